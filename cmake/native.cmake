@@ -1,0 +1,29 @@
+# Native (Linux) build: the plug-in's portable code against the simulated
+# hook, the tests, the benchmarks and the hourvane tool.
+include(cmake/common_flags.cmake)
+
+add_library(hourvane_core STATIC ${HOURVANE_PORTABLE_SOURCES})
+target_include_directories(hourvane_core PUBLIC ${PROJECT_SOURCE_DIR})
+target_compile_definitions(hourvane_core PUBLIC HOURVANE_VERSION="${HOURVANE_VERSION}")
+hourvane_warnings(hourvane_core)
+
+add_library(hourvane_sim STATIC sim/game_model.cpp sim/sim_hook.cpp)
+target_include_directories(hourvane_sim PUBLIC ${PROJECT_SOURCE_DIR})
+hourvane_warnings(hourvane_sim)
+# The core calls the hook and the tick counter, which the sim defines.
+target_link_libraries(hourvane_core INTERFACE hourvane_sim)
+
+if(EXISTS ${PROJECT_SOURCE_DIR}/tools/CMakeLists.txt)
+  add_subdirectory(tools)
+endif()
+
+option(HOURVANE_TESTS "Build the tests" ON)
+if(HOURVANE_TESTS)
+  enable_testing()
+  add_subdirectory(tests)
+endif()
+
+find_package(benchmark QUIET)
+if(benchmark_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/bench/CMakeLists.txt)
+  add_subdirectory(bench)
+endif()

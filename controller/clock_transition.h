@@ -1,0 +1,12 @@
+// Glides the game clock to a time of day: 21 settings 100 ms apart on the
+// way, then one exactly at the target. The hour takes the shorter way round
+// the dial (12 hours forward stays forward, 12 back stays back); the minute
+// moves plainly. Blocks the frame loop for about 2.1 s.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int kGlideSteps = 21;
+inline constexpr std::uint32_t kGlideStepMs = 100;
+
+void TransitionClockTo(std::int32_t targetHour, std::int32_t targetMinute);

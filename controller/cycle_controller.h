@@ -1,0 +1,36 @@
+// The module's one script: loads the settings, then one pass per frame —
+// banner, F1, F2, auto-advance, notice, wait for the next frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "settings/settings.h"
+
+enum class ControllerAction { CycleOn, CycleOff, Pause, Resume, AutoAdvance };
+
+inline constexpr std::uint32_t kBannerDurationMs = 5000;
+// F1 and F2 act only when more than this has passed since the last action.
+inline constexpr std::uint32_t kDebounceMs = 500;
+
+struct CycleController {
+  Settings settings;
+  bool cyclingEnabled = false;
+  bool clockPaused = false;        // our own record; never read back from the game
+  std::int32_t presetIndex = 0;    // preset last moved to
+  std::uint32_t lastActionTime = 0;  // debounce reference and start of the cycle timer
+  std::string noticeText;
+  std::uint32_t noticeEndTime = 0;  // announcement tick + displayDurationMs
+  bool noticeActive = false;        // an announced notice whose time has not run out
+  bool bannerActive = true;
+  std::uint32_t bannerEndTime = 0;  // start of the run + 5000
+};
+
+// Sets the initial state, fixes the banner's end, loads the settings.
+void StartController(CycleController& controller);
+
+// One frame: banner, F1, F2, auto-advance, notice, then scriptWait(0).
+void RunFramePass(CycleController& controller);
+
+// StartController, then frame passes for as long as the host runs the script.
+void Run();

@@ -1,0 +1,38 @@
+// The last key event per virtual-key code, written by the hook's keyboard
+// callback and polled once per frame by the controller. The callback may run
+// on another thread than the script, so every field is a 32-bit atomic; no
+// lock and no ordering between fields is needed.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+struct KeyState {
+  std::atomic<std::uint32_t> eventTime;  // tick when the event arrived
+  std::atomic<std::int32_t> withAlt;
+  std::atomic<std::int32_t> wasDown;
+  std::atomic<std::int32_t> isUp;  // nonzero: the key was released
+};
+
+inline constexpr std::uint32_t kKeyStateSlots = 255;  // codes 0 to 254
+inline constexpr std::uint32_t kKeyF1 = 0x70;
+inline constexpr std::uint32_t kKeyF2 = 0x71;
+// A release counts while it is less than this old.
+inline constexpr std::uint32_t kReleaseWindowMs = 100;
+
+struct KeyStateTable {
+  KeyState keys[kKeyStateSlots];
+};
+
+// Module-wide: all zero at load, kept for as long as the module is loaded.
+extern KeyStateTable g_keyStateTable;
+
+void OnKeyEvent(std::uint32_t key, std::uint16_t repeatCount, std::uint8_t scanCode,
+                int isExtended, int withAlt, int wasDown, int isUp);
+
+// Reports a release of `key` that is less than 100 ms old, once: a report
+// clears the record.
+bool WasKeyJustReleased(std::uint32_t key);
+
+// Sets every record back to zero, as at load.
+void ClearKeyStateTable();

@@ -1,0 +1,17 @@
+#include "host/module_entry.h"
+
+#include "controller/cycle_controller.h"
+#include "host/key_state.h"
+
+extern "C" int DllMain(ModuleHandle module, std::uint32_t reason, void* /*reserved*/) {
+  if (reason == kProcessAttach) {
+    scriptRegister(module, RunScript);
+    keyboardHandlerRegister(OnKeyEvent);
+  } else if (reason == kProcessDetach) {
+    scriptUnregister(module);
+    keyboardHandlerUnregister(OnKeyEvent);
+  }
+  return 1;
+}
+
+void RunScript() { Run(); }

@@ -1,0 +1,5 @@
+#include "host/tick_counter.h"
+
+extern "C" __declspec(dllimport) unsigned long __stdcall GetTickCount();
+
+std::uint32_t ReadTickCount() { return static_cast<std::uint32_t>(GetTickCount()); }

@@ -1,0 +1,25 @@
+#include "settings/settings.h"
+
+#include <cstdio>
+
+#include "settings/settings_file.h"
+#include "settings/settings_line.h"
+
+const std::vector<TimePreset>& DefaultPresets() {
+  static const std::vector<TimePreset> presets{{0, 0}, {6, 0}, {12, 0}, {18, 0}};
+  return presets;
+}
+
+bool LoadSettingsFrom(const char* path, Settings& settings) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file != nullptr) {
+    ForEachSettingsLine(file, [&settings](const std::string& line, std::size_t) {
+      ApplySettingsLine(ReadSettingsLine(line), line.c_str(), settings);
+    });
+    std::fclose(file);
+  }
+  if (settings.presets.empty()) settings.presets = DefaultPresets();
+  return file != nullptr;
+}
+
+void LoadSettings(Settings& settings) { LoadSettingsFrom(kSettingsFileName, settings); }

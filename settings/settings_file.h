@@ -1,0 +1,46 @@
+// Splits a settings file into lines: a line ends at LF, a CR directly before
+// the LF goes with it (any other CR stays), a byte 26 ends the file, and the
+// last line needs no LF. The file is read in binary so that every build
+// splits it the same way. Memory grows with the longest line only.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+inline constexpr char kEndOfFileByte = 26;
+
+// Calls onLine(const std::string& line, std::size_t lineNumber) for each line,
+// in order; lineNumber counts from 1. Stops at the end, at byte 26, or at a
+// read error.
+template <class OnLine>
+void ForEachSettingsLine(std::FILE* file, OnLine&& onLine) {
+  char chunk[1 << 16];
+  std::string line;
+  std::size_t lineNumber = 0;
+  bool ended = false;
+  while (!ended) {
+    std::size_t size = std::fread(chunk, 1, sizeof chunk, file);
+    if (size == 0) break;
+    if (const void* stop = std::memchr(chunk, kEndOfFileByte, size)) {
+      size = static_cast<std::size_t>(static_cast<const char*>(stop) - chunk);
+      ended = true;
+    }
+    const char* at = chunk;
+    const char* const end = chunk + size;
+    while (at < end) {
+      const char* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+      if (lf == nullptr) {
+        line.append(at, end);
+        break;
+      }
+      line.append(at, lf);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      onLine(static_cast<const std::string&>(line), ++lineNumber);
+      line.clear();
+      at = lf + 1;
+    }
+  }
+  if (!line.empty()) onLine(static_cast<const std::string&>(line), ++lineNumber);
+}

@@ -1,0 +1,129 @@
+#include "settings/settings_line.h"
+
+#include "controller/event_log.h"
+#include "settings/number_forms.h"
+
+namespace {
+
+constexpr SettingsKey kKeysInOrder[] = {SettingsKey::Time, SettingsKey::CycleInterval,
+                                        SettingsKey::TextX, SettingsKey::TextY,
+                                        SettingsKey::DisplayDuration};
+
+SettingsKey KeyOfLine(std::string_view line) {
+  for (SettingsKey key : kKeysInOrder) {
+    if (line.starts_with(SettingsKeyName(key))) return key;
+  }
+  return SettingsKey::None;
+}
+
+void ReadTime(std::string_view value, SettingsLine& out) {
+  const std::size_t comma = value.find(',');
+  if (comma == std::string_view::npos) {
+    out.verdict = LineVerdict::TimeWithoutComma;
+    return;
+  }
+  const auto hour = ParseIntegerForm(value.substr(0, comma));
+  const auto minute = ParseIntegerForm(value.substr(comma + 1));
+  out.trailingText = hour.trailingText || minute.trailingText;
+  if (hour.status != NumberStatus::Ok || minute.status != NumberStatus::Ok) {
+    out.verdict = LineVerdict::InvalidTimeEntry;
+    return;
+  }
+  out.time = {hour.value, minute.value};
+  const bool valid = hour.value >= 0 && hour.value <= 23 && minute.value >= 0 && minute.value <= 59;
+  out.verdict = valid ? LineVerdict::PresetAdded : LineVerdict::InvalidTime;
+}
+
+template <class Number>
+void ReadOption(const Number& parsed, SettingsLine& out) {
+  out.trailingText = parsed.trailingText;
+  out.verdict = parsed.status == NumberStatus::Ok ? LineVerdict::OptionSet : LineVerdict::InvalidSetting;
+}
+
+}  // namespace
+
+std::string_view SettingsKeyName(SettingsKey key) {
+  switch (key) {
+    case SettingsKey::Time: return "Time";
+    case SettingsKey::CycleInterval: return "CycleInterval";
+    case SettingsKey::TextX: return "TextX";
+    case SettingsKey::TextY: return "TextY";
+    case SettingsKey::DisplayDuration: return "DisplayDuration";
+    case SettingsKey::None: break;
+  }
+  return {};
+}
+
+SettingsLine ReadSettingsLine(std::string_view line) {
+  SettingsLine out;
+  out.key = KeyOfLine(line);
+  if (out.key == SettingsKey::None) return out;
+
+  // Anything between the key and the first "=" is ignored. An option line
+  // without "=" has the whole line as its value, which never reads as a number.
+  const std::size_t equals = line.find('=');
+  out.hasEquals = equals != std::string_view::npos;
+  const std::string_view value = out.hasEquals ? line.substr(equals + 1) : line;
+
+  switch (out.key) {
+    case SettingsKey::Time:
+      if (!out.hasEquals) {
+        out.verdict = LineVerdict::TimeWithoutEquals;
+      } else {
+        ReadTime(value, out);
+      }
+      break;
+    case SettingsKey::CycleInterval:
+    case SettingsKey::DisplayDuration: {
+      const auto parsed = ParseIntegerForm(value);
+      out.integer = parsed.value;
+      ReadOption(parsed, out);
+      break;
+    }
+    case SettingsKey::TextX:
+    case SettingsKey::TextY: {
+      const auto parsed = ParseFloatForm(value);
+      out.real = parsed.value;
+      ReadOption(parsed, out);
+      break;
+    }
+    case SettingsKey::None: break;
+  }
+  return out;
+}
+
+void ApplySettingsLine(const SettingsLine& effect, const char* lineText, Settings& settings) {
+  switch (effect.verdict) {
+    case LineVerdict::PresetAdded:
+      settings.presets.push_back(effect.time);
+      return;
+    case LineVerdict::InvalidTime:
+      AppendLogLine(kLogInvalidTime, lineText, effect.time.hour, effect.time.minute);
+      return;
+    case LineVerdict::InvalidTimeEntry:
+      AppendLogLine(kLogInvalidTimeEntry, lineText);
+      return;
+    case LineVerdict::InvalidSetting:
+      AppendLogLine(kLogInvalidSetting, lineText);
+      return;
+    case LineVerdict::OptionSet:
+      break;
+    case LineVerdict::Ignored:
+    case LineVerdict::TimeWithoutEquals:
+    case LineVerdict::TimeWithoutComma:
+      return;
+  }
+  switch (effect.key) {
+    case SettingsKey::CycleInterval:
+      // Seconds to milliseconds, modulo 2^32, in unsigned arithmetic.
+      settings.cycleIntervalMs = static_cast<std::uint32_t>(effect.integer) * 1000u;
+      break;
+    case SettingsKey::DisplayDuration:
+      settings.displayDurationMs = static_cast<std::uint32_t>(effect.integer);
+      break;
+    case SettingsKey::TextX: settings.textX = effect.real; break;
+    case SettingsKey::TextY: settings.textY = effect.real; break;
+    case SettingsKey::Time:
+    case SettingsKey::None: break;
+  }
+}

@@ -1,0 +1,47 @@
+// What one line of the settings file does. The loader and the check tool both
+// go through here, so the rules live in one place.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "settings/settings.h"
+
+enum class SettingsKey { None, Time, CycleInterval, TextX, TextY, DisplayDuration };
+
+enum class LineVerdict {
+  Ignored,           // no key stands at the line's first byte
+  PresetAdded,       // a valid Time line
+  TimeWithoutEquals, // Time line skipped silently: no "="
+  TimeWithoutComma,  // Time line skipped silently: its value has no ","
+  InvalidTimeEntry,  // hour or minute not a number, or out of range: logged
+  InvalidTime,       // hour not 0-23 or minute not 0-59: logged
+  OptionSet,         // an option line with a usable number
+  InvalidSetting,    // an option line whose value is no usable number: logged
+};
+
+struct SettingsLine {
+  SettingsKey key = SettingsKey::None;
+  LineVerdict verdict = LineVerdict::Ignored;
+  TimePreset time{0, 0};        // PresetAdded and InvalidTime: the numbers read
+  std::int32_t integer = 0;     // OptionSet of CycleInterval, DisplayDuration
+  float real = 0.0f;            // OptionSet of TextX, TextY
+  bool hasEquals = false;       // the line has an "="
+  bool trailingText = false;    // a number was followed by other text
+};
+
+// The log lines the loader writes; each ends in the tick.
+inline constexpr char kLogInvalidTime[] = "Invalid time skipped: %s (Hour: %d, Minute: %d) at %lu\n";
+inline constexpr char kLogInvalidTimeEntry[] = "Invalid time entry skipped: %s at %lu\n";
+inline constexpr char kLogInvalidSetting[] = "Invalid setting skipped: %s at %lu\n";
+
+// The key names, in the order they are tried.
+std::string_view SettingsKeyName(SettingsKey key);
+
+// Says what `line` (without its line end) does. Pure: touches nothing.
+SettingsLine ReadSettingsLine(std::string_view line);
+
+// Carries out what ReadSettingsLine said: appends the preset, sets the
+// option, or writes the line's log entry. `lineText` is the line as read,
+// NUL-terminated, for the log.
+void ApplySettingsLine(const SettingsLine& effect, const char* lineText, Settings& settings);

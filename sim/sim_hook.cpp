@@ -1,0 +1,159 @@
+#include "sim/sim_hook.h"
+
+#include <algorithm>
+
+#include "host/tick_counter.h"
+
+namespace {
+
+struct SimStop {};  // thrown from scriptWait when the run's time is up
+
+struct Simulation {
+  SimConfig config;
+  std::uint64_t elapsed = 0;
+  std::uint64_t runEnd = 0;
+  bool scriptRunning = false;
+  ModuleHandle module = nullptr;
+  ScriptFunction script = nullptr;
+  KeyboardCallback keyboard = nullptr;
+  std::vector<SimKeyEvent> pendingKeys;  // sorted by time, stable
+  std::size_t nextKey = 0;
+  std::vector<HostCall> calls;
+  GameModel game;
+  NativeCallFrame native;
+};
+
+Simulation& Sim() {
+  static Simulation sim;
+  return sim;
+}
+
+std::uint32_t TickAt(std::uint64_t elapsed) {
+  return Sim().config.startTick + static_cast<std::uint32_t>(elapsed);
+}
+
+void Record(HostCallKind kind, std::uint64_t value, std::int32_t detail = 0) {
+  Simulation& sim = Sim();
+  if (sim.config.record) sim.calls.push_back({TickAt(sim.elapsed), sim.elapsed, kind, value, detail});
+}
+
+void DeliverKeysUpTo(std::uint64_t until) {
+  Simulation& sim = Sim();
+  while (sim.nextKey < sim.pendingKeys.size() && sim.pendingKeys[sim.nextKey].atMs <= until) {
+    const SimKeyEvent event = sim.pendingKeys[sim.nextKey++];
+    sim.elapsed = std::max(sim.elapsed, event.atMs);
+    Record(HostCallKind::KeyDelivered, event.key, event.isUp);
+    if (sim.keyboard != nullptr) {
+      sim.keyboard(event.key, 1, 0, 0, event.withAlt, event.wasDown, event.isUp);
+    }
+  }
+}
+
+}  // namespace
+
+void SimReset(const SimConfig& config) {
+  Simulation& sim = Sim();
+  sim = Simulation{};
+  sim.config = config;
+  sim.game.hour = config.clockHour;
+  sim.game.minute = config.clockMinute;
+  sim.game.record = config.record;
+}
+
+void SimScheduleKey(const SimKeyEvent& event) {
+  Simulation& sim = Sim();
+  const auto at = std::upper_bound(sim.pendingKeys.begin() + static_cast<std::ptrdiff_t>(sim.nextKey),
+                                   sim.pendingKeys.end(), event.atMs,
+                                   [](std::uint64_t t, const SimKeyEvent& e) { return t < e.atMs; });
+  sim.pendingKeys.insert(at, event);
+}
+
+void SimScheduleRelease(std::uint64_t atMs, std::uint32_t key) {
+  SimScheduleKey({atMs, key, 0, 1, 1});
+}
+
+void SimAdvanceTo(std::uint64_t untilMs) {
+  Simulation& sim = Sim();
+  DeliverKeysUpTo(untilMs);
+  sim.elapsed = std::max(sim.elapsed, untilMs);
+}
+
+bool SimRunScript(std::uint64_t untilMs) {
+  Simulation& sim = Sim();
+  if (sim.script == nullptr) return false;
+  sim.runEnd = untilMs;
+  DeliverKeysUpTo(sim.elapsed);
+  sim.scriptRunning = true;
+  try {
+    sim.script();
+  } catch (const SimStop&) {
+  }
+  sim.scriptRunning = false;
+  return true;
+}
+
+std::uint32_t SimTick() { return TickAt(Sim().elapsed); }
+std::uint64_t SimElapsed() { return Sim().elapsed; }
+const std::vector<HostCall>& SimHostCalls() { return Sim().calls; }
+GameModel& SimGame() { return Sim().game; }
+ModuleHandle SimRegisteredModule() { return Sim().module; }
+ScriptFunction SimRegisteredScript() { return Sim().script; }
+KeyboardCallback SimRegisteredKeyboard() { return Sim().keyboard; }
+
+// ---- what the plug-in links against ----
+
+std::uint32_t ReadTickCount() { return SimTick(); }
+
+extern "C" {
+
+void scriptRegister(ModuleHandle module, ScriptFunction script) {
+  Record(HostCallKind::ScriptRegister, reinterpret_cast<std::uintptr_t>(module));
+  Sim().module = module;
+  Sim().script = script;
+}
+
+void scriptUnregister(ModuleHandle module) {
+  Record(HostCallKind::ScriptUnregister, reinterpret_cast<std::uintptr_t>(module));
+  if (Sim().module == module) Sim().script = nullptr;
+}
+
+void keyboardHandlerRegister(KeyboardCallback handler) {
+  Record(HostCallKind::KeyboardRegister, reinterpret_cast<std::uintptr_t>(handler));
+  Sim().keyboard = handler;
+}
+
+void keyboardHandlerUnregister(KeyboardCallback handler) {
+  Record(HostCallKind::KeyboardUnregister, reinterpret_cast<std::uintptr_t>(handler));
+  if (Sim().keyboard == handler) Sim().keyboard = nullptr;
+}
+
+void scriptWait(std::uint32_t milliseconds) {
+  Simulation& sim = Sim();
+  Record(HostCallKind::ScriptWait, milliseconds);
+  const std::uint64_t resume = sim.elapsed + (milliseconds == 0 ? sim.config.frameMs : milliseconds);
+  if (sim.scriptRunning && resume > sim.runEnd) {
+    SimAdvanceTo(sim.runEnd);
+    throw SimStop{};
+  }
+  SimAdvanceTo(resume);
+  GameNextFrame(sim.game);
+}
+
+void nativeInit(std::uint64_t hash) {
+  Record(HostCallKind::NativeInit, hash);
+  NativeBegin(Sim().native, hash);
+}
+
+void nativePush64(std::uint64_t value) {
+  Record(HostCallKind::NativePush, value);
+  NativePush(Sim().native, value);
+}
+
+std::uint64_t* nativeCall() {
+  Simulation& sim = Sim();
+  std::uint64_t* result = NativeFinish(sim.native, sim.game, SimTick());
+  Record(HostCallKind::NativeCall, *result);
+  return result;
+}
+
+}  // extern "C"

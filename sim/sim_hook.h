@@ -1,0 +1,68 @@
+// The simulated script hook that native builds link in place of the real one.
+// Time is simulated: scriptWait moves it on (0 to the next frame, N by N ms),
+// key events are delivered through the registered callback at their planned
+// times, and every host call is recorded with its tick. The script function
+// never returns, so a run ends from inside scriptWait: the simulator throws a
+// stop signal there that only SimRunScript catches. No threads, no sleeping.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/script_hook.h"
+#include "sim/game_model.h"
+
+enum class HostCallKind {
+  ScriptRegister,       // value: module handle
+  ScriptUnregister,     // value: module handle
+  KeyboardRegister,     // value: callback address
+  KeyboardUnregister,   // value: callback address
+  ScriptWait,           // value: milliseconds
+  NativeInit,           // value: hash
+  NativePush,           // value: the 64-bit slot
+  NativeCall,           // value: the result slot's content after the call
+  KeyDelivered,         // hook to plug-in: value: key code; isUp in `detail`
+};
+
+struct HostCall {
+  std::uint32_t tick;
+  std::uint64_t elapsedMs;  // since the simulation was reset
+  HostCallKind kind;
+  std::uint64_t value;
+  std::int32_t detail = 0;
+};
+
+struct SimConfig {
+  std::uint32_t startTick = 0;  // the tick counter at elapsed 0; may be near 2^32
+  std::uint32_t frameMs = 16;   // what scriptWait(0) lasts; 0 stands time still
+  std::int32_t clockHour = 12;
+  std::int32_t clockMinute = 0;
+  bool record = true;  // false: no history kept (benchmarks)
+};
+
+struct SimKeyEvent {
+  std::uint64_t atMs;  // elapsed time of delivery
+  std::uint32_t key;
+  int withAlt = 0;
+  int wasDown = 1;
+  int isUp = 1;
+};
+
+// Starts a new simulation: time 0, nothing registered, nothing recorded.
+void SimReset(const SimConfig& config = {});
+void SimScheduleKey(const SimKeyEvent& event);
+// A release of `key` at elapsed `atMs`.
+void SimScheduleRelease(std::uint64_t atMs, std::uint32_t key);
+// Runs the registered script until elapsed `untilMs`; returns when time is up.
+// Returns false when no script is registered.
+bool SimRunScript(std::uint64_t untilMs);
+// Moves time on to `untilMs` outside the script, delivering key events.
+void SimAdvanceTo(std::uint64_t untilMs);
+
+std::uint32_t SimTick();
+std::uint64_t SimElapsed();
+const std::vector<HostCall>& SimHostCalls();
+GameModel& SimGame();
+ModuleHandle SimRegisteredModule();
+ScriptFunction SimRegisteredScript();
+KeyboardCallback SimRegisteredKeyboard();

@@ -1,0 +1,82 @@
+// Each game operation as the hook sees it: hash, the 64-bit slots pushed in
+// order, and how the result is read.
+#include <bit>
+#include <cstring>
+
+#include "host/host_natives.h"
+#include "test_support.h"
+
+namespace {
+
+std::uint64_t Addr(const char* text) { return reinterpret_cast<std::uintptr_t>(text); }
+std::uint64_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+using HostNatives = SimTest;
+
+TEST_F(HostNatives, ClockReadsTakeTheLow32BitsOfTheResult) {
+  SimGame().hour = 23;
+  SimGame().minute = 59;
+  EXPECT_EQ(GetClockHour(), 23);
+  EXPECT_EQ(GetClockMinute(), 59);
+  const auto natives = RecordedNatives();
+  ASSERT_EQ(natives.size(), 2u);
+  EXPECT_EQ(natives[0].hash, 0xC82CF208C2B19199ull);
+  EXPECT_EQ(natives[1].hash, 0x4E162231B823DBBFull);
+  EXPECT_TRUE(natives[0].pushed.empty());
+  EXPECT_TRUE(natives[1].pushed.empty());
+  EXPECT_EQ(natives[0].result >> 32, kHighHalfNoise >> 32) << "the sim must fill the high half";
+}
+
+TEST_F(HostNatives, IntegerArgumentsAreZeroExtended) {
+  SetClockTime(7, 45, 0);
+  SetClockTime(-1, -2, 0);
+  PauseClock(1);
+  PauseClock(0);
+  const auto natives = RecordedNatives();
+  ASSERT_EQ(natives.size(), 4u);
+  EXPECT_EQ(natives[0].hash, 0x3A52C59FFB2DEED8ull);
+  EXPECT_EQ(natives[0].pushed, (std::vector<std::uint64_t>{7, 45, 0}));
+  EXPECT_EQ(natives[1].pushed, (std::vector<std::uint64_t>{0xFFFFFFFFull, 0xFFFFFFFEull, 0}));
+  EXPECT_EQ(natives[2].hash, 0x4D1A590C92BF377Eull);
+  EXPECT_EQ(natives[2].pushed, (std::vector<std::uint64_t>{1, 0}));
+  EXPECT_EQ(natives[3].pushed, (std::vector<std::uint64_t>{0, 0}));
+  EXPECT_FALSE(SimGame().paused);
+  EXPECT_EQ(SimGame().hour, -1);
+}
+
+TEST_F(HostNatives, SoundPushesNameAndSetAsAddressesThenTwoZeros) {
+  const char name[] = "SELECT";
+  const char set[] = "HUD_FRONTEND_DEFAULT_SOUNDSET";
+  PlayFrontendSound(name, set);
+  const auto natives = RecordedNatives();
+  ASSERT_EQ(natives.size(), 1u);
+  EXPECT_EQ(natives[0].hash, 0x67C540AA08E4A6F5ull);
+  EXPECT_EQ(natives[0].pushed, (std::vector<std::uint64_t>{Addr(name), Addr(set), 0, 0}));
+  ASSERT_EQ(SimGame().sounds.size(), 1u);
+  EXPECT_EQ(SimGame().sounds[0].name, "SELECT");
+  EXPECT_EQ(SimGame().sounds[0].soundSet, "HUD_FRONTEND_DEFAULT_SOUNDSET");
+}
+
+TEST_F(HostNatives, DrawMakesATextHandleThenDrawsItWithFloatBitPatterns) {
+  const char text[] = "Time paused!";
+  DrawScreenText(0.25f, 0.1f, text);
+  const auto natives = RecordedNatives();
+  ASSERT_EQ(natives.size(), 2u);
+  EXPECT_EQ(natives[0].hash, 0xFA925AC00EB830B9ull);
+  ASSERT_EQ(natives[0].pushed.size(), 3u);
+  EXPECT_EQ(natives[0].pushed[0], 10u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(natives[0].pushed[1]), "LITERAL_STRING");
+  EXPECT_EQ(natives[0].pushed[2], Addr(text));
+  // The handle is passed on whole, all 64 bits.
+  EXPECT_EQ(natives[1].hash, 0xD79334A4BB99BAD1ull);
+  EXPECT_EQ(natives[1].pushed, (std::vector<std::uint64_t>{natives[0].result, Bits(0.25f), Bits(0.1f)}));
+  EXPECT_NE(natives[0].result >> 32, 0u);
+  ASSERT_EQ(SimGame().texts.size(), 1u);
+  EXPECT_EQ(SimGame().texts[0].text, "Time paused!");
+  EXPECT_EQ(SimGame().texts[0].x, 0.25f);
+  EXPECT_EQ(SimGame().texts[0].y, 0.1f);
+  EXPECT_EQ(SimGame().badTextHandles, 0u);
+  EXPECT_EQ(SimGame().unknownNatives, 0u);
+}
+
+}  // namespace

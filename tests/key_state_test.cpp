@@ -1,0 +1,108 @@
+// The key table: what a release looks like to the frame loop's test.
+#include "host/key_state.h"
+#include "test_support.h"
+
+namespace {
+
+struct KeyEvent {
+  std::uint64_t atMs;
+  std::uint32_t key;
+  int isUp;
+};
+
+struct KeyCase {
+  const char* name;
+  std::vector<KeyEvent> events;
+  std::uint64_t testAtMs;
+  std::uint32_t testKey;
+  bool reported;
+};
+
+void Deliver(const KeyEvent& e) {
+  SimAdvanceTo(e.atMs);
+  OnKeyEvent(e.key, 1, 0, 0, 0, e.isUp ? 1 : 0, e.isUp);
+}
+
+class KeyTable : public SimTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyTable, ReleaseIsReportedOnlyWithinItsWindow) {
+  Reset({.startTick = 1000});
+  const KeyCase& c = GetParam();
+  for (const KeyEvent& e : c.events) Deliver(e);
+  SimAdvanceTo(c.testAtMs);
+  EXPECT_EQ(WasKeyJustReleased(c.testKey), c.reported);
+  // A report consumes the release; no report leaves the record as it was.
+  if (c.reported) {
+    EXPECT_FALSE(WasKeyJustReleased(c.testKey));
+    const KeyState& r = g_keyStateTable.keys[c.testKey];
+    EXPECT_EQ(r.eventTime.load() | static_cast<std::uint32_t>(r.isUp.load()) |
+                  static_cast<std::uint32_t>(r.wasDown.load()) | static_cast<std::uint32_t>(r.withAlt.load()),
+              0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyTable,
+    ::testing::Values(
+        KeyCase{"tested99msLater", {{10, 0x70, 1}}, 109, 0x70, true},
+        KeyCase{"tested100msLater", {{10, 0x70, 1}}, 110, 0x70, false},
+        KeyCase{"testedAtOnce", {{10, 0x71, 1}}, 10, 0x71, true},
+        KeyCase{"keyDownOnly", {{10, 0x70, 0}}, 20, 0x70, false},
+        KeyCase{"heldThenReleased", {{10, 0x70, 0}, {40, 0x70, 0}, {60, 0x70, 1}}, 70, 0x70, true},
+        KeyCase{"keyDownAfterRelease", {{10, 0x70, 1}, {20, 0x70, 0}}, 30, 0x70, false},
+        KeyCase{"lastReleaseWinsItsWindow", {{10, 0x70, 1}, {90, 0x70, 1}}, 150, 0x70, true},
+        KeyCase{"otherKeyOnly", {{10, 0x71, 1}}, 20, 0x70, false},
+        KeyCase{"code254IsTheLastSlot", {{10, 254, 1}}, 20, 254, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyTable, CodesFrom255OnChangeNothing) {
+  for (std::uint32_t key : {255u, 256u, 0xFFFFFFFFu}) OnKeyEvent(key, 1, 0, 0, 1, 1, 1);
+  for (const KeyState& r : g_keyStateTable.keys) {
+    EXPECT_EQ(r.eventTime.load(), 0u);
+    EXPECT_EQ(r.isUp.load(), 0);
+  }
+  EXPECT_FALSE(WasKeyJustReleased(255));
+}
+
+TEST_F(KeyTable, EventStoresTickAndTheLastThreeFlags) {
+  Reset({.startTick = 5000});
+  SimAdvanceTo(7);
+  OnKeyEvent(0x41, 3, 0x1E, 1, 1, 0, 1);
+  const KeyState& r = g_keyStateTable.keys[0x41];
+  EXPECT_EQ(r.eventTime.load(), 5007u);
+  EXPECT_EQ(r.withAlt.load(), 1);
+  EXPECT_EQ(r.wasDown.load(), 0);
+  EXPECT_EQ(r.isUp.load(), 1);
+}
+
+TEST_F(KeyTable, TwoReleasesBeforeATestGiveOneReport) {
+  Deliver({10, 0x70, 1});
+  Deliver({30, 0x70, 1});
+  SimAdvanceTo(40);
+  EXPECT_TRUE(WasKeyJustReleased(0x70));
+  EXPECT_FALSE(WasKeyJustReleased(0x70));
+}
+
+// A release made just before the tick counter wraps counts for 100 ms across
+// the wrap, and a stale one never comes back after it.
+TEST_F(KeyTable, WindowHoldsAcrossTheTickWrap) {
+  Reset({.startTick = 0xFFFFFFC0u});  // 64 ms before the wrap
+  Deliver({10, 0x70, 1});             // tick 0xFFFFFFCA
+  SimAdvanceTo(10 + 99);              // tick 41 after the wrap
+  EXPECT_TRUE(WasKeyJustReleased(0x70));
+
+  Deliver({200, 0x71, 1});
+  SimAdvanceTo(300);
+  EXPECT_FALSE(WasKeyJustReleased(0x71));
+}
+
+TEST_F(KeyTable, StaleReleaseIsNotReportedWhenTheTickWrapsToIt) {
+  Reset({.startTick = 0xFFFFFF00u});
+  Deliver({0, 0x70, 1});  // tick 0xFFFFFF00, never tested in time
+  // Under an absolute "now < eventTime + 100" the sum wraps to 0x64 and every
+  // tick just after the wrap would see a fresh release.
+  SimAdvanceTo(0x100 + 10);
+  EXPECT_FALSE(WasKeyJustReleased(0x70));
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "test_support.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "host/key_state.h"
+
+ScopedWorkDir::ScopedWorkDir() : previous_(std::filesystem::current_path()) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "hourvane-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  dir_ = pattern;
+  std::filesystem::current_path(dir_);
+}
+
+ScopedWorkDir::~ScopedWorkDir() {
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+void SimTest::SetUp() { Reset(SimConfig{}); }
+
+void SimTest::Reset(const SimConfig& config) {
+  SimReset(config);
+  ClearKeyStateTable();
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<HostCall> CallsOfKind(HostCallKind kind) {
+  std::vector<HostCall> out;
+  for (const HostCall& call : SimHostCalls()) {
+    if (call.kind == kind) out.push_back(call);
+  }
+  return out;
+}
+
+std::vector<RecordedNative> RecordedNatives() {
+  std::vector<RecordedNative> out;
+  for (const HostCall& call : SimHostCalls()) {
+    switch (call.kind) {
+      case HostCallKind::NativeInit: out.push_back({call.tick, call.value, {}, 0}); break;
+      case HostCallKind::NativePush: out.back().pushed.push_back(call.value); break;
+      case HostCallKind::NativeCall: out.back().result = call.value; break;
+      default: break;
+    }
+  }
+  return out;
+}
