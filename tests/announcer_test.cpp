@@ -1,0 +1,87 @@
+// Notice texts, sounds and time.log lines of each action, byte for byte.
+#include <filesystem>
+
+#include "controller/announcer.h"
+#include "controller/event_log.h"
+#include "test_support.h"
+
+namespace {
+
+struct AnnounceCase {
+  const char* name;
+  ControllerAction action;
+  TimePreset preset;
+  const char* notice;
+  const char* sound;
+  const char* logLine;  // without its line end
+};
+
+class Announcing : public SimTest, public ::testing::WithParamInterface<AnnounceCase> {};
+
+TEST_P(Announcing, ShowsSoundsAndLogsTheAction) {
+  const AnnounceCase& c = GetParam();
+  Reset({.startTick = 417});
+  CycleController controller;
+  Announce(controller, c.action, c.preset);
+
+  EXPECT_EQ(controller.noticeText, c.notice);
+  EXPECT_EQ(controller.noticeEndTime, 417u + 3000u);
+  ASSERT_EQ(SimGame().sounds.size(), 1u);
+  EXPECT_EQ(SimGame().sounds[0].name, c.sound);
+  EXPECT_EQ(SimGame().sounds[0].soundSet, "HUD_FRONTEND_DEFAULT_SOUNDSET");
+  EXPECT_EQ(ReadFileBytes("time.log"), std::string(c.logLine) + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, Announcing,
+    ::testing::Values(
+        AnnounceCase{"cycleOn605", ControllerAction::CycleOn, {6, 5}, "Time cycle toggled to 6:05!", "SELECT",
+                     "Time cycle enabled at 6:05 with F1 at 417"},
+        AnnounceCase{"cycleOn000", ControllerAction::CycleOn, {0, 0}, "Time cycle toggled to 0:00!", "SELECT",
+                     "Time cycle enabled at 0:00 with F1 at 417"},
+        AnnounceCase{"cycleOff", ControllerAction::CycleOff, {6, 5}, "Time cycle toggled off!", "SELECT",
+                     "Time cycle disabled at 6:05 with F1 at 417"},
+        AnnounceCase{"pause", ControllerAction::Pause, {6, 5}, "Time paused!", "TOGGLE_ON",
+                     "Time paused with F2 at 417"},
+        AnnounceCase{"resume", ControllerAction::Resume, {6, 5}, "Time unpaused!", "TOGGLE_ON",
+                     "Time unpaused with F2 at 417"},
+        AnnounceCase{"autoAdvance1830", ControllerAction::AutoAdvance, {18, 30}, "Time cycled to 18:30!", "SELECT",
+                     "Time auto-cycled to 18:30 at 417"},
+        AnnounceCase{"autoAdvance2359", ControllerAction::AutoAdvance, {23, 59}, "Time cycled to 23:59!", "SELECT",
+                     "Time auto-cycled to 23:59 at 417"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using EventLog = SimTest;
+
+TEST_F(EventLog, LinesAccumulateWithCrLfAndUnsignedTicks) {
+  WriteFileBytes("time.log", "from an earlier run\r\n");
+  Reset({.startTick = 0xFFFFFFFFu});
+  CycleController controller;
+  Announce(controller, ControllerAction::Pause, {0, 0});
+  SimAdvanceTo(1);  // the tick wraps to 0
+  Announce(controller, ControllerAction::Resume, {0, 0});
+  EXPECT_EQ(ReadFileBytes("time.log"),
+            "from an earlier run\r\n"
+            "Time paused with F2 at 4294967295\r\n"
+            "Time unpaused with F2 at 0\r\n");
+}
+
+TEST_F(EventLog, VeryLongLinesAreWrittenWhole) {
+  const std::string text(5000, 'x');
+  AppendLogLine("Invalid time entry skipped: %s at %lu\n", text.c_str());
+  EXPECT_EQ(ReadFileBytes("time.log"), "Invalid time entry skipped: " + text + " at 0\r\n");
+}
+
+// A log that cannot be opened (here a folder in its place, which stops root
+// too) loses the line; the notice and the sound still happen.
+TEST_F(EventLog, UnopenableLogLosesOnlyTheLine) {
+  std::filesystem::create_directory("time.log");
+  CycleController controller;
+  Announce(controller, ControllerAction::Pause, {0, 0});
+  EXPECT_EQ(controller.noticeText, "Time paused!");
+  EXPECT_EQ(SimGame().sounds.size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_directory("time.log"));
+  EXPECT_TRUE(std::filesystem::is_empty("time.log"));
+}
+
+}  // namespace

@@ -1,0 +1,362 @@
+// The frame loop: the worked session, the four-state table, and the edges
+// that catch real faults (debounce bounds, pause interplay, the tick wrap).
+#include <algorithm>
+
+#include "controller/cycle_controller.h"
+#include "host/key_state.h"
+#include "host/module_entry.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr char kBanner[] = "Hourvane v1.3 loaded! F1: Cycle, F2: Pause";
+
+ModuleHandle Module() { return reinterpret_cast<ModuleHandle>(std::uintptr_t{0x180000000}); }
+
+std::vector<std::uint32_t> DrawTicks(const std::string& text) {
+  std::vector<std::uint32_t> ticks;
+  for (const TextDrawn& t : SimGame().texts) {
+    if (t.text == text) ticks.push_back(t.tick);
+  }
+  return ticks;
+}
+
+std::vector<std::pair<std::uint32_t, std::string>> Sounds() {
+  std::vector<std::pair<std::uint32_t, std::string>> out;
+  for (const SoundPlayed& s : SimGame().sounds) out.emplace_back(s.tick, s.name);
+  return out;
+}
+
+std::vector<std::pair<std::uint32_t, std::int32_t>> Pauses() {
+  std::vector<std::pair<std::uint32_t, std::int32_t>> out;
+  for (const PauseSetting& p : SimGame().pauseSettings) out.emplace_back(p.tick, p.flag);
+  return out;
+}
+
+// Glide ends: the tick and time of every final setting (each glide is 22).
+std::vector<std::pair<std::uint32_t, std::string>> GlideEnds() {
+  std::vector<std::pair<std::uint32_t, std::string>> out;
+  const auto& sets = SimGame().clockSettings;
+  for (std::size_t i = 21; i < sets.size(); i += 22) {
+    out.emplace_back(sets[i].tick, std::to_string(sets[i].hour) + ":" + std::to_string(sets[i].minute));
+  }
+  return out;
+}
+
+using Controller = SimTest;
+
+// Default settings, 16 ms frames, Run at 10 s; F1 at 20 s, F2 at 90, 90.4
+// and 91 s, F1 at 95 s. Passes fall on a 16 ms grid that each glide shifts
+// by 100 ms, so every tick below is the pass that acted.
+TEST_F(Controller, WorkedSessionWithDefaults) {
+  Reset({.startTick = 10000, .frameMs = 16});
+  DllMain(Module(), 1, nullptr);
+  for (std::uint64_t at : {10000, 85000}) SimScheduleRelease(at, kKeyF1);
+  for (std::uint64_t at : {80000, 80400, 81000}) SimScheduleRelease(at, kKeyF2);
+  SimRunScript(90000);  // until tick 100000
+
+  // Glides: F1 at 20 s to 6:00; auto-advances at the first pass past 50 s
+  // (50004) and past 52104 + 30 s (82120); F1 at 95 s to 0:00.
+  const auto& sets = SimGame().clockSettings;
+  ASSERT_EQ(sets.size(), 4u * 22u);
+  EXPECT_EQ(sets[0].tick, 20000u);
+  EXPECT_EQ(sets[22].tick, 50004u);
+  EXPECT_EQ(sets[44].tick, 82120u);
+  EXPECT_EQ(sets[66].tick, 95004u);
+  EXPECT_EQ(GlideEnds(), (std::vector<std::pair<std::uint32_t, std::string>>{
+                             {22100, "6:0"}, {52104, "12:0"}, {84220, "18:0"}, {97104, "0:0"}}));
+
+  // F2 at 90 s pauses (pass 90012); 90.4 s is 400 ms later and dropped; 91 s
+  // resumes (pass 91004). No auto-advance after the resume: cycling is off.
+  EXPECT_EQ(Pauses(), (std::vector<std::pair<std::uint32_t, std::int32_t>>{{90012, 1}, {91004, 0}}));
+
+  EXPECT_EQ(Sounds(), (std::vector<std::pair<std::uint32_t, std::string>>{{22100, "SELECT"},
+                                                                          {52104, "SELECT"},
+                                                                          {84220, "SELECT"},
+                                                                          {90012, "TOGGLE_ON"},
+                                                                          {91004, "TOGGLE_ON"},
+                                                                          {97104, "SELECT"}}));
+
+  EXPECT_EQ(ReadFileBytes("time.log"),
+            "Time cycle enabled at 6:00 with F1 at 22100\r\n"
+            "Time auto-cycled to 12:00 at 52104\r\n"
+            "Time auto-cycled to 18:00 at 84220\r\n"
+            "Time paused with F2 at 90012\r\n"
+            "Time unpaused with F2 at 91004\r\n"
+            "Time cycle enabled at 0:00 with F1 at 97104\r\n");
+
+  // The banner: every pass from 10 s until the first pass at 15 s or later.
+  const auto banner = DrawTicks(kBanner);
+  ASSERT_FALSE(banner.empty());
+  EXPECT_EQ(banner.front(), 10000u);
+  EXPECT_EQ(banner.back(), 14992u);
+  EXPECT_EQ(banner.size(), 313u);
+
+  // Each notice from its announcement for 3000 ms, on every pass.
+  const auto on = DrawTicks("Time cycle toggled to 6:00!");
+  ASSERT_FALSE(on.empty());
+  EXPECT_EQ(on.front(), 22100u);
+  EXPECT_EQ(on.back(), 25092u);  // 22100 + 16 * 187; the pass at 25100 no longer draws
+  EXPECT_EQ(DrawTicks("Time cycled to 12:00!").front(), 52104u);
+  EXPECT_EQ(DrawTicks("Time paused!").back(), 91004u - 16u);  // cut short by the resume
+  EXPECT_EQ(DrawTicks("Time unpaused!").front(), 91004u);
+  EXPECT_EQ(DrawTicks("Time cycle toggled to 0:00!").front(), 97104u);
+
+  // Nothing is drawn while a glide runs.
+  for (const TextDrawn& t : SimGame().texts) EXPECT_FALSE(t.tick > 20000 && t.tick < 22100) << t.tick;
+}
+
+enum class Input { F1, F2, Timer };
+
+struct Cell {
+  const char* name;
+  bool cycling, paused;
+  Input input;
+  bool nextCycling, nextPaused;
+  std::vector<std::int32_t> pauseFlags;
+  bool glides;
+  const char* logLine;  // without the tick; empty: nothing logged
+};
+
+class StateTable : public SimTest, public ::testing::WithParamInterface<Cell> {};
+
+TEST_P(StateTable, CellGivesNextStateAndCalls) {
+  const Cell& cell = GetParam();
+  Reset({.startTick = 100000, .frameMs = 16});
+  DllMain(Module(), 1, nullptr);
+  CycleController c;
+  StartController(c);
+  c.bannerActive = false;
+  c.cyclingEnabled = cell.cycling;
+  c.clockPaused = cell.paused;
+  c.presetIndex = 1;
+  // The timer is due only for the Timer input; the debounce passes for all.
+  c.lastActionTime = SimTick() - (cell.input == Input::Timer ? 30001u : 1000u);
+  if (cell.input != Input::Timer) SimScheduleRelease(5, cell.input == Input::F1 ? kKeyF1 : kKeyF2);
+
+  while (SimElapsed() < 3000) RunFramePass(c);
+
+  EXPECT_EQ(c.cyclingEnabled, cell.nextCycling);
+  EXPECT_EQ(c.clockPaused, cell.nextPaused);
+  std::vector<std::int32_t> flags;
+  for (const PauseSetting& p : SimGame().pauseSettings) flags.push_back(p.flag);
+  EXPECT_EQ(flags, cell.pauseFlags);
+  EXPECT_EQ(SimGame().clockSettings.size(), cell.glides ? 22u : 0u);
+  const std::string log = ReadFileBytes("time.log");
+  if (*cell.logLine == '\0') {
+    EXPECT_EQ(log, "");
+  } else {
+    EXPECT_EQ(log.rfind(cell.logLine, 0), 0u) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, StateTable,
+    ::testing::Values(
+        Cell{"offRunning_F1", false, false, Input::F1, true, false, {}, true, "Time cycle enabled at 12:00 with F1 at"},
+        Cell{"offRunning_F2", false, false, Input::F2, false, true, {1}, false, "Time paused with F2 at"},
+        Cell{"offRunning_Timer", false, false, Input::Timer, false, false, {}, false, ""},
+        Cell{"onRunning_F1", true, false, Input::F1, false, false, {0}, false, "Time cycle disabled at 6:00 with F1 at"},
+        Cell{"onRunning_F2", true, false, Input::F2, false, true, {1}, false, "Time paused with F2 at"},
+        Cell{"onRunning_Timer", true, false, Input::Timer, true, false, {}, true, "Time auto-cycled to 12:00 at"},
+        Cell{"offPaused_F1", false, true, Input::F1, true, true, {}, true, "Time cycle enabled at 12:00 with F1 at"},
+        Cell{"offPaused_F2", false, true, Input::F2, false, false, {0}, false, "Time unpaused with F2 at"},
+        Cell{"offPaused_Timer", false, true, Input::Timer, false, true, {}, false, ""},
+        Cell{"onPaused_F1", true, true, Input::F1, false, true, {0}, false, "Time cycle disabled at 6:00 with F1 at"},
+        Cell{"onPaused_F2", true, true, Input::F2, true, false, {0}, false, "Time unpaused with F2 at"},
+        Cell{"onPaused_Timer", true, true, Input::Timer, true, true, {}, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One-millisecond frames so a release is tested the moment it arrives.
+class ControllerEdges : public SimTest {
+ protected:
+  void Start(const std::string& ini = "", std::uint32_t startTick = 100000) {
+    if (!ini.empty()) WriteFileBytes("Hourvane.ini", ini);
+    Reset({.startTick = startTick, .frameMs = 1});
+    DllMain(Module(), 1, nullptr);
+    StartController(c);
+  }
+  void RunUntil(std::uint64_t elapsed) {
+    while (SimElapsed() < elapsed) RunFramePass(c);
+  }
+  CycleController c;
+};
+
+TEST_F(ControllerEdges, DebounceDropsAt500AndActsAt501) {
+  Start();
+  SimScheduleRelease(1000, kKeyF2);  // pauses; lastActionTime = 101000
+  SimScheduleRelease(1500, kKeyF2);  // 500 ms: consumed, dropped
+  SimScheduleRelease(2001, kKeyF2);  // 501 ms after 101000... but see below
+  RunUntil(1600);
+  EXPECT_TRUE(c.clockPaused);
+  EXPECT_EQ(c.lastActionTime, 101000u);
+  EXPECT_EQ(g_keyStateTable.keys[kKeyF2].isUp.load(), 0) << "a dropped release is still consumed";
+  RunUntil(2100);
+  EXPECT_FALSE(c.clockPaused);
+  EXPECT_EQ(c.lastActionTime, 102001u);
+  SimScheduleRelease(2502, kKeyF1);  // 501 ms after the resume
+  RunUntil(2600);
+  EXPECT_TRUE(c.cyclingEnabled);
+}
+
+TEST_F(ControllerEdges, AutoAdvanceAlsoRestartsTheDebounce) {
+  Start("CycleInterval=1\n");
+  SimScheduleRelease(1000, kKeyF1);  // on at 101000, glide to 3100
+  RunUntil(3200);
+  // Timer: first pass past 101000 + 1000 is 103100 (after the glide): next
+  // glide ends 105200, which sets lastActionTime.
+  RunUntil(5201);
+  EXPECT_EQ(c.lastActionTime, 105200u);
+  SimScheduleRelease(5600, kKeyF1);  // 400 ms after the auto-advance
+  RunUntil(5650);
+  EXPECT_TRUE(c.cyclingEnabled);
+}
+
+TEST_F(ControllerEdges, PausingWhileCyclingStopsCyclingAndOnlyAnnouncesThePause) {
+  Start("CycleInterval=10\n");
+  SimScheduleRelease(1000, kKeyF1);
+  SimScheduleRelease(4000, kKeyF2);
+  RunUntil(20000);
+  EXPECT_FALSE(c.cyclingEnabled);
+  EXPECT_TRUE(c.clockPaused);
+  EXPECT_EQ(SimGame().clockSettings.size(), 22u) << "no auto-advance after the pause";
+  const std::string log = ReadFileBytes("time.log");
+  EXPECT_EQ(log, "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 104000\r\n");
+}
+
+TEST_F(ControllerEdges, F1WhilePausedGlidesButTimerWaitsForTheResume) {
+  Start("CycleInterval=2\n");
+  SimScheduleRelease(1000, kKeyF2);  // pause
+  SimScheduleRelease(2000, kKeyF1);  // on, glide to 6:00 while paused
+  RunUntil(9000);
+  EXPECT_TRUE(c.cyclingEnabled);
+  EXPECT_TRUE(c.clockPaused);
+  EXPECT_EQ(SimGame().clockSettings.size(), 22u);
+  EXPECT_EQ(SimGame().pauseSettings.size(), 1u) << "no PauseClock around a glide";
+  SimScheduleRelease(10000, kKeyF2);  // resume at 110000: the timer counts from here
+  RunUntil(12001);
+  EXPECT_EQ(SimGame().clockSettings.size(), 22u);
+  RunUntil(12002);
+  ASSERT_EQ(SimGame().clockSettings.size(), 44u);
+  EXPECT_EQ(SimGame().clockSettings[22].tick, 112001u);
+}
+
+TEST_F(ControllerEdges, F1OffWhilePausedRunsTheClockButKeepsThePauseRecord) {
+  Start();
+  SimScheduleRelease(1000, kKeyF2);  // pause
+  SimScheduleRelease(2000, kKeyF1);  // on
+  SimScheduleRelease(5000, kKeyF1);  // off: PauseClock(0)
+  SimScheduleRelease(6000, kKeyF2);  // announces Resume, PauseClock(0) again
+  RunUntil(7000);
+  std::vector<std::int32_t> flags;
+  for (const PauseSetting& p : SimGame().pauseSettings) flags.push_back(p.flag);
+  EXPECT_EQ(flags, (std::vector<std::int32_t>{1, 0, 0}));
+  EXPECT_FALSE(c.clockPaused);
+  const std::string log = ReadFileBytes("time.log");
+  EXPECT_NE(log.find("Time cycle disabled at 6:00 with F1 at 105000\r\nTime unpaused with F2 at 106000\r\n"),
+            std::string::npos)
+      << log;
+}
+
+TEST_F(ControllerEdges, ZeroDisplayDurationDrawsNoNoticeButSoundsAndLogs) {
+  Start("DisplayDuration=0\n");
+  SimScheduleRelease(6000, kKeyF2);
+  RunUntil(7000);
+  EXPECT_TRUE(DrawTicks("Time paused!").empty());
+  EXPECT_EQ(SimGame().sounds.size(), 1u);
+  EXPECT_EQ(ReadFileBytes("time.log"), "Time paused with F2 at 106000\r\n");
+}
+
+TEST_F(ControllerEdges, BannerAndNoticeShareThePositionBannerFirst) {
+  Start("TextX=0.25\nTextY=0.75\n");
+  SimScheduleRelease(1000, kKeyF2);
+  RunUntil(1002);
+  const auto& texts = SimGame().texts;
+  ASSERT_GE(texts.size(), 2u);
+  const TextDrawn& banner = texts[texts.size() - 2];
+  const TextDrawn& notice = texts.back();
+  EXPECT_EQ(banner.text, kBanner);
+  EXPECT_EQ(notice.text, "Time paused!");
+  EXPECT_EQ(banner.frame, notice.frame);
+  for (const TextDrawn* t : {&banner, &notice}) {
+    EXPECT_EQ(t->x, 0.25f);
+    EXPECT_EQ(t->y, 0.75f);
+  }
+}
+
+TEST_F(ControllerEdges, WithOnePresetEveryMoveGoesToIt) {
+  Start("Time1=7,15\nCycleInterval=1\n");
+  SimScheduleRelease(1000, kKeyF1);
+  RunUntil(6000);
+  const auto ends = GlideEnds();
+  ASSERT_EQ(ends.size(), 2u);
+  for (const auto& [tick, time] : ends) EXPECT_EQ(time, "7:15");
+  EXPECT_EQ(c.presetIndex, 0);
+}
+
+TEST_F(ControllerEdges, ZeroIntervalAdvancesOnTheFirstPassAfterEachGlide) {
+  Start("CycleInterval=0\n");
+  SimScheduleRelease(1000, kKeyF1);
+  RunUntil(7301);
+  // F1 set lastActionTime before its glide, so the same pass advances again
+  // at once; the next advance waits for a pass whose tick differs.
+  const auto ends = GlideEnds();
+  ASSERT_EQ(ends.size(), 3u);
+  EXPECT_EQ(ends[0].first, 103100u);
+  EXPECT_EQ(ends[1].first, 105200u);
+  EXPECT_EQ(ends[2].first, 107301u);
+  EXPECT_EQ(ends[2].second, "18:0");
+}
+
+TEST_F(ControllerEdges, NegativeIntervalIsAHugeUnsignedOne) {
+  Start("CycleInterval=-1\n");  // 2^32 - 1000 ms
+  EXPECT_EQ(c.settings.cycleIntervalMs, 4294966296u);
+  SimScheduleRelease(1000, kKeyF1);
+  RunUntil(60000);
+  EXPECT_EQ(SimGame().clockSettings.size(), 22u);
+}
+
+TEST_F(ControllerEdges, BannerStopsForGoodAtItsEnd) {
+  Start();
+  RunUntil(6000);
+  const auto banner = DrawTicks(kBanner);
+  EXPECT_EQ(banner.size(), 5000u);
+  EXPECT_EQ(banner.back(), 104999u);
+  EXPECT_FALSE(c.bannerActive);
+}
+
+// ---- the tick counter's wrap ----
+
+TEST_F(ControllerEdges, BannerOfARunStartingJustBeforeTheWrapShowsFiveSeconds) {
+  Start("", 0xFFFFF000u);  // 4096 ms before the wrap
+  RunUntil(6000);
+  EXPECT_EQ(DrawTicks(kBanner).size(), 5000u);
+}
+
+TEST_F(ControllerEdges, NoticeAcrossTheWrapLastsItsFullTimeAndNoLonger) {
+  Start("", 0xFFFFF000u - 6000u);
+  SimScheduleRelease(6000 + 3000, kKeyF2);  // announced 1096 ms before the wrap
+  RunUntil(20000);
+  const auto paused = DrawTicks("Time paused!");
+  EXPECT_EQ(paused.size(), 3000u);
+  EXPECT_EQ(paused.front(), 0xFFFFFBB8u);
+  EXPECT_EQ(paused.back(), 0xFFFFFBB8u + 2999u);  // wrapped: 1903
+}
+
+TEST_F(ControllerEdges, NoticeEndedBeforeTheWrapIsNotDrawnAgainAfterIt) {
+  Start("DisplayDuration=100\n", 0xFFFFE000u);
+  SimScheduleRelease(6000, kKeyF2);
+  RunUntil(8500);  // the tick passes 0 at elapsed 8192
+  EXPECT_EQ(DrawTicks("Time paused!").size(), 100u);
+}
+
+TEST_F(ControllerEdges, LongDisplayDurationLastsAsLongAsItSays) {
+  Start("DisplayDuration=-1\n");  // 2^32 - 1 ms
+  SimScheduleRelease(6000, kKeyF2);
+  RunUntil(9000);
+  EXPECT_EQ(DrawTicks("Time paused!").size(), 3000u);
+  EXPECT_TRUE(c.noticeActive);
+}
+
+}  // namespace
