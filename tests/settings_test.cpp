@@ -1,0 +1,241 @@
+// Hourvane.ini: the example file, one table of line cases, file-level
+// splitting fixtures, and options whose value is no number.
+#include <clocale>
+#include <cmath>
+
+#include "settings/number_forms.h"
+#include "settings/settings.h"
+#include "settings/settings_line.h"
+#include "test_support.h"
+
+namespace {
+
+using Presets = std::vector<TimePreset>;
+
+class SettingsFile : public SimTest {
+ protected:
+  Settings Load(const std::string& bytes) {
+    WriteFileBytes("Hourvane.ini", bytes);
+    Settings settings;
+    LoadSettings(settings);
+    return settings;
+  }
+};
+
+TEST_F(SettingsFile, ExampleFileGivesItsResultAndLogLines) {
+  Reset({.startTick = 777});
+  const Settings s = Load(
+      "Time1=6,0\n"
+      "Time2= 12 , 30\n"
+      "Time3=20,15 evening\n"
+      "Time4=25,0\n"
+      "Time5=dawn\n"
+      "Time6=dusk,0\n"
+      "CycleInterval=45\n"
+      "TextX=0.25\n"
+      "TextY=0.1\n"
+      "DisplayDuration=2500\n"
+      "; presets above, options below\n");
+  EXPECT_EQ(s.presets, (Presets{{6, 0}, {12, 30}, {20, 15}}));
+  EXPECT_EQ(s.cycleIntervalMs, 45000u);
+  EXPECT_EQ(s.textX, 0.25f);
+  EXPECT_EQ(s.textY, 0.1f);
+  EXPECT_EQ(s.displayDurationMs, 2500u);
+  EXPECT_EQ(ReadFileBytes("time.log"),
+            "Invalid time skipped: Time4=25,0 (Hour: 25, Minute: 0) at 777\r\n"
+            "Invalid time entry skipped: Time6=dusk,0 at 777\r\n");
+}
+
+TEST_F(SettingsFile, MissingFileLeavesEveryDefault) {
+  Settings s;
+  LoadSettings(s);
+  EXPECT_EQ(s.presets, (Presets{{0, 0}, {6, 0}, {12, 0}, {18, 0}}));
+  EXPECT_EQ(s.cycleIntervalMs, 30000u);
+  EXPECT_EQ(s.textX, 0.5f);
+  EXPECT_EQ(s.textY, 0.5f);
+  EXPECT_EQ(s.displayDurationMs, 3000u);
+  EXPECT_FALSE(std::filesystem::exists("time.log"));
+}
+
+// One file per case: what the lines leave in the settings and the log.
+struct FileCase {
+  const char* name;
+  std::string file;
+  Presets presets;  // empty: the defaults
+  std::uint32_t cycleIntervalMs = 30000;
+  float textX = 0.5f, textY = 0.5f;
+  std::uint32_t displayDurationMs = 3000;
+  std::string log;  // ticks are 0
+};
+
+class LineCases : public SettingsFile, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(LineCases, LoadGivesSettingsAndLog) {
+  const FileCase& c = GetParam();
+  const Settings s = Load(c.file);
+  EXPECT_EQ(s.presets, c.presets.empty() ? DefaultPresets() : c.presets);
+  EXPECT_EQ(s.cycleIntervalMs, c.cycleIntervalMs);
+  EXPECT_EQ(s.textX, c.textX);
+  EXPECT_EQ(s.textY, c.textY);
+  EXPECT_EQ(s.displayDurationMs, c.displayDurationMs);
+  EXPECT_EQ(ReadFileBytes("time.log"), c.log);
+}
+
+const char kEntry[] = "Invalid time entry skipped: ";
+const char kSetting[] = "Invalid setting skipped: ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineCases,
+    ::testing::Values(
+        // Time lines: bounds, negatives, number forms.
+        FileCase{"timeBounds", "Time1=23,59\nTime2=0,0\nTime3=24,0\nTime4=0,60\n", {{23, 59}, {0, 0}}, 30000, 0.5f, 0.5f, 3000,
+                 "Invalid time skipped: Time3=24,0 (Hour: 24, Minute: 0) at 0\r\n"
+                 "Invalid time skipped: Time4=0,60 (Hour: 0, Minute: 60) at 0\r\n"},
+        FileCase{"negativeHour", "Time1=-1,30\n", {}, 30000, 0.5f, 0.5f, 3000,
+                 "Invalid time skipped: Time1=-1,30 (Hour: -1, Minute: 30) at 0\r\n"},
+        FileCase{"negativeMinute", "Time1=5,-0\nTime2=5,-1\n", {{5, 0}}, 30000, 0.5f, 0.5f, 3000,
+                 "Invalid time skipped: Time2=5,-1 (Hour: 5, Minute: -1) at 0\r\n"},
+        FileCase{"digitsStopAtNonDigit", "Time1=6.5,0\nTime2=6,30,45\nTime3=+7,\t+5x\n", {{6, 0}, {6, 30}, {7, 5}}},
+        FileCase{"blanksBeforeNumbers", "Time1=\v\f\r 8,\t9\n", {{8, 9}}},
+        FileCase{"emptyNumbers", "Time1=,30\nTime2=6,\nTime3=+ 6,0\nTime4=+-6,0\n", {}, 30000, 0.5f, 0.5f, 3000,
+                 std::string(kEntry) + "Time1=,30 at 0\r\n" + kEntry + "Time2=6, at 0\r\n" + kEntry +
+                     "Time3=+ 6,0 at 0\r\n" + kEntry + "Time4=+-6,0 at 0\r\n"},
+        FileCase{"elevenDigits", "Time1=12345678901,0\nTime2=0,-2147483649\nTime3=2147483647,-2147483648\n", {}, 30000,
+                 0.5f, 0.5f, 3000,
+                 std::string(kEntry) + "Time1=12345678901,0 at 0\r\n" + kEntry + "Time2=0,-2147483649 at 0\r\n" +
+                     "Invalid time skipped: Time3=2147483647,-2147483648 (Hour: 2147483647, Minute: -2147483648) at 0\r\n"},
+        FileCase{"noCommaOrNoEquals", "Time1=6:30\nTime2=6 30\nTimeout=5\nTime 6,0\n"},
+        // Key matching.
+        FileCase{"anythingUpToEquals", "TimeMorning=6,15\nTime1 = 7,0\nCycleIntervalSeconds=45\n", {{6, 15}, {7, 0}}, 45000},
+        FileCase{"keyMustStartTheLine", " Time1=6,0\n\tTime2=7,0\ntime3=8,0\n\xEF\xBB\xBFTime4=9,0\ncycleinterval=5\n[Times]\n"},
+        FileCase{"duplicatesKept", "Time1=6,0\nTime2=6,0\n", {{6, 0}, {6, 0}}},
+        // Options.
+        FileCase{"lastLineWins", "TextY=0.2\nTextY=0.3\nCycleInterval=10\nCycleInterval=20\n", {}, 20000, 0.5f, 0.3f},
+        FileCase{"intervalForms", "CycleInterval = 45\n", {}, 45000},
+        FileCase{"intervalFraction", "CycleInterval=1.5\n", {}, 1000},
+        FileCase{"intervalZero", "CycleInterval=0\n", {}, 0},
+        FileCase{"intervalNegative", "CycleInterval=-1\n", {}, 4294966296u},
+        FileCase{"intervalWrapsModulo", "CycleInterval=4294968\n", {}, 4294968u * 1000u},
+        FileCase{"intervalMaxInt", "CycleInterval=2147483647\n", {}, 2147483647u * 1000u},
+        FileCase{"durationUnscaled", "DisplayDuration=2500\n", {}, 30000, 0.5f, 0.5f, 2500},
+        FileCase{"durationNegative", "DisplayDuration=-5\n", {}, 30000, 0.5f, 0.5f, 4294967291u},
+        FileCase{"floatForms", "TextX=.25\nTextY=1e-1\n", {}, 30000, 0.25f, 0.1f},
+        FileCase{"floatCommaEndsNumber", "TextX=0,5\nTextY=+2.5E+1x\n", {}, 30000, 0.0f, 25.0f},
+        FileCase{"floatExponentWithoutDigits", "TextX=3e\nTextY=-4.e+\n", {}, 30000, 3.0f, -4.0f},
+        // Options whose value is no number: kept, logged, loading goes on.
+        FileCase{"invalidInterval", "CycleInterval=abc\nTime1=6,0\n", {{6, 0}}, 30000, 0.5f, 0.5f, 3000,
+                 std::string(kSetting) + "CycleInterval=abc at 0\r\n"},
+        FileCase{"hexReadsAsZero", "TextX=0x10\n", {}, 30000, 0.0f},
+        FileCase{"invalidTextX", "TextX=0.3\nTextX=nan\nTextX=1e39\n", {}, 30000, 0.3f, 0.5f, 3000,
+                 std::string(kSetting) + "TextX=nan at 0\r\n" + kSetting + "TextX=1e39 at 0\r\n"},
+        FileCase{"invalidTextY", "TextY=inf\nTextY=-infinity\nTextY=.\n", {}, 30000, 0.5f, 0.5f, 3000,
+                 std::string(kSetting) + "TextY=inf at 0\r\n" + kSetting + "TextY=-infinity at 0\r\n" + kSetting +
+                     "TextY=. at 0\r\n"},
+        FileCase{"invalidDuration", "DisplayDuration=99999999999\nDisplayDuration\n", {}, 30000, 0.5f, 0.5f, 3000,
+                 std::string(kSetting) + "DisplayDuration=99999999999 at 0\r\n" + kSetting + "DisplayDuration at 0\r\n"},
+        FileCase{"optionWithoutEquals", "CycleInterval 45\nTextX 0.1\n", {}, 30000, 0.5f, 0.5f, 3000,
+                 std::string(kSetting) + "CycleInterval 45 at 0\r\n" + kSetting + "TextX 0.1 at 0\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// How the file splits into lines.
+struct SplitCase {
+  const char* name;
+  std::string file;
+  Presets presets;
+  std::string log;
+};
+
+class FileSplitting : public SettingsFile, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(FileSplitting, LinesAreWhatTheLoaderSees) {
+  const SplitCase& c = GetParam();
+  EXPECT_EQ(Load(c.file).presets, c.presets);
+  EXPECT_EQ(ReadFileBytes("time.log"), c.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, FileSplitting,
+    ::testing::Values(
+        SplitCase{"crlf", "Time1=6,0\r\nTime2=7,0\r\n", {{6, 0}, {7, 0}}, ""},
+        SplitCase{"lf", "Time1=6,0\nTime2=7,0\n", {{6, 0}, {7, 0}}, ""},
+        SplitCase{"noFinalLineFeed", "Time1=6,0\nTime2=7,0", {{6, 0}, {7, 0}}, ""},
+        // A lone CR stays in the line: it is blank to a number, text in the log.
+        SplitCase{"loneCrInsideLines", "Time1=\r6,0\nTime2=x\r,0\r\n", {{6, 0}},
+                  "Invalid time entry skipped: Time2=x\r,0 at 0\r\n"},
+        SplitCase{"crOnlyBeforeLf", "Time1=6,0\r\r\nTime2=25,0\r\r\n", {{6, 0}},
+                  "Invalid time skipped: Time2=25,0\r (Hour: 25, Minute: 0) at 0\r\n"},
+        SplitCase{"ctrlZEndsTheFile", std::string("Time1=6,0\nTime2=7,0\x1ATime3=8,0\nTime4=9,0\n"), {{6, 0}, {7, 0}}, ""},
+        SplitCase{"ctrlZAtLineStart", std::string("Time1=6,0\n\x1ATime2=25,0\n"), {{6, 0}}, ""},
+        SplitCase{"bomHidesFirstKey", "\xEF\xBB\xBFTime1=6,0\nTime2=7,0\n", {{7, 0}}, ""},
+        SplitCase{"nulInsideLine", std::string("Time1=6,0\0junk\nTime2=25,0\0x\n", 27), {{6, 0}},
+                  "Invalid time skipped: Time2=25,0 (Hour: 25, Minute: 0) at 0\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, LongLinesAndChunkBoundariesReadWhole) {
+  // A 200 000-byte comment, then a CR LF that straddles the 64 KiB read size.
+  std::string file(200000, ';');
+  file += "\nTime1=6,0";
+  file += std::string(65536 * 4 - file.size() - 1, ' ');
+  file += "\r\nTime2=7,0\n";
+  EXPECT_EQ(Load(file).presets, (Presets{{6, 0}, {7, 0}}));
+}
+
+TEST_F(SettingsFile, FloatsIgnoreTheProcessLocale) {
+  const char* locale = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+    if (std::setlocale(LC_ALL, name) != nullptr) {
+      locale = name;
+      break;
+    }
+  }
+  if (locale == nullptr) GTEST_SKIP() << "no locale with a decimal comma on this machine";
+  const Settings s = Load("TextX=0.25\nTextY=0,75\n");
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(s.textX, 0.25f) << locale;
+  EXPECT_EQ(s.textY, 0.0f) << locale;
+}
+
+TEST(SettingsLine, SaysWhatEachLineDoes) {
+  struct Case {
+    const char* line;
+    SettingsKey key;
+    LineVerdict verdict;
+    bool trailing;
+  };
+  for (const Case& c : {Case{"Time1=6,0", SettingsKey::Time, LineVerdict::PresetAdded, false},
+                        Case{"Time3=20,15 evening", SettingsKey::Time, LineVerdict::PresetAdded, true},
+                        Case{"Time1", SettingsKey::Time, LineVerdict::TimeWithoutEquals, false},
+                        Case{"Time5=dawn", SettingsKey::Time, LineVerdict::TimeWithoutComma, false},
+                        Case{"Time6=dusk,0", SettingsKey::Time, LineVerdict::InvalidTimeEntry, false},
+                        Case{"Time4=25,0", SettingsKey::Time, LineVerdict::InvalidTime, false},
+                        Case{"TextXY=1", SettingsKey::TextX, LineVerdict::OptionSet, false},
+                        Case{"DisplayDuration=2s", SettingsKey::DisplayDuration, LineVerdict::OptionSet, true},
+                        Case{"TextY=x", SettingsKey::TextY, LineVerdict::InvalidSetting, false},
+                        Case{"; Time1=6,0", SettingsKey::None, LineVerdict::Ignored, false}}) {
+    const SettingsLine effect = ReadSettingsLine(c.line);
+    EXPECT_EQ(effect.key, c.key) << c.line;
+    EXPECT_EQ(effect.verdict, c.verdict) << c.line;
+    EXPECT_EQ(effect.trailingText, c.trailing) << c.line;
+  }
+}
+
+TEST(NumberForms, IntegerRangeEdges) {
+  EXPECT_EQ(ParseIntegerForm("2147483647").value, 2147483647);
+  EXPECT_EQ(ParseIntegerForm("-2147483648").value, -2147483647 - 1);
+  EXPECT_EQ(ParseIntegerForm("2147483648").status, NumberStatus::OutOfRange);
+  EXPECT_EQ(ParseIntegerForm("00000000000000000000042").value, 42);
+  EXPECT_EQ(ParseIntegerForm("99999999999999999999999999").status, NumberStatus::OutOfRange);
+  EXPECT_EQ(ParseIntegerForm("\n5").status, NumberStatus::NotANumber);  // LF is no blank here
+}
+
+TEST(NumberForms, FloatRangeEdges) {
+  EXPECT_EQ(ParseFloatForm("3.4028234e38").status, NumberStatus::Ok);
+  EXPECT_EQ(ParseFloatForm("3.5e38").status, NumberStatus::OutOfRange);
+  EXPECT_EQ(ParseFloatForm("-1e39").status, NumberStatus::OutOfRange);
+  EXPECT_EQ(ParseFloatForm("5.").value, 5.0f);
+  EXPECT_EQ(ParseFloatForm("-0").value, 0.0f);
+  EXPECT_TRUE(std::signbit(ParseFloatForm("-0").value));
+  EXPECT_EQ(ParseFloatForm("nan").status, NumberStatus::NotANumber);
+}
+
+}  // namespace
