@@ -239,3 +239,22 @@ TEST(NumberForms, FloatRangeEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// The file the Windows build reads under Wine: CR LF ends, a lone CR in a
+// comment and in a Time line, and lines after a byte 26 that must not count.
+TEST_F(SettingsFile, EndToEndFixtureReadsAsTheWindowsBuildReadsIt) {
+  Settings s;
+  ASSERT_TRUE(LoadSettingsFrom(HOURVANE_FIXTURES_DIR "/crlf_ctrlz_Hourvane.ini", s));
+  EXPECT_EQ(s.presets, (Presets{{6, 30}, {21, 45}}));
+  EXPECT_EQ(s.cycleIntervalMs, 3000u);
+  EXPECT_EQ(s.textX, 0.25f);
+  EXPECT_EQ(s.textY, 0.8f);
+  EXPECT_EQ(s.displayDurationMs, 700u);
+  EXPECT_EQ(ReadFileBytes("time.log"),
+            "Invalid time skipped: Time3=25,0 (Hour: 25, Minute: 0) at 0\r\n"
+            "Invalid time entry skipped: Time6=x\r,0 at 0\r\n");
+}
+
+}  // namespace

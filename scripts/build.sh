@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the Windows plug-in (and its release zip in dist/) and the native
+# code, tools and tests. Installs missing packages first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install_deps.sh "$@"
+jobs=$(nproc)
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$jobs"
+echo "Built build/windows/Hourvane.asi, dist/Hourvane-$(sed -n 's/^project(Hourvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt).zip and build/native/tools/hourvane"

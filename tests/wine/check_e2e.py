@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Runs the real Hourvane.asi under Wine with the stand-in hook and checks what
+a player would see: registration, the glide, notices, sounds, the pause, the
+log file's bytes, and unregistration at unload.
+
+usage: check_e2e.py WINDOWS_BUILD_DIR SETTINGS_FIXTURE
+"""
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+SOUND_SET = "HUD_FRONTEND_DEFAULT_SOUNDSET"
+BANNER = "Hourvane v1.3 loaded! F1: Cycle, F2: Pause"
+X_BITS, Y_BITS = "3e800000", "3f4ccccd"  # 0.25 and 0.8 as floats
+EARLIER = b"from an earlier run\r\n"
+
+failures = []
+passed = 0
+
+
+def check(condition, what):
+    global passed
+    if condition:
+        passed += 1
+    else:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def f32(x):
+    return struct.unpack("<f", struct.pack("<f", x))[0]
+
+
+def glide(from_h, from_m, to_h, to_m):
+    """The 22 settings of a glide, in 32-bit float steps truncated toward zero."""
+    dh = to_h - from_h
+    if dh > 12:
+        dh -= 24
+    if dh < -12:
+        dh += 24
+    dm = to_m - from_m
+    out = []
+    for i in range(21):
+        f = f32(f32(i) * f32(0.05))
+        h = from_h + int(f32(dh * f))
+        h = h - 24 if h >= 24 else h
+        h = h + 24 if h < 0 else h
+        out.append((h, from_m + int(f32(dm * f))))
+    out.append((to_h, to_m))
+    return out
+
+
+def run_host(build, fixture, args, lock=False):
+    work = tempfile.mkdtemp(prefix="hourvane-wine-")
+    for path in (os.path.join(build, "Hourvane.asi"),
+                 os.path.join(build, "tests/wine/ScriptHookRDR2.dll"),
+                 os.path.join(build, "tests/wine/hourvane_wine_host.exe")):
+        shutil.copy(path, work)
+    shutil.copy(fixture, os.path.join(work, "Hourvane.ini"))
+    with open(os.path.join(work, "time.log"), "wb") as f:
+        f.write(EARLIER)
+    env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=os.path.join(build, "wineprefix"))
+    command = ["wine", "hourvane_wine_host.exe", "rec.txt"] + args + (["--lock-log"] if lock else [])
+    rec = os.path.join(work, "rec.txt")
+    # Wine now and then fails to start a process while its server starts:
+    # retry the start, never the checks.
+    for attempt in range(4):
+        if os.path.exists(rec):
+            os.remove(rec)
+        proc = subprocess.run(command, cwd=work, env=env, capture_output=True, text=True, timeout=180)
+        started = os.path.exists(rec) and " start" in open(rec, encoding="latin-1").read()
+        if started:
+            break
+        print(f"wine did not start the host (attempt {attempt + 1}, exit {proc.returncode}): {proc.stderr.strip()[-300:]}")
+        time.sleep(2)
+    else:
+        check(False, "the host never started under Wine")
+        return None, None, work
+    check(proc.returncode == 0, f"host exit code {proc.returncode}")
+    lines = []
+    for raw in open(rec, "rb").read().decode("latin-1").splitlines():
+        tick, _, rest = raw.partition(" ")
+        kind, _, data = rest.partition(" ")
+        lines.append((int(tick), kind, data))
+    log = open(os.path.join(work, "time.log"), "rb").read()
+    return lines, log, work
+
+
+def of(lines, kind):
+    return [(tick, data) for tick, k, data in lines if k == kind]
+
+
+def check_lifecycle(lines):
+    kinds = [k for _, k, _ in lines]
+    check(of(lines, "version") == [(of(lines, "version")[0][0], "1.3")], "version resource reads 1.3 through Windows")
+    loaded = of(lines, "load")[0][1]
+    check(kinds.index("scriptRegister") < kinds.index("keyboardRegister") < kinds.index("load"),
+          "DllMain registers the script, then the callback, while loading")
+    check(of(lines, "scriptRegister")[0][1] == loaded, "scriptRegister gets the module handle of the load")
+    tail = [(k, d) for _, k, d in lines if k in ("scriptUnregister", "keyboardUnregister", "free", "end")]
+    check(tail == [("scriptUnregister", loaded), ("keyboardUnregister", of(lines, "keyboardRegister")[0][1]),
+                   ("free", "1"), ("end", "")],
+          f"unload unregisters the script, then the callback, with the same handles: {tail}")
+    check("script-returned" not in kinds, "the script function never returns")
+
+
+def check_session(build, fixture):
+    lines, log, work = run_host(build, fixture, ["9500", "--frame", "10",
+                                                 "--key", "0x70@1000", "--key", "0x71@7500", "--key", "0x71@8500"])
+    if lines is None:
+        return
+    check_lifecycle(lines)
+
+    draws = of(lines, "draw")
+    first = draws[0]
+    check(first[1].endswith(f"{X_BITS} {Y_BITS} {BANNER}"), f"the banner is drawn first, at TextX/TextY: {first}")
+    banner_ticks = [t for t, d in draws if d.endswith(BANNER)]
+    check(banner_ticks[-1] - banner_ticks[0] < 5000, "the banner is not drawn after its five seconds")
+    check(banner_ticks[-1] >= of(lines, "key")[0][0] - 100, "the banner shows until the first glide")
+
+    # Draw natives: 10, "LITERAL_STRING", text; then handle, x bits, y bits.
+    natives = [d for _, k, d in lines if k == "native"]
+    creates = [n for n in natives if n.startswith("fa925ac00eb830b9 3 000000000000000a ")]
+    draws_raw = [n for n in natives if n.startswith("d79334a4bb99bad1 3 ")]
+    check(len(creates) == len(draws) and len(draws_raw) == len(draws), "each text costs one create and one draw native")
+    check(all(n.split()[2:5] == [creates[i].split()[-1], "00000000" + X_BITS, "00000000" + Y_BITS]
+              for i, n in enumerate(draws_raw)),
+          "the draw native gets the handle whole and the floats as bit patterns")
+
+    sets = [tuple(int(x) for x in d.split()) for _, d in of(lines, "set")]
+    set_ticks = [t for t, _ in of(lines, "set")]
+    check(len(sets) == 44, f"two glides of 22 settings, got {len(sets)}")
+    check(sets[:22] == [(h, m, 0) for h, m in glide(12, 0, 21, 45)], f"F1 glides 12:00 to 21:45 step by step: {sets[:22]}")
+    check(sets[22:44] == [(h, m, 0) for h, m in glide(21, 45, 6, 30)],
+          "the auto-advance glides to 6:30, the preset after the last valid line (nothing after byte 26 is read)")
+    check(all(b - a >= 100 for a, b in zip(set_ticks[:21], set_ticks[1:22])), "glide steps are at least 100 ms apart")
+    waits = [d for _, d in of(lines, "wait")]
+    check(waits.count("100") == 42 and set(waits) == {"0", "100"}, "21 waits of 100 ms per glide, otherwise 0")
+
+    sounds = [d for _, d in of(lines, "sound")]
+    check(sounds == [f"SELECT {SOUND_SET}"] * 2 + [f"TOGGLE_ON {SOUND_SET}"] * 2, f"sounds: {sounds}")
+    check([d for _, d in of(lines, "pause")] == ["1", "0"], "F2 pauses, then resumes the clock")
+    notice = [t for t, d in draws if d.endswith(f"{X_BITS} {Y_BITS} Time cycle toggled to 21:45!")]
+    check(bool(notice) and notice[0] >= set_ticks[21], "the F1 notice is drawn after the glide at TextX/TextY")
+    check(bool(notice) and notice[-1] - notice[0] < 700, "the notice lasts DisplayDuration=700 ms")
+
+    pattern = (re.escape(EARLIER) +
+               rb"Invalid time skipped: Time3=25,0 \(Hour: 25, Minute: 0\) at (\d+)\r\n"
+               rb"Invalid time entry skipped: Time6=x\r,0 at (\d+)\r\n"
+               rb"Time cycle enabled at 21:45 with F1 at (\d+)\r\n"
+               rb"Time auto-cycled to 6:30 at (\d+)\r\n"
+               rb"Time paused with F2 at (\d+)\r\n"
+               rb"Time unpaused with F2 at (\d+)\r\n\Z")
+    m = re.match(pattern, log)
+    check(m is not None, f"time.log holds exactly the expected lines with CR LF: {log!r}")
+    if m:
+        enabled = int(m.group(3))
+        check(set_ticks[21] <= enabled <= set_ticks[21] + 50, "the F1 line carries the tick after its glide")
+    shutil.rmtree(work, ignore_errors=True)
+
+
+def check_locked_log(build, fixture):
+    lines, log, work = run_host(build, fixture, ["2000", "--frame", "10", "--key", "0x71@1000"], lock=True)
+    if lines is None:
+        return
+    check(of(lines, "lock")[0][1] == "held", "time.log is held open without write sharing")
+    check(log == EARLIER, f"a locked time.log is left as it was: {log!r}")
+    check([d for _, d in of(lines, "pause")] == ["1"], "the pause still happens")
+    check([d for _, d in of(lines, "sound")] == [f"TOGGLE_ON {SOUND_SET}"], "its sound still plays")
+    check(any(d.endswith("Time paused!") for _, d in of(lines, "draw")), "its notice is still drawn")
+    check_lifecycle(lines)
+    shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    build, fixture = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    for name in ("Hourvane.asi", "tests/wine/ScriptHookRDR2.dll", "tests/wine/hourvane_wine_host.exe"):
+        if not os.path.exists(os.path.join(build, name)):
+            sys.exit(f"FAIL: {name} is not built; build the windows preset first")
+    check_session(build, fixture)
+    check_locked_log(build, fixture)
+    print(f"{passed} passed, {len(failures)} failed")
+    sys.exit(1 if failures else 0)
+
+
+main()

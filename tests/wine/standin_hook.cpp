@@ -1,0 +1,210 @@
+// A stand-in for the script hook, for running the real plug-in under Wine.
+// It plays the hook as a real one would: loads Hourvane.asi with LoadLibrary,
+// runs the registered script on a fiber that gives control back at each
+// scriptWait, resumes it frame by frame, delivers key events through the
+// registered callback at planned times, answers natives with the simulated
+// game, and unloads the plug-in with FreeLibrary. Everything it sees goes to
+// a recording file, one event per line, for the checks to read.
+#include <windows.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "sim/game_model.h"
+
+namespace {
+
+using ScriptFunction = void (*)();
+using KeyboardCallback = void (*)(DWORD, WORD, BYTE, BOOL, BOOL, BOOL, BOOL);
+
+struct PlannedKey {
+  DWORD atMs;
+  DWORD key;
+  BOOL isUp;
+  bool delivered;
+};
+
+struct StandIn {
+  std::FILE* out = nullptr;
+  HMODULE loaded = nullptr;
+  ScriptFunction script = nullptr;
+  KeyboardCallback keyboard = nullptr;
+  LPVOID hostFiber = nullptr;
+  LPVOID scriptFiber = nullptr;
+  DWORD waitStart = 0;
+  DWORD waitMs = 0;
+  GameModel game;
+  NativeCallFrame native;
+};
+
+StandIn g;
+
+void Note(const char* format, ...) {
+  if (g.out == nullptr) return;
+  std::fprintf(g.out, "%lu ", GetTickCount());
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(g.out, format, args);
+  va_end(args);
+  std::fputc('\n', g.out);
+}
+
+void WINAPI ScriptFiber(LPVOID) {
+  g.script();
+  Note("script-returned");  // never expected: the script loops for ever
+  SwitchToFiber(g.hostFiber);
+}
+
+std::string FileVersionOf(const char* path) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+  if (size == 0) return "none";
+  std::vector<char> data(size);
+  if (!GetFileVersionInfoA(path, 0, size, data.data())) return "none";
+  char* value = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueA(data.data(), "\\StringFileInfo\\040904B0\\FileVersion", reinterpret_cast<void**>(&value), &length)) {
+    return "none";
+  }
+  return std::string(value);
+}
+
+}  // namespace
+
+extern "C" {
+
+void standin_scriptRegister(HMODULE module, ScriptFunction script) {
+  Note("scriptRegister %p", static_cast<void*>(module));
+  g.script = script;
+}
+
+void standin_scriptUnregister(HMODULE module) {
+  Note("scriptUnregister %p", static_cast<void*>(module));
+  g.script = nullptr;
+}
+
+void standin_keyboardHandlerRegister(KeyboardCallback handler) {
+  Note("keyboardRegister %p", reinterpret_cast<void*>(handler));
+  g.keyboard = handler;
+}
+
+void standin_keyboardHandlerUnregister(KeyboardCallback handler) {
+  Note("keyboardUnregister %p", reinterpret_cast<void*>(handler));
+  if (g.keyboard == handler) g.keyboard = nullptr;
+}
+
+void standin_scriptWait(DWORD milliseconds) {
+  Note("wait %lu", milliseconds);
+  g.waitStart = GetTickCount();
+  g.waitMs = milliseconds;
+  SwitchToFiber(g.hostFiber);
+}
+
+void standin_nativeInit(std::uint64_t hash) { NativeBegin(g.native, hash); }
+
+void standin_nativePush64(std::uint64_t value) { NativePush(g.native, value); }
+
+std::uint64_t* standin_nativeCall() {
+  std::string args;
+  for (std::size_t i = 0; i < g.native.count && i < NativeCallFrame::kMaxArgs; ++i) {
+    char slot[24];
+    std::snprintf(slot, sizeof slot, " %016" PRIx64, g.native.args[i]);
+    args += slot;
+  }
+  const std::size_t textsBefore = g.game.texts.size();
+  std::uint64_t* result = NativeFinish(g.native, g.game, GetTickCount());
+  Note("native %016" PRIx64 " %zu%s -> %016" PRIx64, g.native.hash, g.native.count, args.c_str(), *result);
+  if (g.native.hash == 0x3A52C59FFB2DEED8ull) Note("set %d %d %d", g.game.hour, g.game.minute, g.game.second);
+  if (g.native.hash == 0x4D1A590C92BF377Eull) Note("pause %d", g.game.pauseSettings.back().flag);
+  if (g.native.hash == 0x67C540AA08E4A6F5ull) {
+    Note("sound %s %s", g.game.sounds.back().name.c_str(), g.game.sounds.back().soundSet.c_str());
+  }
+  if (g.game.texts.size() > textsBefore) {
+    const TextDrawn& t = g.game.texts.back();
+    std::uint32_t x, y;
+    std::memcpy(&x, &t.x, 4);
+    std::memcpy(&y, &t.y, 4);
+    Note("draw %" PRIu64 " %08x %08x %s", t.frame, x, y, t.text.c_str());
+  }
+  return result;
+}
+
+// hourvane_wine_host RECORDING DURATION_MS [--frame MS] [--lock-log]
+//                     [--key CODE@MS]...  (in the working folder beside Hourvane.asi)
+__declspec(dllexport) int StandInMain(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s RECORDING DURATION_MS [--frame MS] [--lock-log] [--key CODE@MS]...\n", argv[0]);
+    return 2;
+  }
+  g.out = std::fopen(argv[1], "wb");
+  if (g.out == nullptr) return 3;
+  const DWORD duration = std::strtoul(argv[2], nullptr, 10);
+  DWORD frameMs = 16;
+  bool lockLog = false;
+  std::vector<PlannedKey> keys;
+  for (int i = 3; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--frame") == 0 && i + 1 < argc) {
+      frameMs = std::strtoul(argv[++i], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--lock-log") == 0) {
+      lockLog = true;
+    } else if (std::strcmp(argv[i], "--key") == 0 && i + 1 < argc) {
+      char* at = nullptr;
+      const DWORD code = std::strtoul(argv[++i], &at, 0);
+      const DWORD ms = std::strtoul(at + 1, nullptr, 10);
+      keys.push_back({ms > 40 ? ms - 40 : 0, code, FALSE, false});  // pressed 40 ms before
+      keys.push_back({ms, code, TRUE, false});
+    }
+  }
+
+  Note("start");
+  Note("version %s", FileVersionOf("Hourvane.asi").c_str());
+  HANDLE lock = INVALID_HANDLE_VALUE;
+  if (lockLog) {
+    // Held the way another program holds a locked file: no write sharing.
+    lock = CreateFileA("time.log", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    Note("lock %s", lock == INVALID_HANDLE_VALUE ? "failed" : "held");
+  }
+
+  g.hostFiber = ConvertThreadToFiber(nullptr);
+  const DWORD start = GetTickCount();
+  g.loaded = LoadLibraryA("Hourvane.asi");
+  Note("load %p", static_cast<void*>(g.loaded));
+  if (g.loaded == nullptr || g.script == nullptr) {
+    Note("end");
+    std::fclose(g.out);
+    return 4;
+  }
+  g.scriptFiber = CreateFiber(0, ScriptFiber, nullptr);
+  g.waitStart = GetTickCount();
+  g.waitMs = 0;
+
+  for (;;) {
+    const DWORD now = GetTickCount();
+    const DWORD elapsed = now - start;
+    if (elapsed >= duration) break;
+    for (PlannedKey& key : keys) {
+      if (key.delivered || key.atMs > elapsed) continue;
+      key.delivered = true;
+      Note("key %lu %d", key.key, key.isUp);
+      if (g.keyboard != nullptr) g.keyboard(key.key, 1, 0, FALSE, FALSE, key.isUp ? TRUE : FALSE, key.isUp);
+    }
+    // scriptWait(0) resumes at the next frame, scriptWait(N) once N ms passed.
+    if (g.script != nullptr && now - g.waitStart >= g.waitMs) SwitchToFiber(g.scriptFiber);
+    Sleep(frameMs);
+    GameNextFrame(g.game);
+  }
+
+  const BOOL freed = FreeLibrary(g.loaded);
+  Note("free %d", freed);
+  if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+  DeleteFiber(g.scriptFiber);
+  Note("end");
+  std::fclose(g.out);
+  return 0;
+}
+
+}  // extern "C"
