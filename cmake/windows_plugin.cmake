@@ -24,6 +24,22 @@ hourvane_warnings(Hourvane)
 target_link_options(Hourvane PRIVATE -static -static-libgcc -static-libstdc++ -s)
 target_link_libraries(Hourvane PRIVATE ${HOOK_IMPORT_LIB})
 
+# The release package: the plug-in, a sample settings file, the player's guide.
+set(HOURVANE_ZIP ${PROJECT_SOURCE_DIR}/dist/Hourvane-${HOURVANE_VERSION}.zip)
+set(PACKAGE_STAGE ${CMAKE_CURRENT_BINARY_DIR}/package)
+add_custom_command(
+  OUTPUT ${HOURVANE_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${PACKAGE_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PACKAGE_STAGE} ${PROJECT_SOURCE_DIR}/dist
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Hourvane> ${PROJECT_SOURCE_DIR}/package/Hourvane.ini
+          ${PROJECT_SOURCE_DIR}/package/README.txt ${PACKAGE_STAGE}
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${HOURVANE_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${PACKAGE_STAGE}
+          ${CMAKE_COMMAND} -E tar cf ${HOURVANE_ZIP} --format=zip Hourvane.asi Hourvane.ini README.txt
+  DEPENDS Hourvane ${PROJECT_SOURCE_DIR}/package/Hourvane.ini ${PROJECT_SOURCE_DIR}/package/README.txt
+  COMMENT "Release package dist/Hourvane-${HOURVANE_VERSION}.zip")
+add_custom_target(release_zip ALL DEPENDS ${HOURVANE_ZIP})
+
 if(EXISTS ${PROJECT_SOURCE_DIR}/tests/wine/CMakeLists.txt)
   add_subdirectory(tests/wine)
 endif()

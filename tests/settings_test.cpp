@@ -5,6 +5,7 @@
 
 #include "settings/number_forms.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 #include "settings/settings_line.h"
 #include "test_support.h"
 
@@ -255,6 +256,38 @@ TEST_F(SettingsFile, EndToEndFixtureReadsAsTheWindowsBuildReadsIt) {
   EXPECT_EQ(ReadFileBytes("time.log"),
             "Invalid time skipped: Time3=25,0 (Hour: 25, Minute: 0) at 0\r\n"
             "Invalid time entry skipped: Time6=x\r,0 at 0\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsFile, ShippedSampleGivesExactlyTheDefaults) {
+  Settings s;
+  ASSERT_TRUE(LoadSettingsFrom(HOURVANE_PACKAGE_DIR "/Hourvane.ini", s));
+  const Settings defaults{DefaultPresets()};
+  EXPECT_EQ(s.presets, defaults.presets);
+  EXPECT_EQ(s.cycleIntervalMs, defaults.cycleIntervalMs);
+  EXPECT_EQ(s.textX, defaults.textX);
+  EXPECT_EQ(s.textY, defaults.textY);
+  EXPECT_EQ(s.displayDurationMs, defaults.displayDurationMs);
+  EXPECT_FALSE(std::filesystem::exists("time.log")) << "the sample has no line the loader skips";
+  // Every line is a setting or a comment the loader passes over.
+  std::size_t settingLines = 0;
+  std::FILE* file = std::fopen(HOURVANE_PACKAGE_DIR "/Hourvane.ini", "rb");
+  ASSERT_NE(file, nullptr);
+  ForEachSettingsLine(file, [&](const std::string& line, std::size_t number) {
+    const SettingsLine effect = ReadSettingsLine(line);
+    if (effect.key == SettingsKey::None) {
+      EXPECT_EQ(line.substr(0, 1), ";") << "line " << number;
+      return;
+    }
+    ++settingLines;
+    EXPECT_TRUE(effect.verdict == LineVerdict::PresetAdded || effect.verdict == LineVerdict::OptionSet) << line;
+    EXPECT_FALSE(effect.trailingText) << line;
+  });
+  std::fclose(file);
+  EXPECT_EQ(settingLines, 8u);
 }
 
 }  // namespace
