@@ -13,8 +13,8 @@ const std::vector<TimePreset>& DefaultPresets() {
 bool LoadSettingsFrom(const char* path, Settings& settings) {
   std::FILE* file = std::fopen(path, "rb");
   if (file != nullptr) {
-    ForEachSettingsLine(file, [&settings](const std::string& line, std::size_t) {
-      ApplySettingsLine(ReadSettingsLine(line), line.c_str(), settings);
+    ForEachSettingsLine(file, [&settings](std::string_view line, std::size_t) {
+      ApplySettingsLine(ReadSettingsLine(line), line, settings);
     });
     std::fclose(file);
   }

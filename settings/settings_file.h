@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 inline constexpr char kEndOfFileByte = 26;
 
-// Calls onLine(const std::string& line, std::size_t lineNumber) for each line,
+// Calls onLine(std::string_view line, std::size_t lineNumber) for each line,
 // in order; lineNumber counts from 1. Stops at the end, at byte 26, or at a
-// read error.
+// read error. A line that lies within one read is handed over in place; only
+// a line that spans reads is gathered in a buffer.
 template <class OnLine>
 void ForEachSettingsLine(std::FILE* file, OnLine&& onLine) {
   char chunk[1 << 16];
@@ -35,12 +37,16 @@ void ForEachSettingsLine(std::FILE* file, OnLine&& onLine) {
         line.append(at, end);
         break;
       }
-      line.append(at, lf);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      onLine(static_cast<const std::string&>(line), ++lineNumber);
+      std::string_view text(at, static_cast<std::size_t>(lf - at));
+      if (!line.empty()) {
+        line.append(text);
+        text = line;
+      }
+      if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+      onLine(text, ++lineNumber);
       line.clear();
       at = lf + 1;
     }
   }
-  if (!line.empty()) onLine(static_cast<const std::string&>(line), ++lineNumber);
+  if (!line.empty()) onLine(std::string_view(line), ++lineNumber);
 }

@@ -1,5 +1,7 @@
 #include "settings/settings_line.h"
 
+#include <string>
+
 #include "controller/event_log.h"
 #include "settings/number_forms.h"
 
@@ -92,19 +94,21 @@ SettingsLine ReadSettingsLine(std::string_view line) {
   return out;
 }
 
-void ApplySettingsLine(const SettingsLine& effect, const char* lineText, Settings& settings) {
+void ApplySettingsLine(const SettingsLine& effect, std::string_view line, Settings& settings) {
+  // The log's "%s" prints the line up to its first NUL byte, if it has one.
+  const auto logText = [line] { return std::string(line); };
   switch (effect.verdict) {
     case LineVerdict::PresetAdded:
       settings.presets.push_back(effect.time);
       return;
     case LineVerdict::InvalidTime:
-      AppendLogLine(kLogInvalidTime, lineText, effect.time.hour, effect.time.minute);
+      AppendLogLine(kLogInvalidTime, logText().c_str(), effect.time.hour, effect.time.minute);
       return;
     case LineVerdict::InvalidTimeEntry:
-      AppendLogLine(kLogInvalidTimeEntry, lineText);
+      AppendLogLine(kLogInvalidTimeEntry, logText().c_str());
       return;
     case LineVerdict::InvalidSetting:
-      AppendLogLine(kLogInvalidSetting, lineText);
+      AppendLogLine(kLogInvalidSetting, logText().c_str());
       return;
     case LineVerdict::OptionSet:
       break;

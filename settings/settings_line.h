@@ -42,6 +42,5 @@ std::string_view SettingsKeyName(SettingsKey key);
 SettingsLine ReadSettingsLine(std::string_view line);
 
 // Carries out what ReadSettingsLine said: appends the preset, sets the
-// option, or writes the line's log entry. `lineText` is the line as read,
-// NUL-terminated, for the log.
-void ApplySettingsLine(const SettingsLine& effect, const char* lineText, Settings& settings);
+// option, or writes the line's log entry with `line`, the line as read.
+void ApplySettingsLine(const SettingsLine& effect, std::string_view line, Settings& settings);

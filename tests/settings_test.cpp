@@ -276,10 +276,10 @@ TEST_F(SettingsFile, ShippedSampleGivesExactlyTheDefaults) {
   std::size_t settingLines = 0;
   std::FILE* file = std::fopen(HOURVANE_PACKAGE_DIR "/Hourvane.ini", "rb");
   ASSERT_NE(file, nullptr);
-  ForEachSettingsLine(file, [&](const std::string& line, std::size_t number) {
+  ForEachSettingsLine(file, [&](std::string_view line, std::size_t number) {
     const SettingsLine effect = ReadSettingsLine(line);
     if (effect.key == SettingsKey::None) {
-      EXPECT_EQ(line.substr(0, 1), ";") << "line " << number;
+      EXPECT_TRUE(line.starts_with(";")) << "line " << number;
       return;
     }
     ++settingLines;

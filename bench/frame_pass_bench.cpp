@@ -1,0 +1,49 @@
+// One frame pass of the controller on the simulated hook: idle, and drawing
+// both the banner and a notice. Reports heap allocations per pass beside the
+// time. The simulator keeps no history here, so what is counted is the
+// plug-in's own work (and the simulated game answering its natives).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "alloc_counter.h"
+#include "controller/announcer.h"
+#include "controller/cycle_controller.h"
+#include "sim/sim_hook.h"
+
+namespace {
+
+// Frames of length 0 stand time still, so the banner and notice stay due.
+CycleController& StartedController(bool drawing) {
+  static CycleController controller;
+  const auto folder = std::filesystem::temp_directory_path() / "hourvane-bench";
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);  // no Hourvane.ini: the defaults
+  SimReset({.startTick = 1000, .frameMs = 0, .record = false});
+  StartController(controller);
+  if (drawing) {
+    Announce(controller, ControllerAction::Pause, {0, 0});
+  } else {
+    controller.bannerActive = false;
+  }
+  RunFramePass(controller);  // warm up the simulated game's per-frame buffers
+  return controller;
+}
+
+void Pass(benchmark::State& state, bool drawing) {
+  CycleController& controller = StartedController(drawing);
+  const std::uint64_t before = ReadHeapCounters().allocations;
+  for (auto _ : state) RunFramePass(controller);
+  const std::uint64_t allocations = ReadHeapCounters().allocations - before;
+  state.counters["allocs_per_pass"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["texts_drawn"] = static_cast<double>(controller.bannerActive) + static_cast<double>(controller.noticeActive);
+}
+
+void BM_FramePassIdle(benchmark::State& state) { Pass(state, false); }
+void BM_FramePassBannerAndNotice(benchmark::State& state) { Pass(state, true); }
+
+BENCHMARK(BM_FramePassIdle);
+BENCHMARK(BM_FramePassBannerAndNotice);
+
+}  // namespace
