@@ -18,27 +18,26 @@ std::FILE* OpenForAppend();
 void WriteAndClose(std::FILE* file, const char* text, std::size_t length);
 }  // namespace event_log_detail
 
+// `format` filled with `values` and `tick` for its final "%lu", as the bytes
+// of one line (LF still single).
+template <class... Values>
+std::string FormatLogLine(unsigned long tick, const char* format, Values... values) {
+  // "%lu" takes an unsigned long: 32-bit on Windows, 64-bit on Linux. The
+  // value is the 32-bit tick either way, so both print the same digits.
+  const int needed = std::snprintf(nullptr, 0, format, values..., tick);
+  if (needed <= 0) return {};
+  std::string text(static_cast<std::size_t>(needed) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, values..., tick);
+  text.pop_back();
+  return text;
+}
+
 // Appends `format` filled with `values` and, for its final "%lu", the tick
 // read at the time of writing.
 template <class... Values>
 void AppendLogLine(const char* format, Values... values) {
   std::FILE* file = event_log_detail::OpenForAppend();
   if (file == nullptr) return;
-  // "%lu" takes an unsigned long: 32-bit on Windows, 64-bit on Linux. The
-  // value is the 32-bit tick either way, so both print the same digits.
-  const unsigned long tick = ReadTickCount();
-  char small[256];
-  const int needed = std::snprintf(small, sizeof small, format, values..., tick);
-  if (needed < 0) {
-    event_log_detail::WriteAndClose(file, "", 0);
-    return;
-  }
-  const auto length = static_cast<std::size_t>(needed);
-  if (length < sizeof small) {
-    event_log_detail::WriteAndClose(file, small, length);
-    return;
-  }
-  std::string large(length + 1, '\0');  // settings lines have no length limit
-  std::snprintf(large.data(), large.size(), format, values..., tick);
-  event_log_detail::WriteAndClose(file, large.data(), length);
+  const std::string text = FormatLogLine(ReadTickCount(), format, values...);
+  event_log_detail::WriteAndClose(file, text.data(), text.size());
 }

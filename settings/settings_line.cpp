@@ -1,7 +1,5 @@
 #include "settings/settings_line.h"
 
-#include <string>
-
 #include "controller/event_log.h"
 #include "settings/number_forms.h"
 
@@ -94,29 +92,35 @@ SettingsLine ReadSettingsLine(std::string_view line) {
   return out;
 }
 
-void ApplySettingsLine(const SettingsLine& effect, std::string_view line, Settings& settings) {
+namespace {
+
+bool IsLogged(LineVerdict verdict) {
+  return verdict == LineVerdict::InvalidTime || verdict == LineVerdict::InvalidTimeEntry ||
+         verdict == LineVerdict::InvalidSetting;
+}
+
+// Calls write(format, values...) with the log line of a skipped line.
+template <class Write>
+void WithSkippedLineLog(const SettingsLine& effect, std::string_view line, Write&& write) {
+  if (!IsLogged(effect.verdict)) return;  // no copy of the line unless it is logged
   // The log's "%s" prints the line up to its first NUL byte, if it has one.
-  const auto logText = [line] { return std::string(line); };
+  const std::string text(line);
   switch (effect.verdict) {
-    case LineVerdict::PresetAdded:
-      settings.presets.push_back(effect.time);
-      return;
-    case LineVerdict::InvalidTime:
-      AppendLogLine(kLogInvalidTime, logText().c_str(), effect.time.hour, effect.time.minute);
-      return;
-    case LineVerdict::InvalidTimeEntry:
-      AppendLogLine(kLogInvalidTimeEntry, logText().c_str());
-      return;
-    case LineVerdict::InvalidSetting:
-      AppendLogLine(kLogInvalidSetting, logText().c_str());
-      return;
-    case LineVerdict::OptionSet:
-      break;
-    case LineVerdict::Ignored:
-    case LineVerdict::TimeWithoutEquals:
-    case LineVerdict::TimeWithoutComma:
-      return;
+    case LineVerdict::InvalidTime: write(kLogInvalidTime, text.c_str(), effect.time.hour, effect.time.minute); break;
+    case LineVerdict::InvalidTimeEntry: write(kLogInvalidTimeEntry, text.c_str()); break;
+    case LineVerdict::InvalidSetting: write(kLogInvalidSetting, text.c_str()); break;
+    default: break;
   }
+}
+
+}  // namespace
+
+void UpdateSettings(const SettingsLine& effect, Settings& settings) {
+  if (effect.verdict == LineVerdict::PresetAdded) {
+    settings.presets.push_back(effect.time);
+    return;
+  }
+  if (effect.verdict != LineVerdict::OptionSet) return;
   switch (effect.key) {
     case SettingsKey::CycleInterval:
       // Seconds to milliseconds, modulo 2^32, in unsigned arithmetic.
@@ -130,4 +134,18 @@ void ApplySettingsLine(const SettingsLine& effect, std::string_view line, Settin
     case SettingsKey::Time:
     case SettingsKey::None: break;
   }
+}
+
+std::string SkippedLineLogText(const SettingsLine& effect, std::string_view line, unsigned long tick) {
+  std::string text;
+  WithSkippedLineLog(effect, line, [&](const char* format, auto... values) {
+    text = FormatLogLine(tick, format, values...);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+  });
+  return text;
+}
+
+void ApplySettingsLine(const SettingsLine& effect, std::string_view line, Settings& settings) {
+  UpdateSettings(effect, settings);
+  WithSkippedLineLog(effect, line, [](const char* format, auto... values) { AppendLogLine(format, values...); });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "settings/settings.h"
@@ -41,6 +42,14 @@ std::string_view SettingsKeyName(SettingsKey key);
 // Says what `line` (without its line end) does. Pure: touches nothing.
 SettingsLine ReadSettingsLine(std::string_view line);
 
-// Carries out what ReadSettingsLine said: appends the preset, sets the
-// option, or writes the line's log entry with `line`, the line as read.
+// What the line changes in the settings: appends the preset or sets the
+// option. Writes nothing.
+void UpdateSettings(const SettingsLine& effect, Settings& settings);
+
+// The event-log line a skipped line gets (without the final line end), with
+// `tick` as its tick; empty for lines that are not logged.
+std::string SkippedLineLogText(const SettingsLine& effect, std::string_view line, unsigned long tick);
+
+// Carries out what ReadSettingsLine said: UpdateSettings, and for a skipped
+// line its entry in the event log, with `line` as read.
 void ApplySettingsLine(const SettingsLine& effect, std::string_view line, Settings& settings);
