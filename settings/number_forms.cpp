@@ -19,6 +19,11 @@ std::size_t SkipDigits(std::string_view text, std::size_t i) {
   return i;
 }
 
+bool NonBlankFrom(std::string_view text, std::size_t i) {
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  return i < text.size();
+}
+
 }  // namespace
 
 ParsedNumber<std::int32_t> ParseIntegerForm(std::string_view text) {
@@ -37,7 +42,7 @@ ParsedNumber<std::int32_t> ParseIntegerForm(std::string_view text) {
     magnitude = magnitude * 10 + static_cast<std::uint64_t>(text[d] - '0');
     if (magnitude > kLimit) break;
   }
-  result.trailingText = digitsEnd < text.size();
+  result.trailingText = NonBlankFrom(text, digitsEnd);
   if (magnitude > (negative ? kLimit : kLimit - 1)) {
     result.status = NumberStatus::OutOfRange;
     return result;
@@ -75,7 +80,7 @@ ParsedNumber<float> ParseFloatForm(std::string_view text) {
   float magnitude = 0.0f;
   const auto [stop, error] =
       std::from_chars(text.data() + start, text.data() + end, magnitude, std::chars_format::general);
-  result.trailingText = end < text.size();
+  result.trailingText = NonBlankFrom(text, end);
   if (error == std::errc::result_out_of_range) {
     result.status = NumberStatus::OutOfRange;
     return result;

@@ -15,7 +15,8 @@ template <class T>
 struct ParsedNumber {
   NumberStatus status = NumberStatus::NotANumber;
   T value{};
-  // Text left after the number (reading stopped there); the loader ignores it.
+  // Something other than white space follows the number; the loader ignores
+  // it, but it is often a sign of a typing slip ("6.5", "20,15 evening").
   bool trailingText = false;
 };
 

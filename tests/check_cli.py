@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""The hourvane command as a modder runs it: exit statuses, and the session
+picture being well-formed SVG holding the expected glides and key marks."""
+import os
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+tool = os.path.abspath(sys.argv[1])
+failures = []
+passed = 0
+
+
+def check(condition, what):
+    global passed
+    if condition:
+        passed += 1
+    else:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def run(*args, cwd=None):
+    return subprocess.run([tool, *args], capture_output=True, text=True, cwd=cwd)
+
+
+with tempfile.TemporaryDirectory() as work:
+    ini = os.path.join(work, "Hourvane.ini")
+    with open(ini, "w") as f:
+        f.write("Time1=6,0\nTime2=18,30\n")
+    check(run("check", cwd=work).returncode == 0, "check of a clean Hourvane.ini in the folder exits 0")
+    with open(ini, "a") as f:
+        f.write("Time3=24,0\n")
+    check(run("check", ini).returncode == 1, "check of a file with a skipped line exits 1")
+    check(run("check", os.path.join(work, "none.ini")).returncode == 2, "check of a missing file exits 2")
+    check(run().returncode == 2 and "usage" in run().stderr, "no command prints the usage and exits 2")
+    bad = run("simulate", "--keys", "F5@1s")
+    check(bad.returncode == 2 and "unknown key 'F5'" in bad.stderr, "bad simulate arguments exit 2 with a message")
+
+    svg_path = os.path.join(work, "session.svg")
+    ok = run("simulate", "--keys", "F1@20s,F2@90s,F2@90.4s,F2@91s,F1@95s", "--for", "90s", "--svg", svg_path, cwd=work)
+    check(ok.returncode == 0, "simulate exits 0")
+    check(sorted(os.listdir(work)) == ["Hourvane.ini", "session.svg"], f"simulate writes only the picture: {os.listdir(work)}")
+    try:
+        root = ET.parse(svg_path).getroot()
+    except ET.ParseError as e:
+        root = None
+        check(False, f"the picture is well-formed XML: {e}")
+    if root is not None:
+        ns = {"s": "http://www.w3.org/2000/svg"}
+        check(root.tag == "{http://www.w3.org/2000/svg}svg", "the picture is SVG")
+        glides = [(g.get("data-from"), g.get("data-to"), g.get("data-start-ms"), g.get("data-end-ms"))
+                  for g in root.iterfind(".//s:g[@class='glide']", ns)]
+        check(glides == [("12:00", "6:00", "20000", "22100"), ("6:00", "12:00", "50004", "52104"),
+                         ("12:00", "18:00", "82120", "84220"), ("18:00", "0:00", "95004", "97104")],
+              f"the glides are drawn where they happen: {glides}")
+        keys = [(g.get("data-key"), g.get("data-at-ms"), g.get("data-accepted"))
+                for g in root.iterfind(".//s:g[@class='key']", ns)]
+        check(sorted(keys) == sorted([("F1", "20000", "true"), ("F2", "90000", "true"), ("F2", "90400", "false"),
+                                      ("F2", "91000", "true"), ("F1", "95000", "true")]),
+              f"key presses are marked, dropped ones apart: {keys}")
+        notices = [g.get("data-text") for g in root.iterfind(".//s:g[@class='notice']", ns)]
+        check(notices[0].startswith("Hourvane v1.3 loaded!") and "Time paused!" in notices, f"notices are marked: {notices}")
+        lines = list(root.iterfind(".//s:g[@class='clock']/s:polyline", ns))
+        check(len(lines) >= 2, "the clock line breaks at midnight instead of crossing the picture")
+
+print(f"{passed} passed, {len(failures)} failed")
+sys.exit(1 if failures else 0)

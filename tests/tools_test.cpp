@@ -1,0 +1,170 @@
+// The modder tools: what `check` says of each trap, and `simulate` replaying
+// the default session with its key presses.
+#include <sstream>
+
+#include "test_support.h"
+#include "tools/session_preview.h"
+#include "tools/settings_check.h"
+
+namespace {
+
+struct CheckCase {
+  const char* name;
+  std::string file;
+  std::vector<std::string> expected;  // fragments, each in one diagnostic line, in order
+  int status;
+};
+
+class CheckTool : public SimTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(CheckTool, ReportsEachLineThatMatters) {
+  const CheckCase& c = GetParam();
+  WriteFileBytes("Hourvane.ini", c.file);
+  std::ostringstream out;
+  EXPECT_EQ(RunSettingsCheck({}, out), c.status);
+  std::istringstream lines(out.str());
+  std::vector<std::string> diagnostics;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("Hourvane.ini")) diagnostics.push_back(line);
+  }
+  ASSERT_EQ(diagnostics.size(), c.expected.size()) << out.str();
+  for (std::size_t i = 0; i < c.expected.size(); ++i) {
+    EXPECT_NE(diagnostics[i].find(c.expected[i]), std::string::npos) << diagnostics[i];
+  }
+  EXPECT_FALSE(std::filesystem::exists("time.log")) << "check never writes the log";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Traps, CheckTool,
+    ::testing::Values(
+        CheckCase{"exampleFile",
+                  "Time1=6,0\nTime2= 12 , 30\nTime3=20,15 evening\nTime4=25,0\nTime5=dawn\nTime6=dusk,0\n"
+                  "CycleInterval=45\nTextX=0.25\nTextY=0.1\nDisplayDuration=2500\n; presets above, options below\n",
+                  {"Hourvane.ini:3: warning: text after a number is ignored: the line reads as 20:15",
+                   "Hourvane.ini:4: error: hour 25, minute 0 is not a time of day (hour 0-23, minute 0-59); the line is "
+                   "skipped; time.log gets \"Invalid time skipped: Time4=25,0 (Hour: 25, Minute: 0) at <tick>\"",
+                   "Hourvane.ini:5: warning: Time line without ','",
+                   "Hourvane.ini:6: error: the hour or the minute is not a number (or too large); the line is skipped; "
+                   "time.log gets \"Invalid time entry skipped: Time6=dusk,0 at <tick>\""},
+                  1},
+        CheckCase{"clean", "; morning and evening\nTime1=6,0\nTime2=18,30\nCycleInterval=60\n", {}, 0},
+        CheckCase{"hiddenKeys", " Time1=6,0\n\tTextX=0.2\ntime1=6,0\ncycleinterval=5\n",
+                  {":1: warning: key 'Time' is preceded by white space", ":2: warning: key 'TextX' is preceded by white space",
+                   ":3: warning: 'time' is not a key: keys are case-sensitive (write 'Time')",
+                   ":4: warning: 'cycleinterval' is not a key"},
+                  1},
+        CheckCase{"byteOrderMark", "\xEF\xBB\xBFTime1=6,0\nTime2=7,0\n", {":1: warning: key 'Time' is preceded by a byte-order mark"}, 1},
+        CheckCase{"utf16", std::string("\xFF\xFET\0i\0m\0e\0", 10), {":1: warning: the file is saved as UTF-16"}, 1},
+        CheckCase{"timeWithoutCommaOrEquals", "Time1=6:30\nTimeout=5\nTime2 6,0\n",
+                  {":1: warning: Time line without ','", ":2: warning: 'Timeout' starts with 'Time'",
+                   ":3: warning: a line starting with 'Time' is a Time line, but it has no '='"},
+                  1},
+        CheckCase{"trailingText", "Time1=6.5,0\nCycleInterval=30s\nTextX=0.5 \n",
+                  {":1: warning: text after a number is ignored: the line reads as 6:00",
+                   ":2: warning: text after the number is ignored: CycleInterval reads as 30"},
+                  1},
+        CheckCase{"intervals", "CycleInterval=0\n", {":1: warning: CycleInterval is below 1 second"}, 1},
+        CheckCase{"negativeInterval", "CycleInterval=-1\n", {":1: warning: CycleInterval is negative: it becomes 4294966296 ms"}, 1},
+        CheckCase{"durations", "DisplayDuration=3\n", {":1: warning: DisplayDuration is in milliseconds: 3 ms"}, 1},
+        CheckCase{"negativeDuration", "DisplayDuration=-1\n", {":1: warning: DisplayDuration is negative"}, 1},
+        CheckCase{"offScreen", "TextX=1.5\nTextY=-0.1\n",
+                  {":1: warning: TextX 1.5 is outside 0 to 1", ":2: warning: TextY -0.1 is outside 0 to 1"}, 1},
+        CheckCase{"givenTwice", "TextY=0.2\nTextY=0.3\n",
+                  {":2: warning: TextY is given again", ":1: note: earlier TextY line, overridden"}, 1},
+        CheckCase{"invalidOption", "TextX=left\n",
+                  {":1: error: TextX value is not a number the plug-in can use; the line is skipped and the option "
+                   "keeps its value; time.log gets \"Invalid setting skipped: TextX=left at <tick>\""},
+                  1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CheckTool, SummaryMarksDefaultsAndQuietPrintsOnlyErrors) {
+  WriteFileBytes("Hourvane.ini", "Time1=25,0\nTextY=0.1\nTextX=0.7x\n");
+  std::ostringstream out;
+  EXPECT_EQ(RunSettingsCheck({}, out), 1);
+  EXPECT_NE(out.str().find("presets:         0:00, 6:00, 12:00, 18:00  (default: no valid Time line)"), std::string::npos);
+  EXPECT_NE(out.str().find("CycleInterval:   30.000 s  (default)"), std::string::npos);
+  EXPECT_NE(out.str().find("TextY:           0.1\n"), std::string::npos);
+  EXPECT_NE(out.str().find("DisplayDuration: 3000 ms  (default)"), std::string::npos);
+
+  std::ostringstream quiet;
+  EXPECT_EQ(RunSettingsCheck({.quiet = true}, quiet), 1);
+  EXPECT_EQ(quiet.str().find("warning"), std::string::npos);
+  EXPECT_EQ(quiet.str().find("presets"), std::string::npos);
+  EXPECT_NE(quiet.str().find("Hourvane.ini:1: error:"), std::string::npos);
+}
+
+TEST_F(CheckTool, UnreadableFileIsStatusTwo) {
+  std::ostringstream out;
+  EXPECT_EQ(RunSettingsCheck({.file = "missing.ini"}, out), 2);
+  EXPECT_NE(out.str().find("missing.ini: error: cannot be read"), std::string::npos);
+}
+
+using SimulateTool = SimTest;
+
+TEST_F(SimulateTool, DefaultSessionWithTheKeysOfTheWorkedSequence) {
+  PreviewOptions options;
+  ASSERT_FALSE(ParsePreviewArgs({"--keys", "F1@20s,F2@90s,F2@90.4s,F2@91s,F1@95s", "--for", "90s"}, options));
+  std::string error;
+  const auto result = SimulateSession(options, error);
+  ASSERT_TRUE(result) << error;
+  const std::vector<PreviewEvent> expected{
+      {20000, "F1 released: accepted, cycling on"},
+      {20000, "glide 12:00 -> 6:00, until 22.100 s (2.100 s)"},
+      {22100, "time.log: Time cycle enabled at 6:00 with F1 at 22100"},
+      {22100, "notice \"Time cycle toggled to 6:00!\" on screen until 25.092 s"},
+      {50004, "glide 6:00 -> 12:00, until 52.104 s (2.100 s)"},
+      {52104, "time.log: Time auto-cycled to 12:00 at 52104"},
+      {82120, "glide 12:00 -> 18:00, until 84.220 s (2.100 s)"},
+      {90000, "F2 released: accepted, clock paused (cycling off)"},
+      {90012, "game clock paused"},
+      {90012, "sound TOGGLE_ON (HUD_FRONTEND_DEFAULT_SOUNDSET)"},
+      {90400, "F2 released: dropped, within 500 ms of the last action (at 90.012 s)"},
+      {91000, "F2 released: accepted, clock running again"},
+      {91004, "time.log: Time unpaused with F2 at 91004"},
+      {95000, "F1 released: accepted, cycling on"},
+      {95004, "glide 18:00 -> 0:00, until 97.104 s (2.100 s)"},
+  };
+  for (const PreviewEvent& e : expected) {
+    const bool found = std::any_of(result->timeline.begin(), result->timeline.end(),
+                                   [&](const PreviewEvent& t) { return t.atMs == e.atMs && t.text == e.text; });
+    EXPECT_TRUE(found) << e.atMs << " " << e.text;
+  }
+  EXPECT_EQ(result->glides.size(), 4u);
+  EXPECT_FALSE(std::filesystem::exists("time.log")) << "the preview writes no log of the user's";
+}
+
+TEST_F(SimulateTool, ReleaseDuringAGlideIsTooOld) {
+  PreviewOptions options;
+  ASSERT_FALSE(ParsePreviewArgs({"--keys", "F1@20s,F2@21s", "--for", "20s", "--clock", "6:00"}, options));
+  std::string error;
+  const auto result = SimulateSession(options, error);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->glides.at(0).fromHour, 6);
+  const bool tooOld = std::any_of(result->timeline.begin(), result->timeline.end(), [](const PreviewEvent& e) {
+    return e.atMs == 21000 && e.text.starts_with("F2 released: dropped, too old");
+  });
+  EXPECT_TRUE(tooOld);
+}
+
+TEST(SimulateArgs, BadArgumentsAreNamed) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+      {{"--keys", "F3@1s"}, "unknown key 'F3'"},
+      {{"--keys", "F1"}, "KEY@TIME"},
+      {{"--keys", "F1@soon"}, "cannot read the time"},
+      {{"--for", "-5s"}, "cannot read --for"},
+      {{"--for", "0"}, "--for takes a length"},
+      {{"--frame", "0ms"}, "--frame takes"},
+      {{"--clock", "25:00"}, "--clock takes a time of day"},
+      {{"--keys", "F1@5s"}, "before the script starts"},
+      {{"--ini"}, "--ini needs a value"},
+      {{"--fast"}, "unknown argument '--fast'"},
+  };
+  for (const auto& [args, message] : cases) {
+    PreviewOptions options;
+    const auto error = ParsePreviewArgs(args, options);
+    ASSERT_TRUE(error) << message;
+    EXPECT_NE(error->find(message), std::string::npos) << *error;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// hourvane: see what the plug-in will make of a settings file, and preview a
+// session, before starting the game.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/session_preview.h"
+#include "tools/settings_check.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: hourvane check [--quiet] [FILE]\n"
+    "           what the plug-in makes of a settings file (default Hourvane.ini here)\n"
+    "       hourvane simulate [--ini FILE] [--keys F1@20s,F2@90.4s,...] [--for 120s]\n"
+    "                         [--frame 16ms] [--clock 12:00] [--start 10s] [--svg FILE]\n"
+    "           a session of the plug-in on a simulated game, as a timeline\n";
+
+int Check(const std::vector<std::string>& args) {
+  CheckOptions options;
+  bool haveFile = false;
+  for (const std::string& arg : args) {
+    if (arg == "--quiet" || arg == "-q") {
+      options.quiet = true;
+    } else if (!arg.empty() && arg[0] == '-') {
+      std::cerr << "hourvane check: unknown option '" << arg << "'\n" << kUsage;
+      return 2;
+    } else if (haveFile) {
+      std::cerr << "hourvane check: one settings file at a time\n" << kUsage;
+      return 2;
+    } else {
+      options.file = arg;
+      haveFile = true;
+    }
+  }
+  return RunSettingsCheck(options, std::cout);
+}
+
+int Simulate(const std::vector<std::string>& args) {
+  PreviewOptions options;
+  if (auto error = ParsePreviewArgs(args, options)) {
+    std::cerr << "hourvane simulate: " << *error << '\n' << kUsage;
+    return 2;
+  }
+  return RunSessionPreview(options, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    (args.empty() ? std::cerr : std::cout) << kUsage;
+    return args.empty() ? 2 : 0;
+  }
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (args[0] == "check") return Check(rest);
+  if (args[0] == "simulate") return Simulate(rest);
+  std::cerr << "hourvane: unknown command '" << args[0] << "'\n" << kUsage;
+  return 2;
+}

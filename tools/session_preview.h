@@ -1,0 +1,72 @@
+// `hourvane simulate`: runs the plug-in's real controller on the simulated
+// hook with a settings file and planned key presses, and tells what the
+// player would see, hear and find in time.log, and when.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct PreviewKey {
+  std::uint64_t atMs;  // on the tick clock, like every time of the preview
+  std::uint32_t key;   // 0x70 (F1) or 0x71 (F2)
+};
+
+struct PreviewOptions {
+  std::optional<std::string> ini;  // none: the defaults
+  std::vector<PreviewKey> keys;
+  std::uint64_t startMs = 10000;  // tick when the script starts
+  std::uint64_t forMs = 120000;   // length of the session
+  std::uint32_t frameMs = 16;
+  std::int32_t clockHour = 12, clockMinute = 0;
+  std::optional<std::string> svg;  // where to draw the picture
+};
+
+// Reads the arguments after "simulate"; returns an error message on failure.
+std::optional<std::string> ParsePreviewArgs(const std::vector<std::string>& args, PreviewOptions& options);
+
+// One event of the timeline.
+struct PreviewEvent {
+  std::uint64_t atMs;
+  std::string text;
+};
+
+struct PreviewGlide {
+  std::uint64_t startMs, endMs;
+  std::int32_t fromHour, fromMinute, toHour, toMinute;
+};
+
+struct PreviewNotice {
+  std::string text;
+  std::uint64_t shownFromMs, shownUntilMs;  // first and last frame drawn
+  bool drawn;
+};
+
+struct PreviewKeyOutcome {
+  std::uint64_t atMs;
+  std::uint32_t key;
+  bool accepted;
+};
+
+struct ClockPoint {
+  std::uint64_t atMs;
+  std::int32_t hour, minute;
+};
+
+struct PreviewResult {
+  std::vector<PreviewEvent> timeline;  // in time order
+  std::vector<PreviewGlide> glides;
+  std::vector<PreviewNotice> notices;  // the banner first
+  std::vector<PreviewKeyOutcome> keys;
+  std::vector<ClockPoint> clock;  // every time the clock was set, from the start
+  std::uint64_t endMs = 0;
+};
+
+// Runs the session in a scratch folder (no file of the user's is written).
+// Returns nothing and fills `error` when the settings file cannot be read.
+std::optional<PreviewResult> SimulateSession(const PreviewOptions& options, std::string& error);
+
+// The whole command: prints the timeline, writes the picture. Exit status.
+int RunSessionPreview(const PreviewOptions& options, std::ostream& out, std::ostream& err);

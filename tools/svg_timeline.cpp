@@ -1,0 +1,123 @@
+#include "tools/svg_timeline.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "tools/time_text.h"
+
+namespace {
+
+constexpr double kWidth = 1000, kHeight = 360;
+constexpr double kLeft = 60, kRight = 20, kTop = 50, kBottom = 40;
+
+std::string Escape(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        // Control bytes are not allowed in XML text.
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
+    }
+  }
+  return out;
+}
+
+struct Scale {
+  std::uint64_t startMs, endMs;
+  double X(std::uint64_t ms) const {
+    const double span = static_cast<double>(endMs > startMs ? endMs - startMs : 1);
+    return kLeft + (kWidth - kLeft - kRight) * static_cast<double>(ms - startMs) / span;
+  }
+  static double Y(double hours) { return kTop + (kHeight - kTop - kBottom) * (1.0 - hours / 24.0); }
+};
+
+std::string Num(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", v);
+  return text;
+}
+
+double Hours(const ClockPoint& p) { return p.hour + p.minute / 60.0; }
+
+}  // namespace
+
+std::string SessionSvg(const PreviewOptions& options, const PreviewResult& result) {
+  const Scale scale{options.startMs, result.endMs};
+  std::ostringstream svg;
+  svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
+      << "\" viewBox=\"0 0 " << kWidth << ' ' << kHeight << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
+      << "<title>Hourvane session: game clock against real time</title>\n"
+      << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+
+  // Axes: hours of the day up the side, seconds of the session along the foot.
+  svg << "<g class=\"axes\" stroke=\"#ccc\">\n";
+  for (int h = 0; h <= 24; h += 6) {
+    svg << "<line x1=\"" << kLeft << "\" x2=\"" << kWidth - kRight << "\" y1=\"" << Num(Scale::Y(h)) << "\" y2=\""
+        << Num(Scale::Y(h)) << "\"/><text x=\"8\" y=\"" << Num(Scale::Y(h) + 4) << "\" stroke=\"none\" fill=\"#555\">"
+        << h << ":00</text>\n";
+  }
+  const std::uint64_t span = result.endMs - options.startMs;
+  const std::uint64_t step = span > 600000 ? 60000 : span > 60000 ? 10000 : 1000;
+  for (std::uint64_t t = (options.startMs + step - 1) / step * step; t <= result.endMs; t += step) {
+    svg << "<text x=\"" << Num(scale.X(t)) << "\" y=\"" << kHeight - 15
+        << "\" stroke=\"none\" fill=\"#555\" text-anchor=\"middle\">" << t / 1000 << " s</text>\n";
+  }
+  svg << "</g>\n";
+
+  // Notices and the banner: bands along the top while they are on screen.
+  for (const PreviewNotice& n : result.notices) {
+    if (!n.drawn) continue;
+    svg << "<g class=\"notice\" data-text=\"" << Escape(n.text) << "\" data-from-ms=\"" << n.shownFromMs
+        << "\" data-until-ms=\"" << n.shownUntilMs << "\"><rect x=\"" << Num(scale.X(n.shownFromMs)) << "\" y=\"8\" width=\""
+        << Num(std::max(1.0, scale.X(n.shownUntilMs) - scale.X(n.shownFromMs))) << "\" height=\"14\" fill=\"#fde68a\"/>"
+        << "<title>" << Escape(n.text) << "</title></g>\n";
+  }
+
+  // The clock: flat between settings, stepping through each glide; a step
+  // across midnight starts a new line instead of crossing the picture.
+  svg << "<g class=\"clock\" fill=\"none\" stroke=\"#2563eb\" stroke-width=\"1.5\">\n";
+  std::ostringstream points;
+  const auto flush = [&]() {
+    if (!points.str().empty()) svg << "<polyline points=\"" << points.str() << "\"/>\n";
+    points.str("");
+  };
+  for (std::size_t i = 0; i < result.clock.size(); ++i) {
+    const ClockPoint& p = result.clock[i];
+    if (i > 0) {
+      const double before = Hours(result.clock[i - 1]);
+      if (std::abs(Hours(p) - before) > 12) {
+        flush();
+      } else {
+        points << Num(scale.X(p.atMs)) << ',' << Num(Scale::Y(before)) << ' ';
+      }
+    }
+    points << Num(scale.X(p.atMs)) << ',' << Num(Scale::Y(Hours(p))) << ' ';
+  }
+  points << Num(scale.X(result.endMs)) << ',' << Num(Scale::Y(Hours(result.clock.back())));
+  flush();
+  svg << "</g>\n";
+
+  for (const PreviewGlide& g : result.glides) {
+    svg << "<g class=\"glide\" data-from=\"" << ClockText(g.fromHour, g.fromMinute) << "\" data-to=\""
+        << ClockText(g.toHour, g.toMinute) << "\" data-start-ms=\"" << g.startMs << "\" data-end-ms=\"" << g.endMs
+        << "\"><circle cx=\"" << Num(scale.X(g.endMs)) << "\" cy=\"" << Num(Scale::Y(g.toHour + g.toMinute / 60.0))
+        << "\" r=\"3\" fill=\"#2563eb\"/><title>glide to " << ClockText(g.toHour, g.toMinute) << "</title></g>\n";
+  }
+
+  // Key presses: green when acted on, red when dropped.
+  for (const PreviewKeyOutcome& k : result.keys) {
+    const char* colour = k.accepted ? "#16a34a" : "#dc2626";
+    svg << "<g class=\"key\" data-key=\"" << (k.key == 0x70 ? "F1" : "F2") << "\" data-at-ms=\"" << k.atMs
+        << "\" data-accepted=\"" << (k.accepted ? "true" : "false") << "\"><line x1=\"" << Num(scale.X(k.atMs))
+        << "\" x2=\"" << Num(scale.X(k.atMs)) << "\" y1=\"" << kTop << "\" y2=\"" << kHeight - kBottom
+        << "\" stroke=\"" << colour << "\" stroke-dasharray=\"3,3\"/><text x=\"" << Num(scale.X(k.atMs) + 2)
+        << "\" y=\"" << kTop - 6 << "\" fill=\"" << colour << "\">" << (k.key == 0x70 ? "F1" : "F2") << "</text></g>\n";
+  }
+  svg << "</svg>\n";
+  return svg.str();
+}

@@ -1,0 +1,9 @@
+// The session as a picture: the game clock (time of day) against real time,
+// with glides, notices and key presses marked. Plain SVG for a browser.
+#pragma once
+
+#include <string>
+
+#include "tools/session_preview.h"
+
+std::string SessionSvg(const PreviewOptions& options, const PreviewResult& result);

@@ -1,0 +1,16 @@
+// Small text helpers shared by the tools.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// "12.345 s" for a time in milliseconds.
+std::string Seconds(std::uint64_t ms);
+// "6:05" for a time of day.
+std::string ClockText(std::int32_t hour, std::int32_t minute);
+// Reads "90.4s", "16ms", "2m", "1500" (ms) as milliseconds.
+std::optional<std::uint64_t> ParseDuration(std::string_view text);
+// Shows a line with its control bytes escaped, for quoting in messages.
+std::string Printable(std::string_view text);
