@@ -15,6 +15,7 @@ struct AnnounceCase {
   const char* sound;
   const char* logLine;  // without its line end
 };
+void PrintTo(const AnnounceCase& c, std::ostream* os) { *os << c.name; }
 
 class Announcing : public SimTest, public ::testing::WithParamInterface<AnnounceCase> {};
 

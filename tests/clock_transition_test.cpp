@@ -10,6 +10,7 @@ struct Glide {
   // The 21 steps' settings as "h:mm"; the last setting is the target again.
   std::vector<const char*> steps;
 };
+void PrintTo(const Glide& c, std::ostream* os) { *os << c.name; }
 
 std::string Format(int hour, int minute) {
   char text[16];

@@ -117,6 +117,7 @@ struct Cell {
   bool glides;
   const char* logLine;  // without the tick; empty: nothing logged
 };
+void PrintTo(const Cell& c, std::ostream* os) { *os << c.name; }
 
 class StateTable : public SimTest, public ::testing::WithParamInterface<Cell> {};
 

@@ -17,6 +17,7 @@ struct KeyCase {
   std::uint32_t testKey;
   bool reported;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 void Deliver(const KeyEvent& e) {
   SimAdvanceTo(e.atMs);

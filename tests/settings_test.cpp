@@ -68,6 +68,7 @@ struct FileCase {
   std::uint32_t displayDurationMs = 3000;
   std::string log;  // ticks are 0
 };
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
 class LineCases : public SettingsFile, public ::testing::WithParamInterface<FileCase> {};
 
@@ -145,6 +146,7 @@ struct SplitCase {
   Presets presets;
   std::string log;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class FileSplitting : public SettingsFile, public ::testing::WithParamInterface<SplitCase> {};
 

@@ -14,6 +14,7 @@ struct CheckCase {
   std::vector<std::string> expected;  // fragments, each in one diagnostic line, in order
   int status;
 };
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
 class CheckTool : public SimTest, public ::testing::WithParamInterface<CheckCase> {};
 
