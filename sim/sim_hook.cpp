@@ -80,7 +80,7 @@ void SimAdvanceTo(std::uint64_t untilMs) {
 
 bool SimRunScript(std::uint64_t untilMs) {
   Simulation& sim = Sim();
-  if (sim.script == nullptr) return false;
+  if (sim.script == nullptr || sim.config.frameMs == 0) return false;
   sim.runEnd = untilMs;
   DeliverKeysUpTo(sim.elapsed);
   sim.scriptRunning = true;

@@ -34,7 +34,9 @@ struct HostCall {
 
 struct SimConfig {
   std::uint32_t startTick = 0;  // the tick counter at elapsed 0; may be near 2^32
-  std::uint32_t frameMs = 16;   // what scriptWait(0) lasts; 0 stands time still
+  // What scriptWait(0) lasts. 0 stands time still, for driving frame passes
+  // by hand (SimRunScript refuses it: the run would never end).
+  std::uint32_t frameMs = 16;
   std::int32_t clockHour = 12;
   std::int32_t clockMinute = 0;
   bool record = true;  // false: no history kept (benchmarks)
@@ -54,7 +56,7 @@ void SimScheduleKey(const SimKeyEvent& event);
 // A release of `key` at elapsed `atMs`.
 void SimScheduleRelease(std::uint64_t atMs, std::uint32_t key);
 // Runs the registered script until elapsed `untilMs`; returns when time is up.
-// Returns false when no script is registered.
+// Returns false when no script is registered, or frames last 0 ms.
 bool SimRunScript(std::uint64_t untilMs);
 // Moves time on to `untilMs` outside the script, delivering key events.
 void SimAdvanceTo(std::uint64_t untilMs);

@@ -7,18 +7,11 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_report import Checks  # noqa: E402
+
 tool = os.path.abspath(sys.argv[1])
-failures = []
-passed = 0
-
-
-def check(condition, what):
-    global passed
-    if condition:
-        passed += 1
-    else:
-        failures.append(what)
-        print("FAIL:", what)
+check = Checks()
 
 
 def run(*args, cwd=None):
@@ -65,5 +58,4 @@ with tempfile.TemporaryDirectory() as work:
         lines = list(root.iterfind(".//s:g[@class='clock']/s:polyline", ns))
         check(len(lines) >= 2, "the clock line breaks at midnight instead of crossing the picture")
 
-print(f"{passed} passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+check.finish()

@@ -14,22 +14,15 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from check_report import Checks  # noqa: E402
+
 SOUND_SET = "HUD_FRONTEND_DEFAULT_SOUNDSET"
 BANNER = "Hourvane v1.3 loaded! F1: Cycle, F2: Pause"
 X_BITS, Y_BITS = "3e800000", "3f4ccccd"  # 0.25 and 0.8 as floats
 EARLIER = b"from an earlier run\r\n"
 
-failures = []
-passed = 0
-
-
-def check(condition, what):
-    global passed
-    if condition:
-        passed += 1
-    else:
-        failures.append(what)
-        print("FAIL:", what)
+check = Checks()
 
 
 def f32(x):
@@ -184,8 +177,7 @@ def main():
             sys.exit(f"FAIL: {name} is not built; build the windows preset first")
     check_session(build, fixture)
     check_locked_log(build, fixture)
-    print(f"{passed} passed, {len(failures)} failed")
-    sys.exit(1 if failures else 0)
+    check.finish()
 
 
 main()
