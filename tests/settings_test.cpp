@@ -235,6 +235,8 @@ TEST(NumberForms, FloatRangeEdges) {
   EXPECT_EQ(ParseFloatForm("3.4028234e38").status, NumberStatus::Ok);
   EXPECT_EQ(ParseFloatForm("3.5e38").status, NumberStatus::OutOfRange);
   EXPECT_EQ(ParseFloatForm("-1e39").status, NumberStatus::OutOfRange);
+  EXPECT_EQ(ParseFloatForm("1e-50").status, NumberStatus::OutOfRange);  // underflows to zero
+  EXPECT_EQ(ParseFloatForm("1e-40").status, NumberStatus::Ok);           // a denormal is kept
   EXPECT_EQ(ParseFloatForm("5.").value, 5.0f);
   EXPECT_EQ(ParseFloatForm("-0").value, 0.0f);
   EXPECT_TRUE(std::signbit(ParseFloatForm("-0").value));
