@@ -12,14 +12,15 @@ const std::vector<TimePreset>& DefaultPresets() {
 
 bool LoadSettingsFrom(const char* path, Settings& settings) {
   std::FILE* file = std::fopen(path, "rb");
-  if (file != nullptr) {
+  const bool opened = file != nullptr;
+  if (opened) {
     ForEachSettingsLine(file, [&settings](std::string_view line, std::size_t) {
       ApplySettingsLine(ReadSettingsLine(line), line, settings);
     });
     std::fclose(file);
   }
   if (settings.presets.empty()) settings.presets = DefaultPresets();
-  return file != nullptr;
+  return opened;
 }
 
 void LoadSettings(Settings& settings) { LoadSettingsFrom(kSettingsFileName, settings); }

@@ -55,6 +55,8 @@ with tempfile.TemporaryDirectory() as work:
               f"key presses are marked, dropped ones apart: {keys}")
         notices = [g.get("data-text") for g in root.iterfind(".//s:g[@class='notice']", ns)]
         check(notices[0].startswith("Hourvane v1.3 loaded!") and "Time paused!" in notices, f"notices are marked: {notices}")
+        paused = [(g.get("data-from-ms"), g.get("data-until-ms")) for g in root.iterfind(".//s:g[@class='paused']", ns)]
+        check(paused == [("90012", "91004")], f"the paused span is shaded: {paused}")
         lines = list(root.iterfind(".//s:g[@class='clock']/s:polyline", ns))
         check(len(lines) >= 2, "the clock line breaks at midnight instead of crossing the picture")
 

@@ -1,4 +1,6 @@
 // Load and unload: what DllMain tells the hook, in which order.
+#include <algorithm>
+
 #include "host/key_state.h"
 #include "host/module_entry.h"
 #include "test_support.h"
@@ -42,6 +44,36 @@ TEST_F(ModuleEntry, KeyEventsReachTheTableThroughTheRegisteredCallback) {
   SimScheduleRelease(40, kKeyF1);
   SimAdvanceTo(50);
   EXPECT_TRUE(WasKeyJustReleased(kKeyF1));
+}
+
+}  // namespace
+
+namespace {
+
+// A second start of the script begins from the initial state and reads the
+// settings anew; the key table keeps its records across it.
+TEST_F(ModuleEntry, RestartedScriptStartsAfreshAndRereadsSettings) {
+  Reset({.startTick = 10000, .frameMs = 10});
+  WriteFileBytes("Hourvane.ini", "Time1=7,0\nTime2=8,0\n");
+  DllMain(FakeModule(), 1, nullptr);
+  SimScheduleRelease(1000, kKeyF1);
+  SimRunScript(4000);
+  ASSERT_EQ(SimGame().clockSettings.size(), 22u);
+  EXPECT_EQ(SimGame().clockSettings.back().hour, 8);  // the second preset
+
+  WriteFileBytes("Hourvane.ini", "Time1=19,0\nTime2=20,0\nTextX=0.1\n");
+  SimScheduleKey({5000, 0x41, 0, 0, 1});  // a key no test reads stays recorded
+  SimScheduleRelease(6000, kKeyF1);
+  SimRunScript(9000);
+  ASSERT_EQ(SimGame().clockSettings.size(), 44u);
+  EXPECT_EQ(SimGame().clockSettings.back().hour, 20) << "index starts again at 0, and the new file counts";
+  EXPECT_EQ(SimGame().texts.back().x, 0.1f);
+  EXPECT_EQ(g_keyStateTable.keys[0x41].eventTime.load(), 15000u);
+  // The banner shows again for the new run.
+  const auto banners = std::count_if(SimGame().texts.begin(), SimGame().texts.end(), [](const TextDrawn& t) {
+    return t.tick >= 14000 && t.text.starts_with("Hourvane v1.3 loaded!");
+  });
+  EXPECT_GT(banners, 0);
 }
 
 }  // namespace

@@ -287,7 +287,11 @@ std::optional<PreviewResult> SimulateSession(const PreviewOptions& options, std:
   }
   for (const ClockSetting& s : game.clockSettings) result.clock.push_back({clock.At(s.tick), s.hour, s.minute});
   for (const PauseSetting& p : game.pauseSettings) {
-    result.timeline.push_back({clock.At(p.tick), p.flag ? "game clock paused" : "game clock set running"});
+    const std::uint64_t at = clock.At(p.tick);
+    result.timeline.push_back({at, p.flag ? "game clock paused" : "game clock set running"});
+    const bool pausedNow = !result.paused.empty() && result.paused.back().untilMs == result.endMs;
+    if (p.flag && !pausedNow) result.paused.push_back({at, result.endMs});
+    if (!p.flag && pausedNow) result.paused.back().untilMs = at;
   }
   for (const SoundPlayed& s : game.sounds) {
     result.timeline.push_back({clock.At(s.tick), "sound " + s.name + " (" + s.soundSet + ")"});

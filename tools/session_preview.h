@@ -55,12 +55,18 @@ struct ClockPoint {
   std::int32_t hour, minute;
 };
 
+// While the game clock stood paused.
+struct PausedSpan {
+  std::uint64_t fromMs, untilMs;
+};
+
 struct PreviewResult {
   std::vector<PreviewEvent> timeline;  // in time order
   std::vector<PreviewGlide> glides;
   std::vector<PreviewNotice> notices;  // the banner first
   std::vector<PreviewKeyOutcome> keys;
   std::vector<ClockPoint> clock;  // every time the clock was set, from the start
+  std::vector<PausedSpan> paused;
   std::uint64_t endMs = 0;
 };
 

@@ -69,6 +69,14 @@ std::string SessionSvg(const PreviewOptions& options, const PreviewResult& resul
   }
   svg << "</g>\n";
 
+  // Spans with the game clock paused: shaded behind the clock.
+  for (const PausedSpan& p : result.paused) {
+    svg << "<g class=\"paused\" data-from-ms=\"" << p.fromMs << "\" data-until-ms=\"" << p.untilMs << "\"><rect x=\""
+        << Num(scale.X(p.fromMs)) << "\" y=\"" << kTop << "\" width=\""
+        << Num(std::max(1.0, scale.X(p.untilMs) - scale.X(p.fromMs))) << "\" height=\"" << kHeight - kTop - kBottom
+        << "\" fill=\"#e5e7eb\"/><title>game clock paused</title></g>\n";
+  }
+
   // Notices and the banner: bands along the top while they are on screen.
   for (const PreviewNotice& n : result.notices) {
     if (!n.drawn) continue;
