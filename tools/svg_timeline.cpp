@@ -126,6 +126,9 @@ std::string SessionSvg(const PreviewOptions& options, const PreviewResult& resul
         << "\" stroke=\"" << colour << "\" stroke-dasharray=\"3,3\"/><text x=\"" << Num(scale.X(k.atMs) + 2)
         << "\" y=\"" << kTop - 6 << "\" fill=\"" << colour << "\">" << (k.key == 0x70 ? "F1" : "F2") << "</text></g>\n";
   }
+  svg << "<text class=\"legend\" x=\"" << kWidth - kRight << "\" y=\"" << kHeight - 2
+      << "\" text-anchor=\"end\" fill=\"#555\">blue: game clock (time of day) - yellow: notice on screen - "
+         "grey: clock paused - green/red dashes: key acted on/dropped</text>\n";
   svg << "</svg>\n";
   return svg.str();
 }
