@@ -236,37 +236,38 @@ std::optional<PreviewResult> SimulateSession(const PreviewOptions& options, std:
   StartController(controller);
   KeyWatch keys{result, clock, {}};
   std::size_t seenCalls = 0, logSize = 0;
-  std::string logSoFar;
   const auto takeLog = [&]() {
     std::string log = ReadAll(kEventLogFileName);
     std::string fresh = log.substr(std::min(logSize, log.size()));
     logSize = log.size();
     return fresh;
   };
-  std::string loaderLog = takeLog();
+  std::string logLines = takeLog();  // the loader's
 
+  // Each announcement plays one sound and writes one log line; a notice is
+  // recorded even when it is never drawn (DisplayDuration 0).
   struct NoticeSet {
     std::uint64_t atMs;
     std::string text;
   };
   std::vector<NoticeSet> noticeSets;
+  std::size_t soundsSeen = 0;
   while (SimElapsed() < options.forMs) {
     const std::uint32_t lastActionBefore = controller.lastActionTime;
-    const std::uint32_t noticeEndBefore = controller.noticeEndTime;
-    const bool noticeActiveBefore = controller.noticeActive;
     RunFramePass(controller);
     const auto& calls = SimHostCalls();
     for (; seenCalls < calls.size(); ++seenCalls) {
       if (calls[seenCalls].kind == HostCallKind::KeyDelivered) keys.Delivered(calls[seenCalls]);
     }
-    const std::string passLog = takeLog();
-    logSoFar += passLog;
-    keys.AfterPass(SimTick(), passLog, lastActionBefore, controller.lastActionTime);
-    if (controller.noticeActive && (!noticeActiveBefore || controller.noticeEndTime != noticeEndBefore ||
-                                    !passLog.empty())) {
+    std::string passLog;
+    if (SimGame().sounds.size() != soundsSeen) {
+      soundsSeen = SimGame().sounds.size();
+      passLog = takeLog();
+      logLines += passLog;
       noticeSets.push_back({clock.At(controller.noticeEndTime - controller.settings.displayDurationMs),
                             controller.noticeText});
     }
+    keys.AfterPass(SimTick(), passLog, lastActionBefore, controller.lastActionTime);
   }
   result.endMs = options.startMs + SimElapsed();
   for (PendingRelease& p : keys.pending) {
@@ -328,9 +329,9 @@ std::optional<PreviewResult> SimulateSession(const PreviewOptions& options, std:
   }
 
   // The log lines the plug-in would write, at their ticks.
-  std::istringstream logLines(loaderLog + logSoFar);
+  std::istringstream logStream(logLines);
   std::string line;
-  while (std::getline(logLines, line)) {
+  while (std::getline(logStream, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::size_t at = line.rfind(" at ");
     const auto tick = static_cast<std::uint32_t>(std::strtoul(line.c_str() + (at == std::string::npos ? 0 : at + 4), nullptr, 10));
