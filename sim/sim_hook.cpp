@@ -96,7 +96,6 @@ std::uint32_t SimTick() { return TickAt(Sim().elapsed); }
 std::uint64_t SimElapsed() { return Sim().elapsed; }
 const std::vector<HostCall>& SimHostCalls() { return Sim().calls; }
 GameModel& SimGame() { return Sim().game; }
-ModuleHandle SimRegisteredModule() { return Sim().module; }
 ScriptFunction SimRegisteredScript() { return Sim().script; }
 KeyboardCallback SimRegisteredKeyboard() { return Sim().keyboard; }
 

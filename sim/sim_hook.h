@@ -65,6 +65,5 @@ std::uint32_t SimTick();
 std::uint64_t SimElapsed();
 const std::vector<HostCall>& SimHostCalls();
 GameModel& SimGame();
-ModuleHandle SimRegisteredModule();
 ScriptFunction SimRegisteredScript();
 KeyboardCallback SimRegisteredKeyboard();

@@ -38,14 +38,6 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<HostCall> CallsOfKind(HostCallKind kind) {
-  std::vector<HostCall> out;
-  for (const HostCall& call : SimHostCalls()) {
-    if (call.kind == kind) out.push_back(call);
-  }
-  return out;
-}
-
 std::vector<RecordedNative> RecordedNatives() {
   std::vector<RecordedNative> out;
   for (const HostCall& call : SimHostCalls()) {

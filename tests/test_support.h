@@ -38,9 +38,6 @@ class SimTest : public ::testing::Test {
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
-// The calls of the recording between `from` and the end, of one kind.
-std::vector<HostCall> CallsOfKind(HostCallKind kind);
-
 // One native call as recorded: hash, pushed values in order, result.
 struct RecordedNative {
   std::uint32_t tick;
