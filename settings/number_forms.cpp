@@ -5,12 +5,11 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t SkipBlanks(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
+  while (i < text.size() && IsNumberBlank(text[i])) ++i;
   return i;
 }
 
@@ -20,7 +19,7 @@ std::size_t SkipDigits(std::string_view text, std::size_t i) {
 }
 
 bool NonBlankFrom(std::string_view text, std::size_t i) {
-  while (i < text.size() && IsBlank(text[i])) ++i;
+  while (i < text.size() && IsNumberBlank(text[i])) ++i;
   return i < text.size();
 }
 

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+// The white space a number may start with: space, tab, VT, FF, CR.
+inline bool IsNumberBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+
 enum class NumberStatus {
   Ok,
   NotANumber,  // no digit where the number should start

@@ -5,12 +5,8 @@
 
 namespace {
 
-constexpr SettingsKey kKeysInOrder[] = {SettingsKey::Time, SettingsKey::CycleInterval,
-                                        SettingsKey::TextX, SettingsKey::TextY,
-                                        SettingsKey::DisplayDuration};
-
 SettingsKey KeyOfLine(std::string_view line) {
-  for (SettingsKey key : kKeysInOrder) {
+  for (SettingsKey key : kSettingsKeys) {
     if (line.starts_with(SettingsKeyName(key))) return key;
   }
   return SettingsKey::None;
@@ -62,12 +58,12 @@ SettingsLine ReadSettingsLine(std::string_view line) {
   // Anything between the key and the first "=" is ignored. An option line
   // without "=" has the whole line as its value, which never reads as a number.
   const std::size_t equals = line.find('=');
-  out.hasEquals = equals != std::string_view::npos;
-  const std::string_view value = out.hasEquals ? line.substr(equals + 1) : line;
+  const bool hasEquals = equals != std::string_view::npos;
+  const std::string_view value = hasEquals ? line.substr(equals + 1) : line;
 
   switch (out.key) {
     case SettingsKey::Time:
-      if (!out.hasEquals) {
+      if (!hasEquals) {
         out.verdict = LineVerdict::TimeWithoutEquals;
       } else {
         ReadTime(value, out);

@@ -10,6 +10,10 @@
 
 enum class SettingsKey { None, Time, CycleInterval, TextX, TextY, DisplayDuration };
 
+// The keys in the order they are tried; the first a line begins with takes it.
+inline constexpr SettingsKey kSettingsKeys[] = {SettingsKey::Time, SettingsKey::CycleInterval, SettingsKey::TextX,
+                                                SettingsKey::TextY, SettingsKey::DisplayDuration};
+
 enum class LineVerdict {
   Ignored,           // no key stands at the line's first byte
   PresetAdded,       // a valid Time line
@@ -27,7 +31,6 @@ struct SettingsLine {
   TimePreset time{0, 0};        // PresetAdded and InvalidTime: the numbers read
   std::int32_t integer = 0;     // OptionSet of CycleInterval, DisplayDuration
   float real = 0.0f;            // OptionSet of TextX, TextY
-  bool hasEquals = false;       // the line has an "="
   bool trailingText = false;    // a number was followed by other text
 };
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "settings/number_forms.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_line.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr SettingsKey kKeys[] = {SettingsKey::Time, SettingsKey::CycleInterval, SettingsKey::TextX,
-                                 SettingsKey::TextY, SettingsKey::DisplayDuration};
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 struct Report {
@@ -44,8 +43,6 @@ std::string FloatText(float value) {
   return text;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
-
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
@@ -66,11 +63,11 @@ std::optional<std::string> HiddenKey(std::string_view line, bool firstLine) {
     hiddenBy = "a byte-order mark (the editor saved the file as \"UTF-8 with BOM\")";
   } else {
     std::size_t blanks = 0;
-    while (blanks < rest.size() && IsBlank(rest[blanks])) ++blanks;
+    while (blanks < rest.size() && IsNumberBlank(rest[blanks])) ++blanks;
     if (blanks > 0) hiddenBy = "white space";
     rest.remove_prefix(blanks);
   }
-  for (SettingsKey key : kKeys) {
+  for (SettingsKey key : kSettingsKeys) {
     const std::string_view name = SettingsKeyName(key);
     if (rest.starts_with(name) && !hiddenBy.empty()) {
       return "key '" + std::string(name) + "' is preceded by " + hiddenBy +
@@ -165,7 +162,7 @@ void CheckTime(Report& report, std::size_t number, std::string_view line, const 
       break;
     case LineVerdict::TimeWithoutComma: {
       std::string message = "Time line without ',' in its value (write hour,minute as in Time1=6,30): skipped silently";
-      const std::string_view afterKey = line.substr(4);
+      const std::string_view afterKey = line.substr(SettingsKeyName(SettingsKey::Time).size());
       if (!afterKey.empty() && std::isalpha(static_cast<unsigned char>(afterKey[0])) && afterKey[0] != '=') {
         message = "'" + std::string(line.substr(0, line.find('='))) +
                   "' starts with 'Time', so the plug-in reads it as a Time line; " + message;
