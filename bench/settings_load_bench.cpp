@@ -61,7 +61,7 @@ void BM_PlainRead(benchmark::State& state) {
     std::fclose(file);
     benchmark::DoNotOptimize(newlines);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 
 void BM_LoadSettings(benchmark::State& state) {
@@ -81,7 +81,7 @@ void BM_LoadSettings(benchmark::State& state) {
     presets = settings.presets.size();
     benchmark::DoNotOptimize(settings);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
   state.counters["presets"] = static_cast<double>(presets);
   state.counters["peak_heap_bytes_besides_presets"] = static_cast<double>(peakExtra);
 }

@@ -1,4 +1,4 @@
 # Warnings every target of ours is built with.
 function(hourvane_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-format-nonliteral)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wno-format-nonliteral -Werror)
 endfunction()

@@ -51,8 +51,8 @@ using Controller = SimTest;
 TEST_F(Controller, WorkedSessionWithDefaults) {
   Reset({.startTick = 10000, .frameMs = 16});
   DllMain(Module(), 1, nullptr);
-  for (std::uint64_t at : {10000, 85000}) SimScheduleRelease(at, kKeyF1);
-  for (std::uint64_t at : {80000, 80400, 81000}) SimScheduleRelease(at, kKeyF2);
+  for (std::uint64_t at : {10000u, 85000u}) SimScheduleRelease(at, kKeyF1);
+  for (std::uint64_t at : {80000u, 80400u, 81000u}) SimScheduleRelease(at, kKeyF2);
   SimRunScript(90000);  // until tick 100000
 
   // Glides: F1 at 20 s to 6:00; auto-advances at the first pass past 50 s
