@@ -1,6 +1,7 @@
 #include "sim/sim_hook.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "host/tick_counter.h"
 
@@ -21,7 +22,12 @@ struct Simulation {
   std::vector<HostCall> calls;
   GameModel game;
   NativeCallFrame native;
+  std::function<void(std::uint32_t)> waitObserver;
 };
+
+// The tick as the plug-in reads it, published on every move of time so that
+// reading it from another thread is not a data race.
+std::atomic<std::uint32_t> g_publishedTick{0};
 
 Simulation& Sim() {
   static Simulation sim;
@@ -37,11 +43,17 @@ void Record(HostCallKind kind, std::uint64_t value, std::int32_t detail = 0) {
   if (sim.config.record) sim.calls.push_back({TickAt(sim.elapsed), sim.elapsed, kind, value, detail});
 }
 
+void SetElapsed(std::uint64_t elapsed) {
+  Simulation& sim = Sim();
+  sim.elapsed = elapsed;
+  g_publishedTick.store(TickAt(elapsed), std::memory_order_relaxed);
+}
+
 void DeliverKeysUpTo(std::uint64_t until) {
   Simulation& sim = Sim();
   while (sim.nextKey < sim.pendingKeys.size() && sim.pendingKeys[sim.nextKey].atMs <= until) {
     const SimKeyEvent event = sim.pendingKeys[sim.nextKey++];
-    sim.elapsed = std::max(sim.elapsed, event.atMs);
+    SetElapsed(std::max(sim.elapsed, event.atMs));
     Record(HostCallKind::KeyDelivered, event.key, event.isUp);
     if (sim.keyboard != nullptr) {
       sim.keyboard(event.key, 1, 0, 0, event.withAlt, event.wasDown, event.isUp);
@@ -58,10 +70,15 @@ void SimReset(const SimConfig& config) {
   sim.game.hour = config.clockHour;
   sim.game.minute = config.clockMinute;
   sim.game.record = config.record;
+  SetElapsed(0);
 }
 
 void SimScheduleKey(const SimKeyEvent& event) {
   Simulation& sim = Sim();
+  // Delivered events are dropped, so a long run's schedule stays small.
+  sim.pendingKeys.erase(sim.pendingKeys.begin(),
+                        sim.pendingKeys.begin() + static_cast<std::ptrdiff_t>(sim.nextKey));
+  sim.nextKey = 0;
   const auto at = std::upper_bound(sim.pendingKeys.begin() + static_cast<std::ptrdiff_t>(sim.nextKey),
                                    sim.pendingKeys.end(), event.atMs,
                                    [](std::uint64_t t, const SimKeyEvent& e) { return t < e.atMs; });
@@ -75,7 +92,7 @@ void SimScheduleRelease(std::uint64_t atMs, std::uint32_t key) {
 void SimAdvanceTo(std::uint64_t untilMs) {
   Simulation& sim = Sim();
   DeliverKeysUpTo(untilMs);
-  sim.elapsed = std::max(sim.elapsed, untilMs);
+  SetElapsed(std::max(sim.elapsed, untilMs));
 }
 
 bool SimRunScript(std::uint64_t untilMs) {
@@ -92,6 +109,21 @@ bool SimRunScript(std::uint64_t untilMs) {
   return true;
 }
 
+void SimSetFrameMs(std::uint32_t frameMs) { Sim().config.frameMs = std::max<std::uint32_t>(frameMs, 1); }
+
+void SimSetWaitObserver(std::function<void(std::uint32_t)> observer) {
+  Sim().waitObserver = std::move(observer);
+}
+
+void SimClearRecords() {
+  Simulation& sim = Sim();
+  sim.calls.clear();
+  sim.game.clockSettings.clear();
+  sim.game.pauseSettings.clear();
+  sim.game.sounds.clear();
+  sim.game.texts.clear();
+}
+
 std::uint32_t SimTick() { return TickAt(Sim().elapsed); }
 std::uint64_t SimElapsed() { return Sim().elapsed; }
 const std::vector<HostCall>& SimHostCalls() { return Sim().calls; }
@@ -101,7 +133,7 @@ KeyboardCallback SimRegisteredKeyboard() { return Sim().keyboard; }
 
 // ---- what the plug-in links against ----
 
-std::uint32_t ReadTickCount() { return SimTick(); }
+std::uint32_t ReadTickCount() { return g_publishedTick.load(std::memory_order_relaxed); }
 
 extern "C" {
 
@@ -129,6 +161,7 @@ void keyboardHandlerUnregister(KeyboardCallback handler) {
 void scriptWait(std::uint32_t milliseconds) {
   Simulation& sim = Sim();
   Record(HostCallKind::ScriptWait, milliseconds);
+  if (sim.waitObserver) sim.waitObserver(milliseconds);
   const std::uint64_t resume = sim.elapsed + (milliseconds == 0 ? sim.config.frameMs : milliseconds);
   if (sim.scriptRunning && resume > sim.runEnd) {
     SimAdvanceTo(sim.runEnd);

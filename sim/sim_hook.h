@@ -3,10 +3,13 @@
 // key events are delivered through the registered callback at their planned
 // times, and every host call is recorded with its tick. The script function
 // never returns, so a run ends from inside scriptWait: the simulator throws a
-// stop signal there that only SimRunScript catches. No threads, no sleeping.
+// stop signal there that only SimRunScript catches. No sleeping; the tick
+// counter may be read from any thread, like the real one, so a test can call
+// the keyboard callback from a thread of its own.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "host/script_hook.h"
@@ -60,6 +63,16 @@ void SimScheduleRelease(std::uint64_t atMs, std::uint32_t key);
 bool SimRunScript(std::uint64_t untilMs);
 // Moves time on to `untilMs` outside the script, delivering key events.
 void SimAdvanceTo(std::uint64_t untilMs);
+
+// Sets what scriptWait(0) lasts from now on (at least 1 ms).
+void SimSetFrameMs(std::uint32_t frameMs);
+// Called at every scriptWait, with its argument, before time moves on: the
+// script's work up to that wait is done and recorded. The observer may
+// schedule keys (after SimElapsed()), change the frame length and clear the
+// records. An empty function removes it.
+void SimSetWaitObserver(std::function<void(std::uint32_t milliseconds)> observer);
+// Forgets the recorded host calls and the game's history, keeping the state.
+void SimClearRecords();
 
 std::uint32_t SimTick();
 std::uint64_t SimElapsed();
