@@ -1,6 +1,7 @@
 # Native (Linux) build: the plug-in's portable code against the simulated
 # hook, the tests, the benchmarks and the hourvane tool.
 include(cmake/common_flags.cmake)
+include(cmake/sanitizers.cmake)
 
 add_library(hourvane_core STATIC ${HOURVANE_PORTABLE_SOURCES})
 target_include_directories(hourvane_core PUBLIC ${PROJECT_SOURCE_DIR})
@@ -13,7 +14,8 @@ hourvane_warnings(hourvane_sim)
 # The core calls the hook and the tick counter, which the sim defines.
 target_link_libraries(hourvane_core INTERFACE hourvane_sim)
 
-if(EXISTS ${PROJECT_SOURCE_DIR}/tools/CMakeLists.txt)
+# The thread and fuzzer builds make only their own test programs.
+if(HOURVANE_SANITIZE STREQUAL "" OR HOURVANE_SANITIZE STREQUAL "address")
   add_subdirectory(tools)
 endif()
 
@@ -24,6 +26,6 @@ if(HOURVANE_TESTS)
 endif()
 
 find_package(benchmark QUIET)
-if(benchmark_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/bench/CMakeLists.txt)
+if(benchmark_FOUND AND HOURVANE_SANITIZE STREQUAL "")
   add_subdirectory(bench)
 endif()

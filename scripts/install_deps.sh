@@ -6,7 +6,9 @@ set -euo pipefail
 packages=(cmake make g++ libgtest-dev libbenchmark-dev python3
           g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(wine64 wine locales)
+  # Wine runs the real plug-in; clang and its runtimes build the sanitizer
+  # and fuzzer test programs.
+  packages+=(wine64 wine locales clang libclang-rt-dev)
 fi
 
 missing=()

@@ -1,8 +1,44 @@
 #!/usr/bin/env bash
-# Builds everything, then runs every test: the native tests, the checks of the
-# built DLL, and the end-to-end run of the real plug-in under Wine.
+# Builds everything, then runs every test, in four builds:
+#   native  the native tests, the checks of the built DLL, the plug-in under Wine
+#   asan    the native tests again under AddressSanitizer and UBSan (clang)
+#   tsan    the key table stress test under ThreadSanitizer (clang)
+#   fuzz    the settings fuzzer for HOURVANE_FUZZ_SECONDS (default 60) seconds
+# Every build runs even if an earlier one failed; the last lines sum them up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh --test
 export WINEDEBUG=-all
-ctest --preset native -j "$(nproc)"
+jobs=$(nproc)
+fuzz_seconds=${HOURVANE_FUZZ_SECONDS:-60}
+
+for preset in asan tsan fuzz; do
+  cmake --preset "$preset" -DHOURVANE_FUZZ_SECONDS="$fuzz_seconds" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+done
+
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+status=0
+for preset in native asan tsan fuzz; do
+  echo "== $preset =="
+  started=$SECONDS
+  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$logs/$preset" || status=1
+  echo "$((SECONDS - started))" > "$logs/$preset.seconds"
+done
+
+echo
+echo "== summary =="
+passed_all=0; failed_all=0
+for preset in native asan tsan fuzz; do
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$logs/$preset" | tail -1 || true)
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+  failed=$(sed -E 's/.*, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+  if [[ -z "$line" ]]; then total=0; failed=1; status=1; fi
+  passed=$((total - failed))
+  passed_all=$((passed_all + passed)); failed_all=$((failed_all + failed))
+  printf '%-7s %4d passed, %d failed  (%ss)\n' "$preset" "$passed" "$failed" "$(cat "$logs/$preset.seconds")"
+done
+[[ $failed_all -eq 0 ]] || status=1
+echo "$passed_all passed, $failed_all failed"
+exit "$status"

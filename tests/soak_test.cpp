@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -62,6 +63,9 @@ struct SoakCase {
   std::uint64_t seed;
   int days;
 };
+
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const SoakCase& c, std::ostream* out) { *out << c.name; }
 
 struct SoakFailure : std::runtime_error {
   using std::runtime_error::runtime_error;

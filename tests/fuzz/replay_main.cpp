@@ -1,0 +1,33 @@
+// Runs the settings fuzz target once on each file named, or on each file of
+// each folder named: the seed corpus in builds without libFuzzer, or a crash
+// input saved by a fuzzing run.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+int main(int argc, char** argv) {
+  std::vector<std::filesystem::path> inputs;
+  for (int i = 1; i < argc; ++i) {
+    const std::filesystem::path named = std::filesystem::absolute(argv[i]);
+    if (std::filesystem::is_directory(named)) {
+      for (const auto& entry : std::filesystem::directory_iterator(named)) inputs.push_back(entry.path());
+    } else {
+      inputs.push_back(named);
+    }
+  }
+  LLVMFuzzerInitialize(&argc, &argv);
+  for (const auto& path : inputs) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  }
+  std::printf("%zu inputs replayed, every check held\n", inputs.size());
+  return inputs.empty() ? 1 : 0;
+}

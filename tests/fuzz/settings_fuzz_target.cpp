@@ -1,0 +1,94 @@
+// Any bytes as Hourvane.ini: the loader must come back with at least one
+// valid preset and usable options, and write only well-formed lines to
+// time.log. Built as a libFuzzer target, and with replay_main.cpp as a plain
+// program that runs the seed files once.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "log_formats.h"
+#include "settings/settings.h"
+#include "sim/sim_hook.h"
+
+namespace {
+
+constexpr std::uint32_t kStartTick = 4294967000u;  // the tick is printed in every line
+
+std::filesystem::path g_home;     // where the run started: libFuzzer's paths are relative to it
+std::filesystem::path g_scratch;  // where each input is loaded
+
+[[noreturn]] void Fail(const char* what, std::string_view detail = {}) {
+  std::error_code ignored;
+  std::filesystem::current_path(g_home, ignored);  // so the failing input is saved where asked
+  std::fprintf(stderr, "settings fuzz check failed: %s %.*s\n", what, static_cast<int>(detail.size()),
+               detail.data());
+  std::abort();
+}
+
+void RemoveScratch() {
+  std::error_code ignored;
+  std::filesystem::remove_all(g_scratch, ignored);
+}
+
+std::string ReadAll(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // A scratch folder of our own, entered for each input only: the loader
+  // reads and logs by bare names, while libFuzzer's paths stay valid.
+  g_home = std::filesystem::current_path();
+  std::string pattern = (std::filesystem::temp_directory_path() / "hourvane-fuzz-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) Fail("cannot make a scratch folder");
+  g_scratch = pattern;
+  std::atexit(RemoveScratch);
+  SimReset({.startTick = kStartTick});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::filesystem::current_path(g_scratch);
+  {
+    std::FILE* ini = std::fopen(kSettingsFileName, "wb");
+    if (ini == nullptr) Fail("cannot write the settings file");
+    if (size != 0 && std::fwrite(data, 1, size, ini) != size) Fail("short write of the settings file");
+    std::fclose(ini);
+  }
+  std::remove("time.log");
+
+  Settings settings;
+  LoadSettings(settings);
+
+  if (settings.presets.empty()) Fail("no preset after loading");
+  for (const TimePreset& preset : settings.presets) {
+    if (preset.hour < 0 || preset.hour > 23 || preset.minute < 0 || preset.minute > 59) {
+      Fail("preset out of range", std::to_string(preset.hour) + ":" + std::to_string(preset.minute));
+    }
+  }
+  if (!std::isfinite(settings.textX) || !std::isfinite(settings.textY)) Fail("text position not finite");
+
+  // At most one log line per line of the file, each one of the formats and
+  // stamped with the tick of the load.
+  const std::string log = ReadAll("time.log");
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t inputLines = static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) + 1;
+  const auto lines = SplitLogLines(log);
+  if (lines.size() > inputLines) Fail("more log lines than lines in the file");
+  for (std::string_view line : lines) {
+    const auto tick = WellFormedLineTick(line);
+    if (!tick) Fail("malformed log line:", line);
+    if (*tick != kStartTick) Fail("log line with a wrong tick:", line);
+  }
+  std::filesystem::current_path(g_home);
+  return 0;
+}
