@@ -37,7 +37,12 @@ for preset in native asan tsan fuzz; do
   if [[ -z "$line" ]]; then total=0; failed=1; status=1; fi
   passed=$((total - failed))
   passed_all=$((passed_all + passed)); failed_all=$((failed_all + failed))
-  printf '%-7s %4d passed, %d failed  (%ss)\n' "$preset" "$passed" "$failed" "$(cat "$logs/$preset.seconds")"
+  note="$(cat "$logs/$preset.seconds") s"
+  if [[ $preset == fuzz ]]; then
+    runs=$(grep -ohE 'Done [0-9]+ runs' build/fuzz/Testing/Temporary/LastTest.log 2>/dev/null | tail -1 | grep -oE '[0-9]+' || true)
+    note="$note, ${runs:-no} fuzz inputs run"
+  fi
+  printf '%-7s %4d passed, %d failed  (%s)\n' "$preset" "$passed" "$failed" "$note"
 done
 [[ $failed_all -eq 0 ]] || status=1
 echo "$passed_all passed, $failed_all failed"
