@@ -14,8 +14,8 @@ hourvane_warnings(hourvane_sim)
 # The core calls the hook and the tick counter, which the sim defines.
 target_link_libraries(hourvane_core INTERFACE hourvane_sim)
 
-# The thread and fuzzer builds make only their own test programs.
-if(HOURVANE_SANITIZE STREQUAL "" OR HOURVANE_SANITIZE STREQUAL "address")
+# The thread build makes only its own test program.
+if(NOT HOURVANE_SANITIZE STREQUAL "thread")
   add_subdirectory(tools)
 endif()
 

@@ -1,6 +1,6 @@
 // Any bytes as Hourvane.ini: the loader must come back with at least one
 // valid preset and usable options, and write only well-formed lines to
-// time.log. Built as a libFuzzer target, and with replay_main.cpp as a plain
+// time.log; `hourvane check` must read the same file to the same settings. Built as a libFuzzer target, and with replay_main.cpp as a plain
 // program that runs the seed files once.
 #include <algorithm>
 #include <cmath>
@@ -10,12 +10,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "log_formats.h"
 #include "settings/settings.h"
 #include "sim/sim_hook.h"
+#include "tools/settings_check.h"
+#include "tools/time_text.h"
 
 namespace {
 
@@ -35,6 +38,17 @@ std::filesystem::path g_scratch;  // where each input is loaded
 void RemoveScratch() {
   std::error_code ignored;
   std::filesystem::remove_all(g_scratch, ignored);
+}
+
+// What `hourvane check` must show for the settings the loader took.
+std::string ExpectedSummaryLines(const Settings& settings) {
+  std::string presets = "\n  presets:         ";
+  for (std::size_t i = 0; i < settings.presets.size(); ++i) {
+    presets += (i ? ", " : "") + ClockText(settings.presets[i].hour, settings.presets[i].minute);
+  }
+  char interval[64];
+  std::snprintf(interval, sizeof interval, "\n  CycleInterval:   %.3f s", settings.cycleIntervalMs / 1000.0);
+  return presets + "|" + interval + "|\n  DisplayDuration: " + std::to_string(settings.displayDurationMs) + " ms";
 }
 
 std::string ReadAll(const char* path) {
@@ -88,6 +102,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto tick = WellFormedLineTick(line);
     if (!tick) Fail("malformed log line:", line);
     if (*tick != kStartTick) Fail("log line with a wrong tick:", line);
+  }
+
+  std::ostringstream report;
+  const int status = RunSettingsCheck({.file = kSettingsFileName}, report);
+  if (status != 0 && status != 1) Fail("hourvane check could not read the file");
+  const std::string expected = ExpectedSummaryLines(settings);
+  for (std::size_t from = 0; from < expected.size();) {
+    const std::size_t to = std::min(expected.find('|', from), expected.size());
+    if (report.str().find(expected.substr(from, to - from)) == std::string::npos) {
+      Fail("hourvane check reads other settings than the loader:", expected.substr(from, to - from));
+    }
+    from = to + 1;
   }
   std::filesystem::current_path(g_home);
   return 0;
