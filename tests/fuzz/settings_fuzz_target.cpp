@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "log_formats.h"
 #include "settings/settings.h"
 #include "sim/sim_hook.h"
@@ -62,7 +64,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // A scratch folder of our own, entered for each input only: the loader
   // reads and logs by bare names, while libFuzzer's paths stay valid.
   g_home = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "hourvane-fuzz-XXXXXX").string();
+  // Memory-backed where there is such a folder: every input writes two files.
+  std::error_code noShm;
+  const std::filesystem::path base =
+      std::filesystem::is_directory("/dev/shm", noShm) && access("/dev/shm", W_OK) == 0
+          ? std::filesystem::path("/dev/shm")
+          : std::filesystem::temp_directory_path();
+  std::string pattern = (base / "hourvane-fuzz-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) Fail("cannot make a scratch folder");
   g_scratch = pattern;
   std::atexit(RemoveScratch);
