@@ -10,7 +10,10 @@
 #include <thread>
 
 #include "host/key_state.h"
+#include "host/module_entry.h"
+#include "log_formats.h"
 #include "sim/sim_hook.h"
+#include "test_support.h"
 
 namespace {
 
@@ -110,6 +113,51 @@ TEST_F(KeyTableStress, NoKeyReportsMoreReleasesThanWereSent) {
   SimAdvanceTo(SimElapsed() + kReleaseWindowMs);
   EXPECT_FALSE(WasKeyJustReleased(kKeyF1));
   EXPECT_FALSE(WasKeyJustReleased(kKeyF2));
+}
+
+// The real script on this thread with the hook's keyboard thread beside it:
+// ten simulated minutes of frames read the table while the other thread
+// keeps writing it. Every action must still come from a release, with its
+// sound and one well-formed log line.
+TEST_F(KeyTableStress, ScriptRunsWhileTheHookThreadSendsKeys) {
+  ScopedWorkDir workDir;
+  SimReset({.startTick = 0xFFFF0000u, .frameMs = 16});
+  ClearKeyStateTable();
+  const auto module = reinterpret_cast<ModuleHandle>(0x5000);
+  DllMain(module, 1, nullptr);
+
+  std::atomic<bool> done{false};
+  std::atomic<bool> sending{false};
+  std::uint32_t releasesSent = 0;  // read only after join
+  std::thread hook([&] {
+    std::mt19937 rng(5);
+    while (!done.load(std::memory_order_acquire)) {
+      sending.store(true, std::memory_order_relaxed);
+      const std::uint32_t key = rng() % 2 ? kKeyF1 : kKeyF2;
+      if (rng() % 4 == 0) {
+        Release(key);
+        ++releasesSent;
+      } else {
+        Press(key);
+      }
+    }
+  });
+  while (!sending.load(std::memory_order_relaxed)) std::this_thread::yield();
+  // Ten simulated minutes at a time (each a new start of the script), until
+  // a release has been acted on, in case the machine kept the other thread
+  // waiting.
+  for (int run = 0; run < 20 && SimGame().sounds.empty(); ++run) SimRunScript(SimElapsed() + 10 * 60 * 1000);
+  done.store(true, std::memory_order_release);
+  hook.join();
+  DllMain(module, 0, nullptr);
+
+  const std::size_t actions = SimGame().sounds.size();
+  EXPECT_GT(actions, 0u) << "no release was ever accepted: the test proved nothing";
+  EXPECT_LE(actions, releasesSent);
+  const std::string log = ReadFileBytes("time.log");
+  const auto lines = SplitLogLines(log);
+  EXPECT_EQ(lines.size(), actions);
+  for (std::string_view line : lines) EXPECT_TRUE(WellFormedLineTick(line)) << line;
 }
 
 }  // namespace
