@@ -79,8 +79,7 @@ void SimScheduleKey(const SimKeyEvent& event) {
   sim.pendingKeys.erase(sim.pendingKeys.begin(),
                         sim.pendingKeys.begin() + static_cast<std::ptrdiff_t>(sim.nextKey));
   sim.nextKey = 0;
-  const auto at = std::upper_bound(sim.pendingKeys.begin() + static_cast<std::ptrdiff_t>(sim.nextKey),
-                                   sim.pendingKeys.end(), event.atMs,
+  const auto at = std::upper_bound(sim.pendingKeys.begin(), sim.pendingKeys.end(), event.atMs,
                                    [](std::uint64_t t, const SimKeyEvent& e) { return t < e.atMs; });
   sim.pendingKeys.insert(at, event);
 }

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
@@ -42,15 +43,15 @@ void RemoveScratch() {
   std::filesystem::remove_all(g_scratch, ignored);
 }
 
-// What `hourvane check` must show for the settings the loader took.
-std::string ExpectedSummaryLines(const Settings& settings) {
+// Lines `hourvane check` must show for the settings the loader took.
+std::vector<std::string> ExpectedSummaryLines(const Settings& settings) {
   std::string presets = "\n  presets:         ";
   for (std::size_t i = 0; i < settings.presets.size(); ++i) {
     presets += (i ? ", " : "") + ClockText(settings.presets[i].hour, settings.presets[i].minute);
   }
   char interval[64];
   std::snprintf(interval, sizeof interval, "\n  CycleInterval:   %.3f s", settings.cycleIntervalMs / 1000.0);
-  return presets + "|" + interval + "|\n  DisplayDuration: " + std::to_string(settings.displayDurationMs) + " ms";
+  return {presets, interval, "\n  DisplayDuration: " + std::to_string(settings.displayDurationMs) + " ms"};
 }
 
 std::string ReadAll(const char* path) {
@@ -115,13 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream report;
   const int status = RunSettingsCheck({.file = kSettingsFileName}, report);
   if (status != 0 && status != 1) Fail("hourvane check could not read the file");
-  const std::string expected = ExpectedSummaryLines(settings);
-  for (std::size_t from = 0; from < expected.size();) {
-    const std::size_t to = std::min(expected.find('|', from), expected.size());
-    if (report.str().find(expected.substr(from, to - from)) == std::string::npos) {
-      Fail("hourvane check reads other settings than the loader:", expected.substr(from, to - from));
+  for (const std::string& line : ExpectedSummaryLines(settings)) {
+    // The whole line, which may end in a note that the value is the default.
+    const std::string shown = report.str();
+    if (shown.find(line + "\n") == std::string::npos && shown.find(line + "  (default") == std::string::npos) {
+      Fail("hourvane check reads other settings than the loader:", line);
     }
-    from = to + 1;
   }
   std::filesystem::current_path(g_home);
   return 0;
