@@ -30,17 +30,18 @@ constexpr std::uint32_t kStartTick = 4294967000u;  // the tick is printed in eve
 std::filesystem::path g_home;     // where the run started: libFuzzer's paths are relative to it
 std::filesystem::path g_scratch;  // where each input is loaded
 
-[[noreturn]] void Fail(const char* what, std::string_view detail = {}) {
-  std::error_code ignored;
-  std::filesystem::current_path(g_home, ignored);  // so the failing input is saved where asked
-  std::fprintf(stderr, "settings fuzz check failed: %s %.*s\n", what, static_cast<int>(detail.size()),
-               detail.data());
-  std::abort();
-}
-
 void RemoveScratch() {
   std::error_code ignored;
   std::filesystem::remove_all(g_scratch, ignored);
+}
+
+[[noreturn]] void Fail(const char* what, std::string_view detail = {}) {
+  std::error_code ignored;
+  std::filesystem::current_path(g_home, ignored);  // so the failing input is saved where asked
+  RemoveScratch();  // abort skips the exit handlers; libFuzzer keeps the input itself
+  std::fprintf(stderr, "settings fuzz check failed: %s %.*s\n", what, static_cast<int>(detail.size()),
+               detail.data());
+  std::abort();
 }
 
 // Lines `hourvane check` must show for the settings the loader took.
