@@ -279,18 +279,19 @@ class SoakRun {
 
   // ---- checking what the script did ----
 
+  // At every wait: what the game's clock holds now, glide steps included.
   void CheckClockValid() const {
     const GameModel& game = SimGame();
     if (game.hour < 0 || game.hour > 23 || game.minute < 0 || game.minute > 59) Fail("the clock holds no valid time");
+  }
+
+  void CheckPass(const PassExpectation& expect) {
+    const GameModel& game = SimGame();
     for (const ClockSetting& set : game.clockSettings) {
       if (set.hour < 0 || set.hour > 23 || set.minute < 0 || set.minute > 59 || set.second != 0) {
         Fail("a clock setting is no valid time: " + std::to_string(set.hour) + ":" + std::to_string(set.minute));
       }
     }
-  }
-
-  void CheckPass(const PassExpectation& expect) {
-    const GameModel& game = SimGame();
     if (SimElapsed() != expect.endMs) {
       Fail("the pass ended at " + std::to_string(SimElapsed()) + " ms, not at " + std::to_string(expect.endMs) +
            " as its " + std::to_string(expect.glides.size()) + " expected glides allow (" +
