@@ -8,24 +8,27 @@
 
 namespace {
 
+// Written in place: no allocation, and the storage handed to the game for
+// earlier frames is never freed or moved.
+void SetNotice(CycleController& controller, const char* text) {
+  std::snprintf(controller.noticeText, sizeof controller.noticeText, "%s", text);
+}
+
 // "<lead><hour>:<minute, two digits>!" — the hour never padded.
-void SetTimedNotice(std::string& notice, const char* lead, const TimePreset& preset) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%s%d:%s%d!", lead, preset.hour, preset.minute < 10 ? "0" : "",
-                preset.minute);
-  notice = text;
+void SetTimedNotice(CycleController& controller, const char* lead, const TimePreset& preset) {
+  std::snprintf(controller.noticeText, sizeof controller.noticeText, "%s%d:%s%d!", lead, preset.hour,
+                preset.minute < 10 ? "0" : "", preset.minute);
 }
 
 }  // namespace
 
 void Announce(CycleController& controller, ControllerAction action, const TimePreset& preset) {
-  std::string& notice = controller.noticeText;
   switch (action) {
-    case ControllerAction::CycleOn: SetTimedNotice(notice, "Time cycle toggled to ", preset); break;
-    case ControllerAction::CycleOff: notice = "Time cycle toggled off!"; break;
-    case ControllerAction::Pause: notice = "Time paused!"; break;
-    case ControllerAction::Resume: notice = "Time unpaused!"; break;
-    case ControllerAction::AutoAdvance: SetTimedNotice(notice, "Time cycled to ", preset); break;
+    case ControllerAction::CycleOn: SetTimedNotice(controller, "Time cycle toggled to ", preset); break;
+    case ControllerAction::CycleOff: SetNotice(controller, "Time cycle toggled off!"); break;
+    case ControllerAction::Pause: SetNotice(controller, "Time paused!"); break;
+    case ControllerAction::Resume: SetNotice(controller, "Time unpaused!"); break;
+    case ControllerAction::AutoAdvance: SetTimedNotice(controller, "Time cycled to ", preset); break;
   }
 
   controller.noticeEndTime = ReadTickCount() + controller.settings.displayDurationMs;
@@ -54,5 +57,5 @@ void DrawBanner(const CycleController& controller) {
 }
 
 void DrawNotice(const CycleController& controller) {
-  DrawScreenText(controller.settings.textX, controller.settings.textY, controller.noticeText.c_str());
+  DrawScreenText(controller.settings.textX, controller.settings.textY, controller.noticeText);
 }

@@ -2,8 +2,8 @@
 // banner, F1, F2, auto-advance, notice, wait for the next frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "settings/settings.h"
 
@@ -12,6 +12,8 @@ enum class ControllerAction { CycleOn, CycleOff, Pause, Resume, AutoAdvance };
 inline constexpr std::uint32_t kBannerDurationMs = 5000;
 // F1 and F2 act only when more than this has passed since the last action.
 inline constexpr std::uint32_t kDebounceMs = 500;
+// Room for the longest notice, "Time cycle toggled to 23:59!", with margin.
+inline constexpr std::size_t kNoticeCapacity = 48;
 
 struct CycleController {
   Settings settings;
@@ -19,7 +21,9 @@ struct CycleController {
   bool clockPaused = false;        // our own record; never read back from the game
   std::int32_t presetIndex = 0;    // preset last moved to
   std::uint32_t lastActionTime = 0;  // debounce reference and start of the cycle timer
-  std::string noticeText;
+  // The game reads a drawn text after the script yields, so the notice lives
+  // here, in storage that is never freed or moved while the script runs.
+  char noticeText[kNoticeCapacity] = {};
   std::uint32_t noticeEndTime = 0;  // announcement tick + displayDurationMs
   bool noticeActive = false;        // an announced notice whose time has not run out
   bool bannerActive = true;

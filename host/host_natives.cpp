@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "host/native_table.h"
 #include "host/script_hook.h"
 
 namespace {
@@ -21,17 +22,17 @@ std::int32_t ReadLow32(const std::uint64_t* result) {
 }  // namespace
 
 std::int32_t GetClockHour() {
-  nativeInit(native_hash::kGetClockHour);
+  nativeInit(NativeHash(NativeId::GetClockHours));
   return ReadLow32(nativeCall());
 }
 
 std::int32_t GetClockMinute() {
-  nativeInit(native_hash::kGetClockMinute);
+  nativeInit(NativeHash(NativeId::GetClockMinutes));
   return ReadLow32(nativeCall());
 }
 
 void SetClockTime(std::int32_t hour, std::int32_t minute, std::int32_t second) {
-  nativeInit(native_hash::kSetClockTime);
+  nativeInit(NativeHash(NativeId::SetClockTime));
   PushInt(hour);
   PushInt(minute);
   PushInt(second);
@@ -39,14 +40,14 @@ void SetClockTime(std::int32_t hour, std::int32_t minute, std::int32_t second) {
 }
 
 void PauseClock(std::int32_t flag) {
-  nativeInit(native_hash::kPauseClock);
+  nativeInit(NativeHash(NativeId::PauseClock));
   PushInt(flag);
   PushInt(0);
   nativeCall();
 }
 
 void PlayFrontendSound(const char* name, const char* soundSet) {
-  nativeInit(native_hash::kPlayFrontendSound);
+  nativeInit(NativeHash(NativeId::PlaySoundFrontend));
   PushText(name);
   PushText(soundSet);
   PushInt(0);
@@ -55,13 +56,15 @@ void PlayFrontendSound(const char* name, const char* soundSet) {
 }
 
 void DrawScreenText(float x, float y, const char* text) {
-  nativeInit(native_hash::kCreateScreenText);
+  nativeInit(NativeHash(NativeId::CreateVarString));
   PushInt(kLiteralStringType);
   PushText(kLiteralStringKind);
   PushText(text);
   const std::uint64_t handle = *nativeCall();
 
-  nativeInit(native_hash::kDrawScreenText);
+  // The older _DISPLAY_TEXT does nothing since build 1436; this one draws on
+  // every build players run, from the same handle and position.
+  nativeInit(NativeHash(NativeId::BgDisplayText));
   nativePush64(handle);
   PushFloat(x);
   PushFloat(y);

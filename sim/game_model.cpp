@@ -1,14 +1,47 @@
 #include "sim/game_model.h"
 
 #include <bit>
-
-#include "host/host_natives.h"
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
 std::int32_t Int(std::uint64_t slot) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(slot)); }
 float Float(std::uint64_t slot) { return std::bit_cast<float>(static_cast<std::uint32_t>(slot)); }
 const char* Text(std::uint64_t slot) { return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot)); }
+
+// Keeps the first fault only: later ones follow from it.
+void Fault(GameModel& game, const char* text) {
+  if (game.fault.empty()) game.fault = text;
+}
+
+// The spec of a call the game can take, or nullptr after noting the fault.
+const NativeSpec* Admit(const NativeCallFrame& call, GameModel& game) {
+  char text[160];
+  const NativeSpec* spec = FindNative(call.hash);
+  if (spec == nullptr || !NativeExistsOn(*spec, game.build)) {
+    std::snprintf(text, sizeof text, "unknown native 0x%016" PRIX64 " (game build %u)", call.hash, game.build);
+    Fault(game, text);
+    return nullptr;
+  }
+  if (call.count != spec->argCount) {
+    std::snprintf(text, sizeof text, "native 0x%016" PRIX64 " (%s) takes %u arguments, called with %zu", call.hash,
+                  spec->name, static_cast<unsigned>(spec->argCount), call.count);
+    Fault(game, text);
+    return nullptr;
+  }
+  return spec;
+}
+
+void Display(const std::uint64_t* a, GameModel& game, std::uint32_t tick) {
+  const std::uint64_t index = a[0] & ~kTextHandleTag;
+  if ((a[0] & kTextHandleTag) != kTextHandleTag || index >= game.frameTexts.size()) {
+    ++game.badTextHandles;
+    return;
+  }
+  game.frameDraws.push_back({tick, Float(a[1]), Float(a[2]), game.frameTexts[index]});
+}
 
 }  // namespace
 
@@ -23,42 +56,52 @@ void NativePush(NativeCallFrame& call, std::uint64_t value) {
 }
 
 std::uint64_t* NativeFinish(NativeCallFrame& call, GameModel& game, std::uint32_t tick) {
-  const std::uint64_t* a = call.args;
   call.result = 0;
-  switch (call.hash) {
+  const NativeSpec* spec = Admit(call, game);
+  if (spec == nullptr) return &call.result;
+  if (!NativeWorksOn(*spec, game.build)) {
+    ++game.noOpCalls;
+    return &call.result;
+  }
+  const std::uint64_t* a = call.args;
+  switch (spec->id) {
     // The game leaves the high half of a 32-bit result undefined; it holds
     // noise here, so a reader that takes all 64 bits is caught.
-    case native_hash::kGetClockHour: call.result = kHighHalfNoise | static_cast<std::uint32_t>(game.hour); break;
-    case native_hash::kGetClockMinute: call.result = kHighHalfNoise | static_cast<std::uint32_t>(game.minute); break;
-    case native_hash::kSetClockTime:
+    case NativeId::GetClockHours: call.result = kHighHalfNoise | static_cast<std::uint32_t>(game.hour); break;
+    case NativeId::GetClockMinutes: call.result = kHighHalfNoise | static_cast<std::uint32_t>(game.minute); break;
+    case NativeId::SetClockTime:
       game.hour = Int(a[0]);
       game.minute = Int(a[1]);
       game.second = Int(a[2]);
       if (game.record) game.clockSettings.push_back({tick, game.hour, game.minute, game.second});
       break;
-    case native_hash::kPauseClock:
+    case NativeId::PauseClock:
       game.paused = Int(a[0]) != 0;
       if (game.record) game.pauseSettings.push_back({tick, Int(a[0])});
       break;
-    case native_hash::kPlayFrontendSound:
+    case NativeId::PlaySoundFrontend:
       if (game.record) game.sounds.push_back({tick, Text(a[0]), Text(a[1])});
       break;
-    case native_hash::kCreateScreenText:
+    case NativeId::CreateVarString:
       game.frameTexts.push_back(Text(a[2]));
       call.result = kTextHandleTag | (game.frameTexts.size() - 1);
       break;
-    case native_hash::kDrawScreenText: {
-      const std::uint64_t index = a[0] & ~kTextHandleTag;
-      if ((a[0] & kTextHandleTag) != kTextHandleTag || index >= game.frameTexts.size()) {
-        ++game.badTextHandles;
-        break;
-      }
-      if (game.record) game.texts.push_back({tick, game.frame, Float(a[1]), Float(a[2]), game.frameTexts[index]});
-      break;
-    }
-    default: ++game.unknownNatives; break;
+    case NativeId::BgDisplayText:
+    case NativeId::DisplayText: Display(a, game, tick); break;
   }
   return &call.result;
+}
+
+void GameRenderFrame(GameModel& game) {
+  for (const PendingDraw& draw : game.frameDraws) {
+    // Read now, not at the call: a buffer freed or reused since shows here.
+    if (game.record) {
+      game.texts.push_back({draw.tick, game.frame, draw.x, draw.y, draw.text});
+    } else {
+      game.renderedChars += std::strlen(draw.text);
+    }
+  }
+  game.frameDraws.clear();
 }
 
 void GameNextFrame(GameModel& game) {

@@ -1,12 +1,17 @@
-// A simulated game behind the native-call trio: the clock, sounds played and
-// texts drawn, answered by hash. Shared by the native simulator and the
-// Windows stand-in hook used under Wine.
+// A simulated game behind the native-call trio, playing the game build that
+// players run: the clock, sounds played and the texts that reach the screen.
+// It knows exactly the natives of host/native_table.h. A native that does
+// nothing on this build does nothing here; an unknown hash or a wrong number
+// of arguments is a fault that names the hash. Shared by the native
+// simulator and the Windows stand-in hook used under Wine.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "host/native_table.h"
 
 struct ClockSetting {
   std::uint32_t tick;
@@ -20,6 +25,8 @@ struct SoundPlayed {
   std::uint32_t tick;
   std::string name, soundSet;
 };
+// A text as the game put it on the screen: the tick and frame of the call
+// that asked for it, and the text read when the frame was rendered.
 struct TextDrawn {
   std::uint32_t tick;
   std::uint64_t frame;
@@ -27,7 +34,16 @@ struct TextDrawn {
   std::string text;
 };
 
+// A display call of this frame, waiting for the frame to be rendered. The
+// game keeps only the pointer it was given, as the real one does.
+struct PendingDraw {
+  std::uint32_t tick;
+  float x, y;
+  const char* text;
+};
+
 struct GameModel {
+  std::uint32_t build = kCurrentGameBuild;
   std::int32_t hour = 12, minute = 0, second = 0;
   bool paused = false;
   std::uint64_t frame = 0;
@@ -36,12 +52,15 @@ struct GameModel {
   std::vector<ClockSetting> clockSettings;
   std::vector<PauseSetting> pauseSettings;
   std::vector<SoundPlayed> sounds;
-  std::vector<TextDrawn> texts;
-  std::uint64_t unknownNatives = 0;  // calls with a hash the game does not know
+  std::vector<TextDrawn> texts;  // what reached the screen, frame by frame
+  std::uint64_t renderedChars = 0;   // texts rendered while not recording, by length
+  std::uint64_t noOpCalls = 0;       // calls of natives that do nothing on this build
   std::uint64_t badTextHandles = 0;  // draws with a handle not made this frame
+  std::string fault;                 // the first call the game could not take; empty if none
 
-  // Texts made by the first text call of this frame; a handle indexes here.
+  // Texts made by the var-string call this frame; a handle indexes here.
   std::vector<const char*> frameTexts;
+  std::vector<PendingDraw> frameDraws;
 };
 
 // One native call in the making: nativeInit, nativePush64..., nativeCall.
@@ -55,9 +74,13 @@ struct NativeCallFrame {
 
 void NativeBegin(NativeCallFrame& call, std::uint64_t hash);
 void NativePush(NativeCallFrame& call, std::uint64_t value);
-// Runs the call against the game and returns the result slot.
+// Runs the call against the game and returns the result slot. A call the
+// game cannot take sets `game.fault` (if not set yet) and returns a zero slot.
 std::uint64_t* NativeFinish(NativeCallFrame& call, GameModel& game, std::uint32_t tick);
 
+// The script has yielded: the game renders this frame's texts, reading each
+// through the pointer it was given.
+void GameRenderFrame(GameModel& game);
 // The game moves on to its next frame: text handles of the last one lapse.
 void GameNextFrame(GameModel& game);
 

@@ -7,7 +7,8 @@
 
 namespace {
 
-struct SimStop {};  // thrown from scriptWait when the run's time is up
+struct SimStop {};   // thrown from scriptWait when the run's time is up
+struct GameFault {};  // thrown from nativeCall when the game cannot take the call
 
 struct Simulation {
   SimConfig config;
@@ -100,12 +101,15 @@ bool SimRunScript(std::uint64_t untilMs) {
   sim.runEnd = untilMs;
   DeliverKeysUpTo(sim.elapsed);
   sim.scriptRunning = true;
+  bool faulted = false;
   try {
     sim.script();
   } catch (const SimStop&) {
+  } catch (const GameFault&) {
+    faulted = true;
   }
   sim.scriptRunning = false;
-  return true;
+  return !faulted;
 }
 
 void SimSetFrameMs(std::uint32_t frameMs) { Sim().config.frameMs = std::max<std::uint32_t>(frameMs, 1); }
@@ -160,6 +164,8 @@ void keyboardHandlerUnregister(KeyboardCallback handler) {
 void scriptWait(std::uint32_t milliseconds) {
   Simulation& sim = Sim();
   Record(HostCallKind::ScriptWait, milliseconds);
+  // The script's part of the frame is over: the game renders it now.
+  GameRenderFrame(sim.game);
   if (sim.waitObserver) sim.waitObserver(milliseconds);
   const std::uint64_t resume = sim.elapsed + (milliseconds == 0 ? sim.config.frameMs : milliseconds);
   if (sim.scriptRunning && resume > sim.runEnd) {
@@ -184,6 +190,8 @@ std::uint64_t* nativeCall() {
   Simulation& sim = Sim();
   std::uint64_t* result = NativeFinish(sim.native, sim.game, SimTick());
   Record(HostCallKind::NativeCall, *result);
+  // A call the game cannot take ends the run, as the game would end it.
+  if (!sim.game.fault.empty() && sim.scriptRunning) throw GameFault{};
   return result;
 }
 

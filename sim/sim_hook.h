@@ -5,7 +5,8 @@
 // never returns, so a run ends from inside scriptWait: the simulator throws a
 // stop signal there that only SimRunScript catches. No sleeping; the tick
 // counter may be read from any thread, like the real one, so a test can call
-// the keyboard callback from a thread of its own.
+// the keyboard callback from a thread of its own. At each scriptWait the game
+// renders the frame's texts, reading them through the pointers it was given.
 #pragma once
 
 #include <cstdint>
@@ -59,7 +60,9 @@ void SimScheduleKey(const SimKeyEvent& event);
 // A release of `key` at elapsed `atMs`.
 void SimScheduleRelease(std::uint64_t atMs, std::uint32_t key);
 // Runs the registered script until elapsed `untilMs`; returns when time is up.
-// Returns false when no script is registered, or frames last 0 ms.
+// Returns false when no script is registered, or frames last 0 ms, or the
+// script made a native call the game cannot take (SimGame().fault says which;
+// the run ends at that call).
 bool SimRunScript(std::uint64_t untilMs);
 // Moves time on to `untilMs` outside the script, delivering key events.
 void SimAdvanceTo(std::uint64_t untilMs);

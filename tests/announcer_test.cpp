@@ -25,7 +25,7 @@ TEST_P(Announcing, ShowsSoundsAndLogsTheAction) {
   CycleController controller;
   Announce(controller, c.action, c.preset);
 
-  EXPECT_EQ(controller.noticeText, c.notice);
+  EXPECT_STREQ(controller.noticeText, c.notice);
   EXPECT_EQ(controller.noticeEndTime, 417u + 3000u);
   ASSERT_EQ(SimGame().sounds.size(), 1u);
   EXPECT_EQ(SimGame().sounds[0].name, c.sound);
@@ -79,7 +79,7 @@ TEST_F(EventLog, UnopenableLogLosesOnlyTheLine) {
   std::filesystem::create_directory("time.log");
   CycleController controller;
   Announce(controller, ControllerAction::Pause, {0, 0});
-  EXPECT_EQ(controller.noticeText, "Time paused!");
+  EXPECT_STREQ(controller.noticeText, "Time paused!");
   EXPECT_EQ(SimGame().sounds.size(), 1u);
   EXPECT_TRUE(std::filesystem::is_directory("time.log"));
   EXPECT_TRUE(std::filesystem::is_empty("time.log"));

@@ -286,6 +286,27 @@ TEST_F(ControllerEdges, BannerAndNoticeShareThePositionBannerFirst) {
   }
 }
 
+// The game renders a frame's texts after the script yields; the next pass
+// then writes a new notice over the old one. Each frame must show its own.
+TEST_F(ControllerEdges, ANoticeReplacedInTheNextPassShowsRightInBothFrames) {
+  Start();
+  SimScheduleRelease(6000, kKeyF2);
+  SimScheduleRelease(6501, kKeyF2);
+  RunUntil(7000);
+  std::vector<const TextDrawn*> notices;
+  for (const TextDrawn& t : SimGame().texts) {
+    if (t.text != kBanner) notices.push_back(&t);
+  }
+  ASSERT_EQ(notices.size(), 1000u) << "one notice a frame from 106000 to 106999";
+  for (const TextDrawn* t : notices) {
+    EXPECT_EQ(t->text, t->tick < 106501 ? "Time paused!" : "Time unpaused!") << t->tick;
+  }
+  const TextDrawn& lastOld = *notices[500];
+  const TextDrawn& firstNew = *notices[501];
+  EXPECT_EQ(lastOld.tick, 106500u);
+  EXPECT_EQ(firstNew.frame, lastOld.frame + 1);
+}
+
 TEST_F(ControllerEdges, WithOnePresetEveryMoveGoesToIt) {
   Start("Time1=7,15\nCycleInterval=1\n");
   SimScheduleRelease(1000, kKeyF1);

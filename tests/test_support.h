@@ -31,6 +31,9 @@ class ScopedWorkDir {
 class SimTest : public ::testing::Test {
  protected:
   void SetUp() override;
+  // Every test ends with no call the game refused and none of a native
+  // that does nothing on today's build.
+  void TearDown() override;
   void Reset(const SimConfig& config);
   ScopedWorkDir workDir_;
 };

@@ -275,6 +275,10 @@ std::optional<PreviewResult> SimulateSession(const PreviewOptions& options, std:
   }
 
   const GameModel& game = SimGame();
+  if (!game.fault.empty()) {
+    error = "the simulated game refused a call of the plug-in: " + game.fault;
+    return std::nullopt;
+  }
   // Glides: 22 settings each.
   for (std::size_t i = 0; i + 21 < game.clockSettings.size(); i += 22) {
     const ClockSetting& first = game.clockSettings[i];

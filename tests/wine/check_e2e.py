@@ -90,6 +90,7 @@ def of(lines, kind):
 
 def check_lifecycle(lines):
     kinds = [k for _, k, _ in lines]
+    check(of(lines, "fault") == [], f"the game took every native call: {of(lines, 'fault')}")
     check(of(lines, "version") == [(of(lines, "version")[0][0], "1.3")], "version resource reads 1.3 through Windows")
     loaded = of(lines, "load")[0][1]
     check(kinds.index("scriptRegister") < kinds.index("keyboardRegister") < kinds.index("load"),
@@ -110,17 +111,26 @@ def check_session(build, fixture):
     check_lifecycle(lines)
 
     draws = of(lines, "draw")
+    check(bool(draws), "texts reach the game's screen")
+    if not draws:
+        return
     first = draws[0]
     check(first[1].endswith(f"{X_BITS} {Y_BITS} {BANNER}"), f"the banner is drawn first, at TextX/TextY: {first}")
     banner_ticks = [t for t, d in draws if d.endswith(BANNER)]
     check(banner_ticks[-1] - banner_ticks[0] < 5000, "the banner is not drawn after its five seconds")
     check(banner_ticks[-1] >= of(lines, "key")[0][0] - 100, "the banner shows until the first glide")
 
-    # Draw natives: 10, "LITERAL_STRING", text; then handle, x bits, y bits.
+    # Draw natives: 10, "LITERAL_STRING", text; then handle, x bits, y bits,
+    # through _BG_DISPLAY_TEXT: the old _DISPLAY_TEXT draws nothing on the
+    # builds players run, so a "draw" line above means the text reached the
+    # game's screen.
     natives = [d for _, k, d in lines if k == "native"]
     creates = [n for n in natives if n.startswith("fa925ac00eb830b9 3 000000000000000a ")]
-    draws_raw = [n for n in natives if n.startswith("d79334a4bb99bad1 3 ")]
-    check(len(creates) == len(draws) and len(draws_raw) == len(draws), "each text costs one create and one draw native")
+    draws_raw = [n for n in natives if n.startswith("16794e044c9efb58 3 ")]
+    check(not any(n.startswith("d79334a4bb99bad1 ") for n in natives), "the old display native is never called")
+    check(len(creates) == len(draws) and len(draws_raw) == len(draws),
+          f"each text costs one create and one draw native, and reaches the screen: "
+          f"{len(creates)} creates, {len(draws_raw)} draws, {len(draws)} on screen")
     check(all(n.split()[2:5] == [creates[i].split()[-1], "00000000" + X_BITS, "00000000" + Y_BITS]
               for i, n in enumerate(draws_raw)),
           "the draw native gets the handle whole and the floats as bit patterns")

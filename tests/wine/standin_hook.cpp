@@ -3,7 +3,9 @@
 // runs the registered script on a fiber that gives control back at each
 // scriptWait, resumes it frame by frame, delivers key events through the
 // registered callback at planned times, answers natives with the simulated
-// game, and unloads the plug-in with FreeLibrary. Everything it sees goes to
+// game of today's build (which renders a frame's texts when the script
+// yields, and refuses a call it cannot take: the run then stops and says
+// why), and unloads the plug-in with FreeLibrary. Everything it sees goes to
 // a recording file, one event per line, for the checks to read.
 #include <windows.h>
 
@@ -37,6 +39,7 @@ struct StandIn {
   LPVOID scriptFiber = nullptr;
   DWORD waitStart = 0;
   DWORD waitMs = 0;
+  bool faulted = false;
   GameModel game;
   NativeCallFrame native;
 };
@@ -97,8 +100,22 @@ void standin_keyboardHandlerUnregister(KeyboardCallback handler) {
   if (g.keyboard == handler) g.keyboard = nullptr;
 }
 
+// The texts that reached the screen in the frame just rendered.
+void NoteRendered(std::size_t textsBefore) {
+  for (std::size_t i = textsBefore; i < g.game.texts.size(); ++i) {
+    const TextDrawn& t = g.game.texts[i];
+    std::uint32_t x, y;
+    std::memcpy(&x, &t.x, 4);
+    std::memcpy(&y, &t.y, 4);
+    Note("draw %" PRIu64 " %08x %08x %s", t.frame, x, y, t.text.c_str());
+  }
+}
+
 void standin_scriptWait(DWORD milliseconds) {
   Note("wait %lu", milliseconds);
+  const std::size_t textsBefore = g.game.texts.size();
+  GameRenderFrame(g.game);
+  NoteRendered(textsBefore);
   g.waitStart = GetTickCount();
   g.waitMs = milliseconds;
   SwitchToFiber(g.hostFiber);
@@ -115,20 +132,22 @@ std::uint64_t* standin_nativeCall() {
     std::snprintf(slot, sizeof slot, " %016" PRIx64, g.native.args[i]);
     args += slot;
   }
-  const std::size_t textsBefore = g.game.texts.size();
   std::uint64_t* result = NativeFinish(g.native, g.game, GetTickCount());
   Note("native %016" PRIx64 " %zu%s -> %016" PRIx64, g.native.hash, g.native.count, args.c_str(), *result);
-  if (g.native.hash == 0x3A52C59FFB2DEED8ull) Note("set %d %d %d", g.game.hour, g.game.minute, g.game.second);
-  if (g.native.hash == 0x4D1A590C92BF377Eull) Note("pause %d", g.game.pauseSettings.back().flag);
-  if (g.native.hash == 0x67C540AA08E4A6F5ull) {
-    Note("sound %s %s", g.game.sounds.back().name.c_str(), g.game.sounds.back().soundSet.c_str());
+  if (!g.game.fault.empty() && !g.faulted) {
+    g.faulted = true;
+    Note("fault %s", g.game.fault.c_str());
+    std::fprintf(stderr, "stand-in hook: %s\n", g.game.fault.c_str());
   }
-  if (g.game.texts.size() > textsBefore) {
-    const TextDrawn& t = g.game.texts.back();
-    std::uint32_t x, y;
-    std::memcpy(&x, &t.x, 4);
-    std::memcpy(&y, &t.y, 4);
-    Note("draw %" PRIu64 " %08x %08x %s", t.frame, x, y, t.text.c_str());
+  const NativeSpec* spec = FindNative(g.native.hash);
+  if (spec == nullptr || !g.game.fault.empty() || !NativeWorksOn(*spec, g.game.build)) return result;
+  switch (spec->id) {
+    case NativeId::SetClockTime: Note("set %d %d %d", g.game.hour, g.game.minute, g.game.second); break;
+    case NativeId::PauseClock: Note("pause %d", g.game.pauseSettings.back().flag); break;
+    case NativeId::PlaySoundFrontend:
+      Note("sound %s %s", g.game.sounds.back().name.c_str(), g.game.sounds.back().soundSet.c_str());
+      break;
+    default: break;
   }
   return result;
 }
@@ -193,7 +212,8 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
       if (g.keyboard != nullptr) g.keyboard(key.key, 1, 0, FALSE, FALSE, key.isUp ? TRUE : FALSE, key.isUp);
     }
     // scriptWait(0) resumes at the next frame, scriptWait(N) once N ms passed.
-    if (g.script != nullptr && now - g.waitStart >= g.waitMs) SwitchToFiber(g.scriptFiber);
+    // After a fault the game would have stopped the script: so do we.
+    if (g.script != nullptr && !g.faulted && now - g.waitStart >= g.waitMs) SwitchToFiber(g.scriptFiber);
     Sleep(frameMs);
     GameNextFrame(g.game);
   }
@@ -204,7 +224,7 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
   DeleteFiber(g.scriptFiber);
   Note("end");
   std::fclose(g.out);
-  return 0;
+  return g.faulted ? 5 : 0;
 }
 
 }  // extern "C"
