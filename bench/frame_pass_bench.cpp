@@ -4,8 +4,6 @@
 // plug-in's own work (and the simulated game answering its natives).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "alloc_counter.h"
 #include "controller/announcer.h"
 #include "controller/cycle_controller.h"
@@ -16,11 +14,8 @@ namespace {
 // Frames of length 0 stand time still, so the banner and notice stay due.
 CycleController& StartedController(bool drawing) {
   static CycleController controller;
-  const auto folder = std::filesystem::temp_directory_path() / "hourvane-bench";
-  std::filesystem::create_directories(folder);
-  std::filesystem::current_path(folder);  // no Hourvane.ini: the defaults
   SimReset({.startTick = 1000, .frameMs = 0, .record = false});
-  StartController(controller);
+  StartController(controller, "");  // no settings file: the defaults
   if (drawing) {
     Announce(controller, ControllerAction::Pause, {0, 0});
   } else {

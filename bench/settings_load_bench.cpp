@@ -7,7 +7,7 @@
 #include <string>
 
 #include "alloc_counter.h"
-#include "settings/settings.h"
+#include "settings/settings_loader.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ void BM_LoadSettings(benchmark::State& state) {
     Settings settings;
     const std::size_t base = ReadHeapCounters().liveBytes;
     ResetHeapPeak();
-    LoadSettingsFrom(path.c_str(), settings);
+    LoadSettings(path.c_str(), settings);
     // The preset list at its growth peak: the new buffer beside the old one.
     const std::size_t presetBytes = settings.presets.capacity() * sizeof(TimePreset) * 3 / 2;
     peakExtra = ReadHeapCounters().peakBytes - base - presetBytes;

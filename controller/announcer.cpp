@@ -2,34 +2,29 @@
 
 #include <cstdio>
 
-#include "controller/event_log.h"
+#include "log/event_log.h"
+#include "log/log_formats.h"
 #include "host/host_natives.h"
 #include "host/tick_counter.h"
 
-namespace {
-
-// Written in place: no allocation, and the storage handed to the game for
-// earlier frames is never freed or moved.
-void SetNotice(CycleController& controller, const char* text) {
-  std::snprintf(controller.noticeText, sizeof controller.noticeText, "%s", text);
+void FormatNotice(char (&out)[kNoticeCapacity], ControllerAction action, const TimePreset& preset) {
+  // "<lead><hour>:<minute, two digits>!": the hour never padded.
+  const auto timed = [&](const char* lead) {
+    std::snprintf(out, sizeof out, "%s%d:%s%d!", lead, preset.hour, preset.minute < 10 ? "0" : "", preset.minute);
+  };
+  switch (action) {
+    case ControllerAction::CycleOn: timed("Time cycle toggled to "); break;
+    case ControllerAction::CycleOff: std::snprintf(out, sizeof out, "Time cycle toggled off!"); break;
+    case ControllerAction::Pause: std::snprintf(out, sizeof out, "Time paused!"); break;
+    case ControllerAction::Resume: std::snprintf(out, sizeof out, "Time unpaused!"); break;
+    case ControllerAction::AutoAdvance: timed("Time cycled to "); break;
+  }
 }
-
-// "<lead><hour>:<minute, two digits>!" — the hour never padded.
-void SetTimedNotice(CycleController& controller, const char* lead, const TimePreset& preset) {
-  std::snprintf(controller.noticeText, sizeof controller.noticeText, "%s%d:%s%d!", lead, preset.hour,
-                preset.minute < 10 ? "0" : "", preset.minute);
-}
-
-}  // namespace
 
 void Announce(CycleController& controller, ControllerAction action, const TimePreset& preset) {
-  switch (action) {
-    case ControllerAction::CycleOn: SetTimedNotice(controller, "Time cycle toggled to ", preset); break;
-    case ControllerAction::CycleOff: SetNotice(controller, "Time cycle toggled off!"); break;
-    case ControllerAction::Pause: SetNotice(controller, "Time paused!"); break;
-    case ControllerAction::Resume: SetNotice(controller, "Time unpaused!"); break;
-    case ControllerAction::AutoAdvance: SetTimedNotice(controller, "Time cycled to ", preset); break;
-  }
+  // Written in place: no allocation, and the storage handed to the game for
+  // earlier frames is never freed or moved.
+  FormatNotice(controller.noticeText, action, preset);
 
   controller.noticeEndTime = ReadTickCount() + controller.settings.displayDurationMs;
   controller.noticeActive = true;
@@ -39,13 +34,13 @@ void Announce(CycleController& controller, ControllerAction action, const TimePr
 
   switch (action) {
     case ControllerAction::CycleOn:
-      AppendLogLine(kLogCycle, "enabled", preset.hour, preset.minute);
+      AppendLogLine(kLogCycle, "enabled", preset.hour, preset.minute, "F1");
       break;
     case ControllerAction::CycleOff:
-      AppendLogLine(kLogCycle, "disabled", preset.hour, preset.minute);
+      AppendLogLine(kLogCycle, "disabled", preset.hour, preset.minute, "F1");
       break;
-    case ControllerAction::Pause: AppendLogLine(kLogPause, "paused"); break;
-    case ControllerAction::Resume: AppendLogLine(kLogPause, "unpaused"); break;
+    case ControllerAction::Pause: AppendLogLine(kLogPause, "paused", "F2"); break;
+    case ControllerAction::Resume: AppendLogLine(kLogPause, "unpaused", "F2"); break;
     case ControllerAction::AutoAdvance:
       AppendLogLine(kLogAutoCycle, preset.hour, preset.minute);
       break;

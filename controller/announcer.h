@@ -2,7 +2,7 @@
 // drawing of the banner and the notice.
 #pragma once
 
-#include "controller/cycle_controller.h"
+#include "controller/controller_state.h"
 
 #ifndef HOURVANE_VERSION
 #error "HOURVANE_VERSION comes from the build"
@@ -13,9 +13,8 @@ inline constexpr char kSoundSet[] = "HUD_FRONTEND_DEFAULT_SOUNDSET";
 inline constexpr char kSoundSelect[] = "SELECT";
 inline constexpr char kSoundToggle[] = "TOGGLE_ON";
 
-inline constexpr char kLogCycle[] = "Time cycle %s at %d:%02d with F1 at %lu\n";
-inline constexpr char kLogPause[] = "Time %s with F2 at %lu\n";
-inline constexpr char kLogAutoCycle[] = "Time auto-cycled to %d:%02d at %lu\n";
+// The notice text of an action.
+void FormatNotice(char (&out)[kNoticeCapacity], ControllerAction action, const TimePreset& preset);
 
 // Sets the notice (text, and end = now + displayDurationMs), plays the
 // action's sound, appends its log line. `preset` is used by CycleOn, CycleOff

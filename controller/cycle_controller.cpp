@@ -6,6 +6,7 @@
 #include "host/key_state.h"
 #include "host/script_hook.h"
 #include "host/tick_counter.h"
+#include "settings/settings_loader.h"
 
 namespace {
 
@@ -31,27 +32,44 @@ void BannerStep(CycleController& c) {
   }
 }
 
-void F1Step(CycleController& c) {
-  if (!WasKeyJustReleased(kKeyF1)) return;
-  const std::uint32_t now = ReadTickCount();
-  if (!DebouncePassed(c, now)) return;
+// Whether a release of `key` is reported and passes the debounce, at `now`;
+// notes a dropped one in the report.
+bool AcceptRelease(const CycleController& c, std::uint32_t key, KeyOutcome& outcome, std::uint32_t& now) {
+  if (!WasKeyJustReleased(key)) return false;
+  now = ReadTickCount();
+  if (!DebouncePassed(c, now)) {
+    outcome = {ReleaseOutcome::TooSoon, c.lastActionTime};
+    return false;
+  }
+  outcome.outcome = ReleaseOutcome::Acted;
+  return true;
+}
+
+// Announces the action and notes it in the report.
+void Act(CycleController& c, FramePassReport& report, ControllerAction action, const TimePreset& preset) {
+  Announce(c, action, preset);
+  report.actions[report.actionCount++] = {action, preset, c.noticeEndTime - c.settings.displayDurationMs};
+}
+
+void F1Step(CycleController& c, FramePassReport& report) {
+  std::uint32_t now = 0;
+  if (!AcceptRelease(c, kKeyF1, report.cycleKey, now)) return;
   c.lastActionTime = now;
   if (!c.cyclingEnabled) {
     c.cyclingEnabled = true;
     const TimePreset& preset = AdvancePreset(c);
     TransitionClockTo(preset.hour, preset.minute);
-    Announce(c, ControllerAction::CycleOn, preset);
+    Act(c, report, ControllerAction::CycleOn, preset);
   } else {
     c.cyclingEnabled = false;
     PauseClock(0);
-    Announce(c, ControllerAction::CycleOff, c.settings.presets[static_cast<std::size_t>(c.presetIndex)]);
+    Act(c, report, ControllerAction::CycleOff, c.settings.presets[static_cast<std::size_t>(c.presetIndex)]);
   }
 }
 
-void F2Step(CycleController& c) {
-  if (!WasKeyJustReleased(kKeyF2)) return;
-  const std::uint32_t now = ReadTickCount();
-  if (!DebouncePassed(c, now)) return;
+void F2Step(CycleController& c, FramePassReport& report) {
+  std::uint32_t now = 0;
+  if (!AcceptRelease(c, kKeyF2, report.pauseKey, now)) return;
   const bool wasPaused = c.clockPaused;
   c.clockPaused = !wasPaused;
   c.lastActionTime = now;
@@ -59,20 +77,20 @@ void F2Step(CycleController& c) {
   if (!wasPaused) {
     PauseClock(1);
     c.cyclingEnabled = false;
-    Announce(c, ControllerAction::Pause, current);
+    Act(c, report, ControllerAction::Pause, current);
   } else {
     PauseClock(0);
-    Announce(c, ControllerAction::Resume, current);
+    Act(c, report, ControllerAction::Resume, current);
   }
 }
 
-void AutoAdvanceStep(CycleController& c) {
+void AutoAdvanceStep(CycleController& c, FramePassReport& report) {
   if (!c.cyclingEnabled || c.clockPaused) return;
   if (static_cast<std::uint32_t>(ReadTickCount() - c.lastActionTime) <= c.settings.cycleIntervalMs) return;
   const TimePreset& preset = AdvancePreset(c);
   TransitionClockTo(preset.hour, preset.minute);
   c.lastActionTime = ReadTickCount();
-  Announce(c, ControllerAction::AutoAdvance, preset);
+  Act(c, report, ControllerAction::AutoAdvance, preset);
 }
 
 void NoticeStep(CycleController& c) {
@@ -89,23 +107,25 @@ void NoticeStep(CycleController& c) {
 
 }  // namespace
 
-void StartController(CycleController& controller) {
+void StartController(CycleController& controller, const char* settingsPath) {
   controller = CycleController{};
   controller.bannerEndTime = ReadTickCount() + kBannerDurationMs;
-  LoadSettings(controller.settings);
+  LoadSettings(settingsPath, controller.settings);
 }
 
-void RunFramePass(CycleController& controller) {
+FramePassReport RunFramePass(CycleController& controller) {
+  FramePassReport report;
   BannerStep(controller);
-  F1Step(controller);
-  F2Step(controller);
-  AutoAdvanceStep(controller);
+  F1Step(controller, report);
+  F2Step(controller, report);
+  AutoAdvanceStep(controller, report);
   NoticeStep(controller);
   scriptWait(0);
+  return report;
 }
 
-void Run() {
+void Run(const char* settingsPath) {
   CycleController controller;
-  StartController(controller);
+  StartController(controller, settingsPath);
   for (;;) RunFramePass(controller);
 }

@@ -5,36 +5,40 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "settings/settings.h"
+#include "controller/controller_state.h"
 
-enum class ControllerAction { CycleOn, CycleOff, Pause, Resume, AutoAdvance };
-
-inline constexpr std::uint32_t kBannerDurationMs = 5000;
-// F1 and F2 act only when more than this has passed since the last action.
-inline constexpr std::uint32_t kDebounceMs = 500;
-// Room for the longest notice, "Time cycle toggled to 23:59!", with margin.
-inline constexpr std::size_t kNoticeCapacity = 48;
-
-struct CycleController {
-  Settings settings;
-  bool cyclingEnabled = false;
-  bool clockPaused = false;        // our own record; never read back from the game
-  std::int32_t presetIndex = 0;    // preset last moved to
-  std::uint32_t lastActionTime = 0;  // debounce reference and start of the cycle timer
-  // The game reads a drawn text after the script yields, so the notice lives
-  // here, in storage that is never freed or moved while the script runs.
-  char noticeText[kNoticeCapacity] = {};
-  std::uint32_t noticeEndTime = 0;  // announcement tick + displayDurationMs
-  bool noticeActive = false;        // an announced notice whose time has not run out
-  bool bannerActive = true;
-  std::uint32_t bannerEndTime = 0;  // start of the run + 5000
+// What became of a key's release in a pass.
+enum class ReleaseOutcome : std::uint8_t {
+  NotReported,  // no release less than 100 ms old
+  Acted,        // accepted: its action is in `actions`
+  TooSoon,      // consumed and dropped: within 500 ms of the last action
 };
 
-// Sets the initial state, fixes the banner's end, loads the settings.
-void StartController(CycleController& controller);
+struct KeyOutcome {
+  ReleaseOutcome outcome = ReleaseOutcome::NotReported;
+  std::uint32_t lastActionTime = 0;  // TooSoon: the action it came too soon after
+};
+
+struct ActionTaken {
+  ControllerAction action;
+  TimePreset preset;           // as handed to Announce
+  std::uint32_t announcedAt;   // tick of the announcement
+};
+
+// What one frame pass did, for whoever runs the controller and wants facts
+// rather than log text. At most F1, F2 and the timer act in one pass.
+struct FramePassReport {
+  KeyOutcome cycleKey, pauseKey;
+  ActionTaken actions[3] = {};  // in the order they were taken
+  std::size_t actionCount = 0;
+};
+
+// Sets the initial state, fixes the banner's end, loads the settings from
+// `settingsPath`.
+void StartController(CycleController& controller, const char* settingsPath);
 
 // One frame: banner, F1, F2, auto-advance, notice, then scriptWait(0).
-void RunFramePass(CycleController& controller);
+FramePassReport RunFramePass(CycleController& controller);
 
 // StartController, then frame passes for as long as the host runs the script.
-void Run();
+void Run(const char* settingsPath);

@@ -1,4 +1,4 @@
-// The options of one run and the loader of Hourvane.ini.
+// The options of one run of the script.
 #pragma once
 
 #include <cstdint>
@@ -18,16 +18,5 @@ struct Settings {
   std::uint32_t displayDurationMs = 3000;  // DisplayDuration, in ms as written
 };
 
-inline constexpr char kSettingsFileName[] = "Hourvane.ini";
-
 // 0:00, 6:00, 12:00, 18:00: the list used when the file gives no valid preset.
 const std::vector<TimePreset>& DefaultPresets();
-
-// Reads Hourvane.ini from the working folder into `settings` (which holds the
-// defaults on entry). A missing file leaves the defaults; afterwards
-// `presets` is never empty. Problems go to the event log only.
-void LoadSettings(Settings& settings);
-
-// The same from a named file. Returns false when it cannot be opened (the
-// settings are then the defaults).
-bool LoadSettingsFrom(const char* path, Settings& settings);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,23 +13,31 @@
 
 inline constexpr char kEndOfFileByte = 26;
 
+// How reading ended.
+struct SplitStop {
+  std::size_t lines = 0;        // lines handed over
+  bool atEndOfFileByte = false;  // a byte 26 ended the file
+  std::uint64_t offset = 0;     // bytes read before the end: the byte 26's offset, if it was one
+};
+
 // Calls onLine(std::string_view line, std::size_t lineNumber) for each line,
 // in order; lineNumber counts from 1. Stops at the end, at byte 26, or at a
 // read error. A line that lies within one read is handed over in place; only
 // a line that spans reads is gathered in a buffer.
 template <class OnLine>
-void ForEachSettingsLine(std::FILE* file, OnLine&& onLine) {
+SplitStop ForEachSettingsLine(std::FILE* file, OnLine&& onLine) {
   char chunk[1 << 16];
   std::string line;
   std::size_t lineNumber = 0;
-  bool ended = false;
-  while (!ended) {
+  SplitStop stop;
+  while (!stop.atEndOfFileByte) {
     std::size_t size = std::fread(chunk, 1, sizeof chunk, file);
     if (size == 0) break;
-    if (const void* stop = std::memchr(chunk, kEndOfFileByte, size)) {
-      size = static_cast<std::size_t>(static_cast<const char*>(stop) - chunk);
-      ended = true;
+    if (const void* eof = std::memchr(chunk, kEndOfFileByte, size)) {
+      size = static_cast<std::size_t>(static_cast<const char*>(eof) - chunk);
+      stop.atEndOfFileByte = true;
     }
+    stop.offset += size;
     const char* at = chunk;
     const char* const end = chunk + size;
     while (at < end) {
@@ -49,4 +58,6 @@ void ForEachSettingsLine(std::FILE* file, OnLine&& onLine) {
     }
   }
   if (!line.empty()) onLine(std::string_view(line), ++lineNumber);
+  stop.lines = lineNumber;
+  return stop;
 }

@@ -1,6 +1,7 @@
 #include "settings/settings_line.h"
 
-#include "controller/event_log.h"
+#include "log/event_log.h"
+#include "log/log_formats.h"
 #include "settings/number_forms.h"
 
 namespace {
@@ -141,7 +142,6 @@ std::string SkippedLineLogText(const SettingsLine& effect, std::string_view line
   return text;
 }
 
-void ApplySettingsLine(const SettingsLine& effect, std::string_view line, Settings& settings) {
-  UpdateSettings(effect, settings);
+void LogSkippedLine(const SettingsLine& effect, std::string_view line) {
   WithSkippedLineLog(effect, line, [](const char* format, auto... values) { AppendLogLine(format, values...); });
 }

@@ -34,11 +34,6 @@ struct SettingsLine {
   bool trailingText = false;    // a number was followed by other text
 };
 
-// The log lines the loader writes; each ends in the tick.
-inline constexpr char kLogInvalidTime[] = "Invalid time skipped: %s (Hour: %d, Minute: %d) at %lu\n";
-inline constexpr char kLogInvalidTimeEntry[] = "Invalid time entry skipped: %s at %lu\n";
-inline constexpr char kLogInvalidSetting[] = "Invalid setting skipped: %s at %lu\n";
-
 // The key names, in the order they are tried.
 std::string_view SettingsKeyName(SettingsKey key);
 
@@ -53,6 +48,5 @@ void UpdateSettings(const SettingsLine& effect, Settings& settings);
 // `tick` as its tick; empty for lines that are not logged.
 std::string SkippedLineLogText(const SettingsLine& effect, std::string_view line, unsigned long tick);
 
-// Carries out what ReadSettingsLine said: UpdateSettings, and for a skipped
-// line its entry in the event log, with `line` as read.
-void ApplySettingsLine(const SettingsLine& effect, std::string_view line, Settings& settings);
+// For a skipped line, its entry in the event log, with `line` as read.
+void LogSkippedLine(const SettingsLine& effect, std::string_view line);

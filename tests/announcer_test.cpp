@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "controller/announcer.h"
-#include "controller/event_log.h"
+#include "log/event_log.h"
 #include "test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "controller/cycle_controller.h"
 #include "host/key_state.h"
-#include "host/module_entry.h"
+#include "plugin/module_entry.h"
 #include "test_support.h"
 
 namespace {
@@ -126,7 +126,7 @@ TEST_P(StateTable, CellGivesNextStateAndCalls) {
   Reset({.startTick = 100000, .frameMs = 16});
   DllMain(Module(), 1, nullptr);
   CycleController c;
-  StartController(c);
+  StartController(c, "Hourvane.ini");
   c.bannerActive = false;
   c.cyclingEnabled = cell.cycling;
   c.clockPaused = cell.paused;
@@ -176,7 +176,7 @@ class ControllerEdges : public SimTest {
     if (!ini.empty()) WriteFileBytes("Hourvane.ini", ini);
     Reset({.startTick = startTick, .frameMs = 1});
     DllMain(Module(), 1, nullptr);
-    StartController(c);
+    StartController(c, "Hourvane.ini");
   }
   void RunUntil(std::uint64_t elapsed) {
     while (SimElapsed() < elapsed) RunFramePass(c);

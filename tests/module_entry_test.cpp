@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "host/key_state.h"
-#include "host/module_entry.h"
+#include "plugin/module_entry.h"
 #include "test_support.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_line.h"
+#include "settings/settings_loader.h"
 #include "test_support.h"
 
 namespace {
@@ -18,7 +19,7 @@ class SettingsFile : public SimTest {
   Settings Load(const std::string& bytes) {
     WriteFileBytes("Hourvane.ini", bytes);
     Settings settings;
-    LoadSettings(settings);
+    LoadSettings("Hourvane.ini", settings);
     return settings;
   }
 };
@@ -49,7 +50,7 @@ TEST_F(SettingsFile, ExampleFileGivesItsResultAndLogLines) {
 
 TEST_F(SettingsFile, MissingFileLeavesEveryDefault) {
   Settings s;
-  LoadSettings(s);
+  LoadSettings("Hourvane.ini", s);
   EXPECT_EQ(s.presets, (Presets{{0, 0}, {6, 0}, {12, 0}, {18, 0}}));
   EXPECT_EQ(s.cycleIntervalMs, 30000u);
   EXPECT_EQ(s.textX, 0.5f);
@@ -251,7 +252,7 @@ namespace {
 // comment and in a Time line, and lines after a byte 26 that must not count.
 TEST_F(SettingsFile, EndToEndFixtureReadsAsTheWindowsBuildReadsIt) {
   Settings s;
-  ASSERT_TRUE(LoadSettingsFrom(HOURVANE_FIXTURES_DIR "/crlf_ctrlz_Hourvane.ini", s));
+  ASSERT_TRUE(LoadSettings(HOURVANE_FIXTURES_DIR "/crlf_ctrlz_Hourvane.ini", s));
   EXPECT_EQ(s.presets, (Presets{{6, 30}, {21, 45}}));
   EXPECT_EQ(s.cycleIntervalMs, 3000u);
   EXPECT_EQ(s.textX, 0.25f);
@@ -268,7 +269,7 @@ namespace {
 
 TEST_F(SettingsFile, ShippedSampleGivesExactlyTheDefaults) {
   Settings s;
-  ASSERT_TRUE(LoadSettingsFrom(HOURVANE_PACKAGE_DIR "/Hourvane.ini", s));
+  ASSERT_TRUE(LoadSettings(HOURVANE_PACKAGE_DIR "/Hourvane.ini", s));
   const Settings defaults{DefaultPresets()};
   EXPECT_EQ(s.presets, defaults.presets);
   EXPECT_EQ(s.cycleIntervalMs, defaults.cycleIntervalMs);

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "host/key_state.h"
-#include "host/module_entry.h"
+#include "plugin/module_entry.h"
 #include "log_formats.h"
 #include "settings/settings.h"
 #include "test_support.h"

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "host/key_state.h"
+#include "log/event_log.h"
 
 ScopedWorkDir::ScopedWorkDir() : previous_(std::filesystem::current_path()) {
   std::string pattern = (std::filesystem::temp_directory_path() / "hourvane-test-XXXXXX").string();
@@ -28,6 +29,8 @@ void SimTest::TearDown() {
 
 void SimTest::Reset(const SimConfig& config) {
   SimReset(config);
+  // Log lines to time.log in the test's own folder, as the plug-in writes it.
+  InstallEventLogSink(FileEventLogSink("time.log"));
   ClearKeyStateTable();
 }
 

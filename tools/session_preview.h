@@ -62,6 +62,7 @@ struct PausedSpan {
 
 struct PreviewResult {
   std::vector<PreviewEvent> timeline;  // in time order
+  std::vector<std::string> warnings;   // what the session leaves out
   std::vector<PreviewGlide> glides;
   std::vector<PreviewNotice> notices;  // the banner first
   std::vector<PreviewKeyOutcome> keys;
@@ -70,8 +71,10 @@ struct PreviewResult {
   std::uint64_t endMs = 0;
 };
 
-// Runs the session in a scratch folder (no file of the user's is written).
-// Returns nothing and fills `error` when the settings file cannot be read.
+// Runs the session on the simulated game, reading the settings file in place
+// and catching the log lines as they are written: no file is written, and
+// memory grows with the session's events, not its frames. Returns nothing and
+// fills `error` when the settings file cannot be read.
 std::optional<PreviewResult> SimulateSession(const PreviewOptions& options, std::string& error);
 
 // The whole command: prints the timeline, writes the picture. Exit status.

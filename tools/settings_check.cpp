@@ -1,6 +1,7 @@
 #include "tools/settings_check.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -8,8 +9,8 @@
 
 #include "settings/number_forms.h"
 #include "settings/settings.h"
-#include "settings/settings_file.h"
 #include "settings/settings_line.h"
+#include "settings/settings_loader.h"
 #include "tools/time_text.h"
 
 namespace {
@@ -184,6 +185,13 @@ void CheckTime(Report& report, std::size_t number, std::string_view line, const 
   }
 }
 
+void CheckEncoding(Report& report, std::string_view firstLine) {
+  if (firstLine.starts_with("\xFF\xFE") || firstLine.starts_with("\xFE\xFF")) {
+    report.Warning(1, "the file is saved as UTF-16 (\"Unicode\"): the plug-in reads single bytes and finds no key "
+                      "in it; save it as ANSI or UTF-8 without BOM");
+  }
+}
+
 void PrintSummary(std::ostream& out, const Settings& s, bool presetsFromFile, const OptionSeen (&seen)[5]) {
   const auto origin = [](bool fromFile) { return fromFile ? "" : "  (default)"; };
   out << "Settings the plug-in will use:\n  presets:         ";
@@ -202,44 +210,30 @@ void PrintSummary(std::ostream& out, const Settings& s, bool presetsFromFile, co
 }  // namespace
 
 int RunSettingsCheck(const CheckOptions& options, std::ostream& out) {
-  std::FILE* file = std::fopen(options.file.c_str(), "rb");
-  if (file == nullptr) {
-    out << options.file << ": error: cannot be read: " << std::strerror(errno)
-        << " (the plug-in would use the default settings)\n";
-    return 2;
-  }
   Report report{options, out};
   Settings settings;
   OptionSeen seen[5];  // by key, Time included
-
-  unsigned char head[2] = {0, 0};
-  const std::size_t headSize = std::fread(head, 1, 2, file);
-  std::rewind(file);
-  if (headSize == 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF))) {
-    report.Warning(1, "the file is saved as UTF-16 (\"Unicode\"): the plug-in reads single bytes and finds no key "
-                      "in it; save it as ANSI or UTF-8 without BOM");
+  const SettingsLoad load = LoadSettingsFile(
+      options.file.c_str(), settings, [&](std::string_view line, std::size_t number, const SettingsLine& effect) {
+        if (number == 1) CheckEncoding(report, line);
+        if (effect.key == SettingsKey::None) {
+          if (auto warning = HiddenKey(line, number == 1)) report.Warning(number, *warning);
+        } else if (effect.key == SettingsKey::Time) {
+          CheckTime(report, number, line, effect);
+        } else {
+          CheckOption(report, number, line, effect, seen[static_cast<int>(effect.key) - 1]);
+        }
+      });
+  if (!load.opened) {
+    out << options.file << ": error: cannot be read: " << std::strerror(load.openError)
+        << " (the plug-in would use the default settings)\n";
+    return 2;
   }
+  if (load.readError) report.Error(0, "reading stopped at a read error; the lines before it count");
 
-  ForEachSettingsLine(file, [&](std::string_view line, std::size_t number) {
-    const SettingsLine effect = ReadSettingsLine(line);
-    UpdateSettings(effect, settings);
-    if (effect.key == SettingsKey::None) {
-      if (auto warning = HiddenKey(line, number == 1)) report.Warning(number, *warning);
-    } else if (effect.key == SettingsKey::Time) {
-      CheckTime(report, number, line, effect);
-    } else {
-      CheckOption(report, number, line, effect, seen[static_cast<int>(effect.key) - 1]);
-    }
-  });
-  const bool readError = std::ferror(file) != 0;
-  std::fclose(file);
-  if (readError) report.Error(0, "reading stopped at a read error; the lines before it count");
-
-  const bool presetsFromFile = !settings.presets.empty();
-  if (!presetsFromFile) settings.presets = DefaultPresets();
   if (!options.quiet) {
     if (report.errors + report.warnings > 0) out << '\n';
-    PrintSummary(out, settings, presetsFromFile, seen);
+    PrintSummary(out, settings, load.presetsFromFile, seen);
     out << report.errors << " error(s), " << report.warnings << " warning(s)\n";
   }
   return report.errors + report.warnings > 0 ? 1 : 0;

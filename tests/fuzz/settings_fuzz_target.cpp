@@ -18,7 +18,9 @@
 #include <unistd.h>
 
 #include "log_formats.h"
-#include "settings/settings.h"
+#include "log/event_log.h"
+#include "plugin/plugin_files.h"
+#include "settings/settings_loader.h"
 #include "sim/sim_hook.h"
 #include "tools/settings_check.h"
 #include "tools/time_text.h"
@@ -55,11 +57,6 @@ std::vector<std::string> ExpectedSummaryLines(const Settings& settings) {
   return {presets, interval, "\n  DisplayDuration: " + std::to_string(settings.displayDurationMs) + " ms"};
 }
 
-std::string ReadAll(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -88,10 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size != 0 && std::fwrite(data, 1, size, ini) != size) Fail("short write of the settings file");
     std::fclose(ini);
   }
-  std::remove("time.log");
-
+  // The loader's log lines, caught as written.
+  std::string log;
+  InstallEventLogSink({[](void* context, std::string_view line, std::uint32_t) {
+                         *static_cast<std::string*>(context) += std::string(line) + "\r\n";
+                       },
+                       &log});
   Settings settings;
-  LoadSettings(settings);
+  LoadSettings(kSettingsFileName, settings);
+  InstallEventLogSink({});
 
   if (settings.presets.empty()) Fail("no preset after loading");
   for (const TimePreset& preset : settings.presets) {
@@ -103,7 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // At most one log line per line of the file, each one of the formats and
   // stamped with the tick of the load.
-  const std::string log = ReadAll("time.log");
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t inputLines = static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) + 1;
   const auto lines = SplitLogLines(log);

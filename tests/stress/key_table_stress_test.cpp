@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "host/key_state.h"
-#include "host/module_entry.h"
+#include "plugin/module_entry.h"
 #include "log_formats.h"
 #include "sim/sim_hook.h"
 #include "test_support.h"

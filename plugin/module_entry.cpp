@@ -1,7 +1,9 @@
-#include "host/module_entry.h"
+#include "plugin/module_entry.h"
 
 #include "controller/cycle_controller.h"
 #include "host/key_state.h"
+#include "log/event_log.h"
+#include "plugin/plugin_files.h"
 
 extern "C" int DllMain(ModuleHandle module, std::uint32_t reason, void* /*reserved*/) {
   if (reason == kProcessAttach) {
@@ -14,4 +16,8 @@ extern "C" int DllMain(ModuleHandle module, std::uint32_t reason, void* /*reserv
   return 1;
 }
 
-void RunScript() { Run(); }
+// The one place where the real files are named.
+void RunScript() {
+  InstallEventLogSink(FileEventLogSink(kEventLogFileName));
+  Run(kSettingsFileName);
+}

@@ -1,0 +1,31 @@
+// The state of one run of the script: what the frame pass decides on and
+// what an announcement fills in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "settings/settings.h"
+
+enum class ControllerAction { CycleOn, CycleOff, Pause, Resume, AutoAdvance };
+
+inline constexpr std::uint32_t kBannerDurationMs = 5000;
+// F1 and F2 act only when more than this has passed since the last action.
+inline constexpr std::uint32_t kDebounceMs = 500;
+// Room for the longest notice, "Time cycle toggled to 23:59!", with margin.
+inline constexpr std::size_t kNoticeCapacity = 48;
+
+struct CycleController {
+  Settings settings;
+  bool cyclingEnabled = false;
+  bool clockPaused = false;          // our own record; never read back from the game
+  std::int32_t presetIndex = 0;      // preset last moved to
+  std::uint32_t lastActionTime = 0;  // debounce reference and start of the cycle timer
+  // The game reads a drawn text after the script yields, so the notice lives
+  // here, in storage that is never freed or moved while the script runs.
+  char noticeText[kNoticeCapacity] = {};
+  std::uint32_t noticeEndTime = 0;  // announcement tick + displayDurationMs
+  bool noticeActive = false;        // an announced notice whose time has not run out
+  bool bannerActive = true;
+  std::uint32_t bannerEndTime = 0;  // start of the run + 5000
+};

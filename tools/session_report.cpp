@@ -1,0 +1,42 @@
+// `hourvane simulate`'s output: the timeline on standard output, warnings on
+// standard error, and the picture if asked for.
+#include <fstream>
+
+#include "tools/session_preview.h"
+#include "tools/svg_timeline.h"
+#include "tools/time_text.h"
+
+namespace {
+
+void PrintTimeline(const PreviewOptions& options, const PreviewResult& result, std::ostream& out) {
+  out << "Session from " << Seconds(options.startMs) << " to " << Seconds(result.endMs) << ", frames of "
+      << options.frameMs << " ms, game clock at " << ClockText(options.clockHour, options.clockMinute)
+      << " (times are of the tick counter)\n";
+  for (const PreviewEvent& e : result.timeline) {
+    const std::string when = Seconds(e.atMs);
+    out << std::string(when.size() < 11 ? 11 - when.size() : 0, ' ') << when << "  " << e.text << '\n';
+  }
+}
+
+}  // namespace
+
+int RunSessionPreview(const PreviewOptions& options, std::ostream& out, std::ostream& err) {
+  std::string error;
+  const auto result = SimulateSession(options, error);
+  if (!result) {
+    err << "hourvane simulate: " << error << '\n';
+    return 2;
+  }
+  for (const std::string& warning : result->warnings) err << "hourvane simulate: warning: " << warning << '\n';
+  PrintTimeline(options, *result, out);
+  if (options.svg) {
+    std::ofstream svg(*options.svg, std::ios::binary | std::ios::trunc);
+    svg << SessionSvg(options, *result);
+    if (!svg) {
+      err << "hourvane simulate: cannot write " << *options.svg << '\n';
+      return 2;
+    }
+    out << "Picture written to " << *options.svg << '\n';
+  }
+  return 0;
+}

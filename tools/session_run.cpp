@@ -1,0 +1,283 @@
+// `hourvane simulate`'s session: the plug-in's real controller, pass by pass,
+// on the simulated hook. What each pass did comes from the controller's report
+// and the simulated game's records of that pass, which are then dropped.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "controller/announcer.h"
+#include "controller/clock_transition.h"
+#include "controller/cycle_controller.h"
+#include "host/key_state.h"
+#include "log/event_log.h"
+#include "plugin/module_entry.h"
+#include "sim/sim_hook.h"
+#include "tools/session_preview.h"
+#include "tools/time_text.h"
+
+namespace {
+
+// Events of one moment are listed in this order.
+enum class Rank { Start, Key, Glide, Pause, Sound, Banner, Notice, Log };
+
+struct RankedEvent {
+  PreviewEvent event;
+  Rank rank;
+};
+
+// Ticks shown as the session's own milliseconds (a session is under 2^32 ms).
+struct Clock {
+  std::uint32_t startTick;
+  std::uint64_t startMs;
+  std::uint64_t At(std::uint32_t tick) const { return startMs + static_cast<std::uint32_t>(tick - startTick); }
+};
+
+struct PendingRelease {
+  bool active = false;
+  std::uint32_t tick = 0;
+};
+
+struct Delivery {
+  std::uint32_t tick, key;
+  bool isUp;
+};
+
+struct Session {
+  const PreviewOptions& options;
+  Clock clock;
+  PreviewResult result;
+  std::vector<RankedEvent> events;
+  PendingRelease pending[2];     // F1, F2
+  std::vector<Delivery> queue;   // delivered, not yet matched with the key's test
+  PreviewNotice banner{}, notice{};
+  bool noticeOpen = false;
+};
+
+void Add(Session& s, std::uint64_t atMs, Rank rank, std::string text) {
+  s.events.push_back({{atMs, std::move(text)}, rank});
+}
+
+void CatchLogLine(void* context, std::string_view line, std::uint32_t tick) {
+  auto& s = *static_cast<Session*>(context);
+  Add(s, s.clock.At(tick), Rank::Log, "time.log: " + Printable(line));
+}
+
+const char* KeyName(std::uint32_t key) { return key == kKeyF1 ? "F1" : "F2"; }
+
+void Resolve(Session& s, std::uint32_t key, bool accepted, const std::string& why) {
+  PendingRelease& p = s.pending[key - kKeyF1];
+  const std::uint64_t at = s.clock.At(p.tick);
+  Add(s, at, Rank::Key, std::string(KeyName(key)) + " released: " + why);
+  s.result.keys.push_back({at, key, accepted});
+  p.active = false;
+}
+
+void Deliver(Session& s, const Delivery& d) {
+  PendingRelease& p = s.pending[d.key - kKeyF1];
+  if (p.active) Resolve(s, d.key, false, "dropped, replaced by a later event of the key before it was tested");
+  if (d.isUp) p = {true, d.tick};
+}
+
+const char* ActionText(ControllerAction action) {
+  switch (action) {
+    case ControllerAction::CycleOn: return "cycling on";
+    case ControllerAction::CycleOff: return "cycling off";
+    case ControllerAction::Pause: return "clock paused (cycling off)";
+    case ControllerAction::Resume: return "clock running again";
+    case ControllerAction::AutoAdvance: break;
+  }
+  return "";
+}
+
+bool IsKeyAction(std::uint32_t key, ControllerAction action) {
+  if (key == kKeyF1) return action == ControllerAction::CycleOn || action == ControllerAction::CycleOff;
+  return action == ControllerAction::Pause || action == ControllerAction::Resume;
+}
+
+// Applies what the pass's test of `key`, made at `testTick`, found.
+void JudgeKey(Session& s, std::uint32_t key, std::uint32_t testTick, const KeyOutcome& outcome,
+              const FramePassReport& report) {
+  // Events of the key delivered up to the test came before it.
+  const std::uint64_t testAt = s.clock.At(testTick);
+  const auto beforeTest = [&](const Delivery& d) { return d.key == key && s.clock.At(d.tick) <= testAt; };
+  for (const Delivery& d : s.queue) {
+    if (beforeTest(d)) Deliver(s, d);
+  }
+  std::erase_if(s.queue, beforeTest);
+  if (!s.pending[key - kKeyF1].active) return;
+  if (outcome.outcome == ReleaseOutcome::Acted) {
+    for (std::size_t i = 0; i < report.actionCount; ++i) {
+      const ControllerAction action = report.actions[i].action;
+      if (IsKeyAction(key, action)) Resolve(s, key, true, std::string("accepted, ") + ActionText(action));
+    }
+  } else if (outcome.outcome == ReleaseOutcome::TooSoon) {
+    Resolve(s, key, false,
+            "dropped, within 500 ms of the last action (at " + Seconds(s.clock.At(outcome.lastActionTime)) + ")");
+  } else if (!TickWithin(testTick, s.pending[key - kKeyF1].tick, kReleaseWindowMs)) {
+    Resolve(s, key, false,
+            "dropped, too old: not tested within 100 ms (the frame loop was busy gliding, or frames are too long)");
+  }
+}
+
+void CloseNotice(Session& s) {
+  if (!s.noticeOpen) return;
+  const PreviewNotice& n = s.notice;
+  s.result.notices.push_back(n);
+  Add(s, n.shownFromMs, Rank::Notice,
+      "notice \"" + n.text + "\" " +
+          (n.drawn ? "on screen until " + Seconds(n.shownUntilMs)
+                   : std::string("never drawn (replaced at once, or DisplayDuration 0)")));
+  s.noticeOpen = false;
+}
+
+void OpenNotice(Session& s, const ActionTaken& taken) {
+  CloseNotice(s);
+  char text[kNoticeCapacity];
+  FormatNotice(text, taken.action, taken.preset);
+  const std::uint64_t at = s.clock.At(taken.announcedAt);
+  s.notice = {text, at, at, false};
+  s.noticeOpen = true;
+}
+
+void SeeDrawn(PreviewNotice& n, std::uint64_t at) {
+  if (!n.drawn) n.shownFromMs = at;
+  n.shownUntilMs = at;
+  n.drawn = true;
+}
+
+// The glides, pauses, sounds and texts of one pass, from the game's records.
+void ReadGameRecords(Session& s) {
+  const GameModel& game = SimGame();
+  const auto& sets = game.clockSettings;
+  for (std::size_t i = 0; i + kGlideSteps < sets.size(); i += kGlideSteps + 1) {
+    const ClockSetting& first = sets[i];
+    const ClockSetting& last = sets[i + kGlideSteps];
+    const PreviewGlide glide{s.clock.At(first.tick), s.clock.At(last.tick), first.hour, first.minute,
+                             last.hour, last.minute};
+    s.result.glides.push_back(glide);
+    Add(s, glide.startMs, Rank::Glide,
+        "glide " + ClockText(first.hour, first.minute) + " -> " + ClockText(last.hour, last.minute) + ", until " +
+            Seconds(glide.endMs) + " (" + Seconds(glide.endMs - glide.startMs) + ")");
+  }
+  for (const ClockSetting& set : sets) s.result.clock.push_back({s.clock.At(set.tick), set.hour, set.minute});
+  for (const PauseSetting& p : game.pauseSettings) {
+    const std::uint64_t at = s.clock.At(p.tick);
+    Add(s, at, Rank::Pause, p.flag ? "game clock paused" : "game clock set running");
+    const bool pausedNow = !s.result.paused.empty() && s.result.paused.back().untilMs == ~0ull;
+    if (p.flag && !pausedNow) s.result.paused.push_back({at, ~0ull});
+    if (!p.flag && pausedNow) s.result.paused.back().untilMs = at;
+  }
+  for (const SoundPlayed& sound : game.sounds) {
+    Add(s, s.clock.At(sound.tick), Rank::Sound, "sound " + sound.name + " (" + sound.soundSet + ")");
+  }
+  for (const TextDrawn& t : game.texts) {
+    if (s.noticeOpen && t.text == s.notice.text) {
+      SeeDrawn(s.notice, s.clock.At(t.tick));
+    } else if (t.text == s.banner.text) {
+      SeeDrawn(s.banner, s.clock.At(t.tick));
+    }
+  }
+}
+
+void AfterPass(Session& s, std::uint32_t passStart, const FramePassReport& report) {
+  for (const HostCall& call : SimHostCalls()) {
+    if (call.kind != HostCallKind::KeyDelivered) continue;
+    if (call.value == kKeyF1 || call.value == kKeyF2) {
+      s.queue.push_back({call.tick, static_cast<std::uint32_t>(call.value), call.detail != 0});
+    }
+  }
+  // F1 is tested as the pass starts, F2 after F1's glide, if it made one.
+  std::uint32_t pauseTest = passStart;
+  for (std::size_t i = 0; i < report.actionCount; ++i) {
+    if (report.actions[i].action == ControllerAction::CycleOn) pauseTest = report.actions[i].announcedAt;
+  }
+  JudgeKey(s, kKeyF1, passStart, report.cycleKey, report);
+  JudgeKey(s, kKeyF2, pauseTest, report.pauseKey, report);
+  for (std::size_t i = 0; i < report.actionCount; ++i) OpenNotice(s, report.actions[i]);
+  ReadGameRecords(s);
+  SimClearRecords();
+}
+
+void StartSession(Session& s, CycleController& controller) {
+  const PreviewOptions& o = s.options;
+  SimReset({.startTick = s.clock.startTick, .frameMs = o.frameMs, .clockHour = o.clockHour,
+            .clockMinute = o.clockMinute});
+  ClearKeyStateTable();
+  InstallEventLogSink({CatchLogLine, &s});
+  DllMain(reinterpret_cast<ModuleHandle>(std::uintptr_t{0x180000000}), kProcessAttach, nullptr);
+  const std::uint64_t endMs = o.startMs + o.forMs;
+  for (const PreviewKey& key : o.keys) {
+    if (key.atMs > endMs) {
+      s.result.warnings.push_back(std::string(KeyName(key.key)) + " at " + Seconds(key.atMs) +
+                                  " is after the session ends at " + Seconds(endMs) + ": not pressed");
+      continue;
+    }
+    // Pressed a moment before, released at the planned time.
+    const std::uint64_t at = key.atMs - o.startMs;
+    SimScheduleKey({at >= 40 ? at - 40 : 0, key.key, 0, 0, 0});
+    SimScheduleKey({at, key.key, 0, 1, 1});
+  }
+  s.result.clock.push_back({o.startMs, o.clockHour, o.clockMinute});
+  Add(s, o.startMs, Rank::Start, "script starts: settings loaded from " + (o.ini ? *o.ini : "defaults (no file)"));
+  // A missing file makes the plug-in use the defaults; here no file was named.
+  StartController(controller, o.ini ? o.ini->c_str() : "");
+  s.banner = {kBannerText, o.startMs, o.startMs, false};
+}
+
+void FinishSession(Session& s) {
+  PreviewResult& r = s.result;
+  r.endMs = s.options.startMs + SimElapsed();
+  for (PausedSpan& p : r.paused) p.untilMs = std::min(p.untilMs, r.endMs);
+  for (const Delivery& d : s.queue) Deliver(s, d);
+  for (std::uint32_t key : {kKeyF1, kKeyF2}) {
+    if (s.pending[key - kKeyF1].active) Resolve(s, key, false, "not yet tested when the session ended");
+  }
+  CloseNotice(s);
+  if (s.banner.drawn) {
+    r.notices.insert(r.notices.begin(), s.banner);
+    Add(s, s.banner.shownFromMs, Rank::Banner,
+        "banner \"" + s.banner.text + "\" on screen until " + Seconds(s.banner.shownUntilMs));
+  }
+  std::stable_sort(s.events.begin(), s.events.end(), [](const RankedEvent& a, const RankedEvent& b) {
+    return a.event.atMs != b.event.atMs ? a.event.atMs < b.event.atMs : a.rank < b.rank;
+  });
+  for (RankedEvent& e : s.events) r.timeline.push_back(std::move(e.event));
+}
+
+// Why the settings file cannot be read, or nothing when it can.
+std::optional<std::string> UnreadableIni(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return path + " is a folder, not a settings file";
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return "cannot read " + path + ": " + std::strerror(errno);
+  std::fclose(file);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<PreviewResult> SimulateSession(const PreviewOptions& options, std::string& error) {
+  if (options.ini) {
+    if (auto why = UnreadableIni(*options.ini)) {
+      error = *why;
+      return std::nullopt;
+    }
+  }
+  const auto startTick = static_cast<std::uint32_t>(options.startMs);
+  Session s{options, {startTick, options.startMs}, {}, {}, {}, {}, {}, {}, false};
+  CycleController controller;
+  StartSession(s, controller);
+  while (SimElapsed() < options.forMs) {
+    const std::uint32_t passStart = SimTick();
+    const FramePassReport report = RunFramePass(controller);
+    AfterPass(s, passStart, report);
+  }
+  InstallEventLogSink({});
+  if (!SimGame().fault.empty()) {
+    error = "the simulated game refused a call of the plug-in: " + SimGame().fault;
+    return std::nullopt;
+  }
+  FinishSession(s);
+  return std::move(s.result);
+}

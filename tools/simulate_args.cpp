@@ -1,0 +1,120 @@
+// The arguments of `hourvane simulate`: one table of flags, each with what it
+// sets.
+#include <cstdio>
+#include <sstream>
+
+#include "host/key_state.h"
+#include "tools/session_preview.h"
+#include "tools/time_text.h"
+
+namespace {
+
+constexpr std::uint64_t kMaxSessionMs = 24ull * 3600 * 1000;
+
+using Error = std::optional<std::string>;
+
+Error ParseKeys(const std::string& list, PreviewOptions& options) {
+  std::stringstream items(list);
+  std::string item;
+  while (std::getline(items, item, ',')) {
+    const std::size_t at = item.find('@');
+    if (at == std::string::npos) return "a key press is KEY@TIME, as in F1@20s: '" + item + "'";
+    const std::string name = item.substr(0, at);
+    std::uint32_t code = 0;
+    if (name == "F1" || name == "f1") {
+      code = kKeyF1;
+    } else if (name == "F2" || name == "f2") {
+      code = kKeyF2;
+    } else {
+      return "unknown key '" + name + "' (the plug-in answers F1 and F2)";
+    }
+    const auto time = ParseDuration(item.substr(at + 1));
+    if (!time) return "cannot read the time of '" + item + "' (write it as 20s, 90.4s or 1500ms)";
+    options.keys.push_back({*time, code});
+  }
+  if (options.keys.empty()) return std::string("--keys needs at least one KEY@TIME");
+  return std::nullopt;
+}
+
+Error ParseClock(const std::string& text, PreviewOptions& options) {
+  int hour = -1, minute = -1;
+  char extra = 0;
+  if (std::sscanf(text.c_str(), "%d:%d%c", &hour, &minute, &extra) != 2 || hour < 0 || hour > 23 || minute < 0 ||
+      minute > 59) {
+    return "--clock takes a time of day as H:MM, 0:00 to 23:59: '" + text + "'";
+  }
+  options.clockHour = hour;
+  options.clockMinute = minute;
+  return std::nullopt;
+}
+
+// A length flag: read as a duration, then checked by `set`.
+template <class Set>
+Error ParseLength(const std::string& flag, const std::string& text, Set&& set) {
+  const auto ms = ParseDuration(text);
+  if (!ms) return "cannot read " + flag + " '" + text + "' (write it as 120s, 16ms or 2m)";
+  return set(*ms);
+}
+
+Error SetFor(std::uint64_t ms, PreviewOptions& o) {
+  if (ms == 0 || ms > kMaxSessionMs) return std::string("--for takes a length from 1 ms to 24 hours");
+  o.forMs = ms;
+  return std::nullopt;
+}
+Error SetFrame(std::uint64_t ms, PreviewOptions& o) {
+  if (ms == 0 || ms > 10000) return std::string("--frame takes a frame length from 1 ms to 10 s");
+  o.frameMs = static_cast<std::uint32_t>(ms);
+  return std::nullopt;
+}
+Error SetStart(std::uint64_t ms, PreviewOptions& o) {
+  if (ms > 0xFFFFFFFFull) return std::string("--start is a tick, below 4294967.295 s");
+  o.startMs = ms;
+  return std::nullopt;
+}
+
+struct Flag {
+  const char* name;
+  Error (*apply)(const std::string& flag, const std::string& value, PreviewOptions& options);
+};
+
+const Flag kFlags[] = {
+    {"--ini", [](const std::string&, const std::string& v, PreviewOptions& o) -> Error { o.ini = v; return {}; }},
+    {"--svg", [](const std::string&, const std::string& v, PreviewOptions& o) -> Error { o.svg = v; return {}; }},
+    {"--keys", [](const std::string&, const std::string& v, PreviewOptions& o) { return ParseKeys(v, o); }},
+    {"--clock", [](const std::string&, const std::string& v, PreviewOptions& o) { return ParseClock(v, o); }},
+    {"--for", [](const std::string& f, const std::string& v, PreviewOptions& o) {
+       return ParseLength(f, v, [&](std::uint64_t ms) { return SetFor(ms, o); });
+     }},
+    {"--frame", [](const std::string& f, const std::string& v, PreviewOptions& o) {
+       return ParseLength(f, v, [&](std::uint64_t ms) { return SetFrame(ms, o); });
+     }},
+    {"--start", [](const std::string& f, const std::string& v, PreviewOptions& o) {
+       return ParseLength(f, v, [&](std::uint64_t ms) { return SetStart(ms, o); });
+     }},
+};
+
+const Flag* FindFlag(const std::string& name) {
+  for (const Flag& flag : kFlags) {
+    if (name == flag.name) return &flag;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> ParsePreviewArgs(const std::vector<std::string>& args, PreviewOptions& options) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const Flag* flag = FindFlag(args[i]);
+    if (flag == nullptr) return "unknown argument '" + args[i] + "'";
+    if (i + 1 >= args.size()) return args[i] + " needs a value";
+    if (auto error = flag->apply(args[i], args[i + 1], options)) return error;
+    ++i;
+  }
+  for (const PreviewKey& key : options.keys) {
+    if (key.atMs < options.startMs) {
+      return "key press at " + Seconds(key.atMs) + " is before the script starts at " + Seconds(options.startMs) +
+             " (see --start)";
+    }
+  }
+  return std::nullopt;
+}
