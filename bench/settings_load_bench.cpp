@@ -2,9 +2,14 @@
 // the heap the load needs at its peak (apart from the presets it keeps).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+
+#include <ini.h>
 
 #include "alloc_counter.h"
 #include "settings/settings_loader.h"
@@ -49,26 +54,94 @@ std::string GeneratedFile(std::size_t megabytes) {
   return path.string();
 }
 
-void BM_PlainRead(benchmark::State& state) {
-  const std::string path = GeneratedFile(static_cast<std::size_t>(state.range(0)));
+// The floor any loader stands on: read the file in 64 KiB blocks and find
+// each line end with memchr.
+std::size_t ReadAndSplit(const std::string& path) {
   static char buffer[1 << 16];
-  for (auto _ : state) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    std::size_t newlines = 0, n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-      for (std::size_t i = 0; i < n; ++i) newlines += buffer[i] == '\n';
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::size_t lines = 0, n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    const char* at = buffer;
+    const char* const end = buffer + n;
+    while (const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+      ++lines;
+      at = static_cast<const char*>(lf) + 1;
     }
-    std::fclose(file);
-    benchmark::DoNotOptimize(newlines);
   }
+  std::fclose(file);
+  return lines;
+}
+
+void LoadWithPlugin(const std::string& path) {
+  Settings settings;
+  LoadSettings(path.c_str(), settings);
+  benchmark::DoNotOptimize(settings);
+}
+
+// What a modder would otherwise reach for: inih, with a handler that reads
+// the same keys with the C library's number functions.
+int InihHandler(void* user, const char* /*section*/, const char* name, const char* value) {
+  auto& settings = *static_cast<Settings*>(user);
+  if (std::strncmp(name, "Time", 4) == 0) {
+    const char* comma = std::strchr(value, ',');
+    if (comma != nullptr) settings.presets.push_back({std::atoi(value), std::atoi(comma + 1)});
+  } else if (std::strcmp(name, "CycleInterval") == 0) {
+    settings.cycleIntervalMs = static_cast<std::uint32_t>(std::atoi(value)) * 1000u;
+  } else if (std::strcmp(name, "TextX") == 0) {
+    settings.textX = std::strtof(value, nullptr);
+  } else if (std::strcmp(name, "TextY") == 0) {
+    settings.textY = std::strtof(value, nullptr);
+  } else if (std::strcmp(name, "DisplayDuration") == 0) {
+    settings.displayDurationMs = static_cast<std::uint32_t>(std::atoi(value));
+  }
+  return 1;
+}
+
+void LoadWithInih(const std::string& path) {
+  Settings settings;
+  ini_parse(path.c_str(), InihHandler, &settings);
+  benchmark::DoNotOptimize(settings);
+}
+
+void BM_ReadAndSplitLines(benchmark::State& state) {
+  const std::string path = GeneratedFile(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadAndSplit(path));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+
+void BM_Inih(benchmark::State& state) {
+  const std::string path = GeneratedFile(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) LoadWithInih(path);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+
+double MillisecondsOf(void (*run)(const std::string&), const std::string& path) {
+  const auto start = std::chrono::steady_clock::now();
+  run(path);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The three side by side, in one loop, so their ratios come from the same
+// moments of the machine.
+void BM_LoaderRatios(benchmark::State& state) {
+  const std::string path = GeneratedFile(static_cast<std::size_t>(state.range(0)));
+  double split = 0, load = 0, inih = 0;
+  for (auto _ : state) {
+    split += MillisecondsOf([](const std::string& p) { benchmark::DoNotOptimize(ReadAndSplit(p)); }, path);
+    load += MillisecondsOf(LoadWithPlugin, path);
+    inih += MillisecondsOf(LoadWithInih, path);
+    state.SetIterationTime((split + load + inih) / 1000.0);
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["split_ms"] = split / n;
+  state.counters["load_ms"] = load / n;
+  state.counters["inih_ms"] = inih / n;
+  state.counters["load_over_split"] = load / split;
+  state.counters["inih_over_load"] = inih / load;
 }
 
 void BM_LoadSettings(benchmark::State& state) {
   const std::string path = GeneratedFile(static_cast<std::size_t>(state.range(0)));
-  const auto folder = std::filesystem::temp_directory_path() / "hourvane-bench";
-  std::filesystem::create_directories(folder);
-  std::filesystem::current_path(folder);
   std::size_t peakExtra = 0, presets = 0;
   for (auto _ : state) {
     Settings settings;
@@ -86,7 +159,9 @@ void BM_LoadSettings(benchmark::State& state) {
   state.counters["peak_heap_bytes_besides_presets"] = static_cast<double>(peakExtra);
 }
 
-BENCHMARK(BM_PlainRead)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndSplitLines)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSettings)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Inih)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoaderRatios)->Arg(100)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,14 +1,38 @@
 #include "settings/settings_line.h"
 
+#include <cstring>
+
 #include "log/event_log.h"
 #include "log/log_formats.h"
 #include "settings/number_forms.h"
 
 namespace {
 
+template <SettingsKey key>
+bool StartsWithKey(std::string_view line) {
+  // A name of constant length: the comparison compiles to a few loads.
+  constexpr std::string_view name = SettingsKeyName(key);
+  return line.size() >= name.size() && std::memcmp(line.data(), name.data(), name.size()) == 0;
+}
+
+// Most lines of a file are comments, blanks or other text: the first byte
+// settles them before any name is compared. No key name begins with another,
+// so the order within a letter does not matter.
 SettingsKey KeyOfLine(std::string_view line) {
-  for (SettingsKey key : kSettingsKeys) {
-    if (line.starts_with(SettingsKeyName(key))) return key;
+  if (!MayHoldKey(line)) return SettingsKey::None;
+  switch (line[0]) {
+    case 'T':
+      if (StartsWithKey<SettingsKey::Time>(line)) return SettingsKey::Time;
+      if (StartsWithKey<SettingsKey::TextX>(line)) return SettingsKey::TextX;
+      if (StartsWithKey<SettingsKey::TextY>(line)) return SettingsKey::TextY;
+      break;
+    case 'C':
+      if (StartsWithKey<SettingsKey::CycleInterval>(line)) return SettingsKey::CycleInterval;
+      break;
+    case 'D':
+      if (StartsWithKey<SettingsKey::DisplayDuration>(line)) return SettingsKey::DisplayDuration;
+      break;
+    default: break;
   }
   return SettingsKey::None;
 }
@@ -39,18 +63,6 @@ void ReadOption(const Number& parsed, SettingsLine& out) {
 
 }  // namespace
 
-std::string_view SettingsKeyName(SettingsKey key) {
-  switch (key) {
-    case SettingsKey::Time: return "Time";
-    case SettingsKey::CycleInterval: return "CycleInterval";
-    case SettingsKey::TextX: return "TextX";
-    case SettingsKey::TextY: return "TextY";
-    case SettingsKey::DisplayDuration: return "DisplayDuration";
-    case SettingsKey::None: break;
-  }
-  return {};
-}
-
 SettingsLine ReadSettingsLine(std::string_view line) {
   SettingsLine out;
   out.key = KeyOfLine(line);
@@ -58,7 +70,11 @@ SettingsLine ReadSettingsLine(std::string_view line) {
 
   // Anything between the key and the first "=" is ignored. An option line
   // without "=" has the whole line as its value, which never reads as a number.
-  const std::size_t equals = line.find('=');
+  // The key's own letters hold no "=", and the "=" mostly follows them at
+  // once: a plain scan from there beats a library call on such short runs.
+  std::size_t equals = SettingsKeyName(out.key).size();
+  while (equals < line.size() && line[equals] != '=') ++equals;
+  if (equals == line.size()) equals = std::string_view::npos;
   const bool hasEquals = equals != std::string_view::npos;
   const std::string_view value = hasEquals ? line.substr(equals + 1) : line;
 
@@ -91,11 +107,6 @@ SettingsLine ReadSettingsLine(std::string_view line) {
 
 namespace {
 
-bool IsLogged(LineVerdict verdict) {
-  return verdict == LineVerdict::InvalidTime || verdict == LineVerdict::InvalidTimeEntry ||
-         verdict == LineVerdict::InvalidSetting;
-}
-
 // Calls write(format, values...) with the log line of a skipped line.
 template <class Write>
 void WithSkippedLineLog(const SettingsLine& effect, std::string_view line, Write&& write) {
@@ -112,12 +123,7 @@ void WithSkippedLineLog(const SettingsLine& effect, std::string_view line, Write
 
 }  // namespace
 
-void UpdateSettings(const SettingsLine& effect, Settings& settings) {
-  if (effect.verdict == LineVerdict::PresetAdded) {
-    settings.presets.push_back(effect.time);
-    return;
-  }
-  if (effect.verdict != LineVerdict::OptionSet) return;
+void SetOption(const SettingsLine& effect, Settings& settings) {
   switch (effect.key) {
     case SettingsKey::CycleInterval:
       // Seconds to milliseconds, modulo 2^32, in unsigned arithmetic.
@@ -142,6 +148,6 @@ std::string SkippedLineLogText(const SettingsLine& effect, std::string_view line
   return text;
 }
 
-void LogSkippedLine(const SettingsLine& effect, std::string_view line) {
+void LogSkipped(const SettingsLine& effect, std::string_view line) {
   WithSkippedLineLog(effect, line, [](const char* format, auto... values) { AppendLogLine(format, values...); });
 }

@@ -25,6 +25,12 @@ enum class LineVerdict {
   InvalidSetting,    // an option line whose value is no usable number: logged
 };
 
+// The verdicts that write a line to the event log.
+constexpr bool IsLogged(LineVerdict verdict) {
+  return verdict == LineVerdict::InvalidTime || verdict == LineVerdict::InvalidTimeEntry ||
+         verdict == LineVerdict::InvalidSetting;
+}
+
 struct SettingsLine {
   SettingsKey key = SettingsKey::None;
   LineVerdict verdict = LineVerdict::Ignored;
@@ -35,18 +41,43 @@ struct SettingsLine {
 };
 
 // The key names, in the order they are tried.
-std::string_view SettingsKeyName(SettingsKey key);
+constexpr std::string_view SettingsKeyName(SettingsKey key) {
+  switch (key) {
+    case SettingsKey::Time: return "Time";
+    case SettingsKey::CycleInterval: return "CycleInterval";
+    case SettingsKey::TextX: return "TextX";
+    case SettingsKey::TextY: return "TextY";
+    case SettingsKey::DisplayDuration: return "DisplayDuration";
+    case SettingsKey::None: break;
+  }
+  return {};
+}
+
+// Whether a key name may start the line: its first byte is the first letter
+// of a key. Most lines of a file (comments, blanks, sections) fail here.
+inline bool MayHoldKey(std::string_view line) {
+  if (line.empty()) return false;
+  const char first = line[0];
+  return first == 'T' || first == 'C' || first == 'D';
+}
 
 // Says what `line` (without its line end) does. Pure: touches nothing.
 SettingsLine ReadSettingsLine(std::string_view line);
 
 // What the line changes in the settings: appends the preset or sets the
 // option. Writes nothing.
-void UpdateSettings(const SettingsLine& effect, Settings& settings);
+inline void UpdateSettings(const SettingsLine& effect, Settings& settings) {
+  void SetOption(const SettingsLine& effect, Settings& settings);
+  if (effect.verdict == LineVerdict::PresetAdded) settings.presets.push_back(effect.time);
+  if (effect.verdict == LineVerdict::OptionSet) SetOption(effect, settings);
+}
 
 // The event-log line a skipped line gets (without the final line end), with
 // `tick` as its tick; empty for lines that are not logged.
 std::string SkippedLineLogText(const SettingsLine& effect, std::string_view line, unsigned long tick);
 
 // For a skipped line, its entry in the event log, with `line` as read.
-void LogSkippedLine(const SettingsLine& effect, std::string_view line);
+inline void LogSkippedLine(const SettingsLine& effect, std::string_view line) {
+  void LogSkipped(const SettingsLine& effect, std::string_view line);
+  if (IsLogged(effect.verdict)) LogSkipped(effect, line);
+}

@@ -30,7 +30,7 @@ SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onL
   if (std::FILE* file = std::fopen(path, "rb")) {
     load.opened = true;
     load.stop = ForEachSettingsLine(file, [&](std::string_view line, std::size_t number) {
-      const SettingsLine effect = ReadSettingsLine(line);
+      const SettingsLine effect = MayHoldKey(line) ? ReadSettingsLine(line) : SettingsLine{};
       UpdateSettings(effect, settings);
       onLine(line, number, effect);
     });

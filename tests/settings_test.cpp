@@ -1,5 +1,7 @@
 // Hourvane.ini: the example file, one table of line cases, file-level
 // splitting fixtures, and options whose value is no number.
+#include <bit>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 
@@ -293,6 +295,34 @@ TEST_F(SettingsFile, ShippedSampleGivesExactlyTheDefaults) {
   });
   std::fclose(file);
   EXPECT_EQ(settingLines, 8u);
+}
+
+}  // namespace
+
+namespace {
+
+// The short-decimal shortcut must give exactly what a full conversion gives:
+// every decimal it takes, compared with from_chars over a sweep of digits,
+// fraction lengths and exponents, signs and blanks included.
+TEST(NumberForms, ShortDecimalsConvertExactlyAsTheFullConversion) {
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int n = 0; n < 200000; ++n) {
+    const std::uint32_t digits = next() % (n % 3 == 0 ? 100000000u : 20000000u);
+    std::string text = std::to_string(digits);
+    const std::size_t point = next() % (text.size() + 1);
+    if (n % 4 != 0) text.insert(point, ".");
+    if (n % 5 == 0) text += "e" + std::to_string(static_cast<int>(next() % 25) - 12);
+    float expected = 0.0f;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), expected);
+    const auto parsed = ParseFloatForm(" -" + text);
+    if (error != std::errc{}) {
+      EXPECT_NE(parsed.status, NumberStatus::Ok) << text;
+      continue;
+    }
+    ASSERT_EQ(parsed.status, NumberStatus::Ok) << text;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(parsed.value), std::bit_cast<std::uint32_t>(-expected)) << text;
+  }
 }
 
 }  // namespace
