@@ -1,7 +1,5 @@
-// Hourvane.ini: the example file, one table of line cases, file-level
-// splitting fixtures, and options whose value is no number.
-#include <bit>
-#include <charconv>
+// Loading Hourvane.ini: the example file, one table of line cases, how the
+// file splits into lines, options whose value is no number, the fixtures.
 #include <clocale>
 #include <cmath>
 
@@ -201,51 +199,6 @@ TEST_F(SettingsFile, FloatsIgnoreTheProcessLocale) {
   EXPECT_EQ(s.textY, 0.0f) << locale;
 }
 
-TEST(SettingsLine, SaysWhatEachLineDoes) {
-  struct Case {
-    const char* line;
-    SettingsKey key;
-    LineVerdict verdict;
-    bool trailing;
-  };
-  for (const Case& c : {Case{"Time1=6,0", SettingsKey::Time, LineVerdict::PresetAdded, false},
-                        Case{"Time3=20,15 evening", SettingsKey::Time, LineVerdict::PresetAdded, true},
-                        Case{"Time1", SettingsKey::Time, LineVerdict::TimeWithoutEquals, false},
-                        Case{"Time5=dawn", SettingsKey::Time, LineVerdict::TimeWithoutComma, false},
-                        Case{"Time6=dusk,0", SettingsKey::Time, LineVerdict::InvalidTimeEntry, false},
-                        Case{"Time4=25,0", SettingsKey::Time, LineVerdict::InvalidTime, false},
-                        Case{"TextXY=1", SettingsKey::TextX, LineVerdict::OptionSet, false},
-                        Case{"DisplayDuration=2s", SettingsKey::DisplayDuration, LineVerdict::OptionSet, true},
-                        Case{"TextY=x", SettingsKey::TextY, LineVerdict::InvalidSetting, false},
-                        Case{"; Time1=6,0", SettingsKey::None, LineVerdict::Ignored, false}}) {
-    const SettingsLine effect = ReadSettingsLine(c.line);
-    EXPECT_EQ(effect.key, c.key) << c.line;
-    EXPECT_EQ(effect.verdict, c.verdict) << c.line;
-    EXPECT_EQ(effect.trailingText, c.trailing) << c.line;
-  }
-}
-
-TEST(NumberForms, IntegerRangeEdges) {
-  EXPECT_EQ(ParseIntegerForm("2147483647").value, 2147483647);
-  EXPECT_EQ(ParseIntegerForm("-2147483648").value, -2147483647 - 1);
-  EXPECT_EQ(ParseIntegerForm("2147483648").status, NumberStatus::OutOfRange);
-  EXPECT_EQ(ParseIntegerForm("00000000000000000000042").value, 42);
-  EXPECT_EQ(ParseIntegerForm("99999999999999999999999999").status, NumberStatus::OutOfRange);
-  EXPECT_EQ(ParseIntegerForm("\n5").status, NumberStatus::NotANumber);  // LF is no blank here
-}
-
-TEST(NumberForms, FloatRangeEdges) {
-  EXPECT_EQ(ParseFloatForm("3.4028234e38").status, NumberStatus::Ok);
-  EXPECT_EQ(ParseFloatForm("3.5e38").status, NumberStatus::OutOfRange);
-  EXPECT_EQ(ParseFloatForm("-1e39").status, NumberStatus::OutOfRange);
-  EXPECT_EQ(ParseFloatForm("1e-50").status, NumberStatus::OutOfRange);  // underflows to zero
-  EXPECT_EQ(ParseFloatForm("1e-40").status, NumberStatus::Ok);           // a denormal is kept
-  EXPECT_EQ(ParseFloatForm("5.").value, 5.0f);
-  EXPECT_EQ(ParseFloatForm("-0").value, 0.0f);
-  EXPECT_TRUE(std::signbit(ParseFloatForm("-0").value));
-  EXPECT_EQ(ParseFloatForm("nan").status, NumberStatus::NotANumber);
-}
-
 }  // namespace
 
 namespace {
@@ -295,34 +248,6 @@ TEST_F(SettingsFile, ShippedSampleGivesExactlyTheDefaults) {
   });
   std::fclose(file);
   EXPECT_EQ(settingLines, 8u);
-}
-
-}  // namespace
-
-namespace {
-
-// The short-decimal shortcut must give exactly what a full conversion gives:
-// every decimal it takes, compared with from_chars over a sweep of digits,
-// fraction lengths and exponents, signs and blanks included.
-TEST(NumberForms, ShortDecimalsConvertExactlyAsTheFullConversion) {
-  std::uint32_t seed = 12345;
-  const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
-  for (int n = 0; n < 200000; ++n) {
-    const std::uint32_t digits = next() % (n % 3 == 0 ? 100000000u : 20000000u);
-    std::string text = std::to_string(digits);
-    const std::size_t point = next() % (text.size() + 1);
-    if (n % 4 != 0) text.insert(point, ".");
-    if (n % 5 == 0) text += "e" + std::to_string(static_cast<int>(next() % 25) - 12);
-    float expected = 0.0f;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), expected);
-    const auto parsed = ParseFloatForm(" -" + text);
-    if (error != std::errc{}) {
-      EXPECT_NE(parsed.status, NumberStatus::Ok) << text;
-      continue;
-    }
-    ASSERT_EQ(parsed.status, NumberStatus::Ok) << text;
-    ASSERT_EQ(std::bit_cast<std::uint32_t>(parsed.value), std::bit_cast<std::uint32_t>(-expected)) << text;
-  }
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+// `hourvane simulate`: the default session with its key presses, releases
+// that come too late, and arguments it turns down.
+#include <algorithm>
+#include <filesystem>
+
+#include "test_support.h"
+#include "tools/session_preview.h"
+
+namespace {
+
+using SimulateTool = SimTest;
+
+TEST_F(SimulateTool, DefaultSessionWithTheKeysOfTheWorkedSequence) {
+  PreviewOptions options;
+  ASSERT_FALSE(ParsePreviewArgs({"--keys", "F1@20s,F2@90s,F2@90.4s,F2@91s,F1@95s", "--for", "90s"}, options));
+  std::string error;
+  const auto result = SimulateSession(options, error);
+  ASSERT_TRUE(result) << error;
+  const std::vector<PreviewEvent> expected{
+      {20000, "F1 released: accepted, cycling on"},
+      {20000, "glide 12:00 -> 6:00, until 22.100 s (2.100 s)"},
+      {22100, "time.log: Time cycle enabled at 6:00 with F1 at 22100"},
+      {22100, "notice \"Time cycle toggled to 6:00!\" on screen until 25.092 s"},
+      {50004, "glide 6:00 -> 12:00, until 52.104 s (2.100 s)"},
+      {52104, "time.log: Time auto-cycled to 12:00 at 52104"},
+      {82120, "glide 12:00 -> 18:00, until 84.220 s (2.100 s)"},
+      {90000, "F2 released: accepted, clock paused (cycling off)"},
+      {90012, "game clock paused"},
+      {90012, "sound TOGGLE_ON (HUD_FRONTEND_DEFAULT_SOUNDSET)"},
+      {90400, "F2 released: dropped, within 500 ms of the last action (at 90.012 s)"},
+      {91000, "F2 released: accepted, clock running again"},
+      {91004, "time.log: Time unpaused with F2 at 91004"},
+      {95000, "F1 released: accepted, cycling on"},
+      {95004, "glide 18:00 -> 0:00, until 97.104 s (2.100 s)"},
+  };
+  for (const PreviewEvent& e : expected) {
+    const bool found = std::any_of(result->timeline.begin(), result->timeline.end(),
+                                   [&](const PreviewEvent& t) { return t.atMs == e.atMs && t.text == e.text; });
+    EXPECT_TRUE(found) << e.atMs << " " << e.text;
+  }
+  EXPECT_EQ(result->glides.size(), 4u);
+  EXPECT_FALSE(std::filesystem::exists("time.log")) << "the preview writes no log of the user's";
+}
+
+TEST_F(SimulateTool, ReleaseDuringAGlideIsTooOld) {
+  PreviewOptions options;
+  ASSERT_FALSE(ParsePreviewArgs({"--keys", "F1@20s,F2@21s", "--for", "20s", "--clock", "6:00"}, options));
+  std::string error;
+  const auto result = SimulateSession(options, error);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->glides.at(0).fromHour, 6);
+  const bool tooOld = std::any_of(result->timeline.begin(), result->timeline.end(), [](const PreviewEvent& e) {
+    return e.atMs == 21000 && e.text.starts_with("F2 released: dropped, too old");
+  });
+  EXPECT_TRUE(tooOld);
+}
+
+TEST(SimulateArgs, BadArgumentsAreNamed) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+      {{"--keys", "F3@1s"}, "unknown key 'F3'"},
+      {{"--keys", "F1"}, "KEY@TIME"},
+      {{"--keys", "F1@soon"}, "cannot read the time"},
+      {{"--for", "-5s"}, "cannot read --for"},
+      {{"--for", "0"}, "--for takes a length"},
+      {{"--frame", "0ms"}, "--frame takes"},
+      {{"--clock", "25:00"}, "--clock takes a time of day"},
+      {{"--keys", "F1@5s"}, "before the script starts"},
+      {{"--ini"}, "--ini needs a value"},
+      {{"--fast"}, "unknown argument '--fast'"},
+  };
+  for (const auto& [args, message] : cases) {
+    PreviewOptions options;
+    const auto error = ParsePreviewArgs(args, options);
+    ASSERT_TRUE(error) << message;
+    EXPECT_NE(error->find(message), std::string::npos) << *error;
+  }
+}
+
+}  // namespace
