@@ -6,6 +6,7 @@
 #include "log/log_formats.h"
 #include "host/host_natives.h"
 #include "host/tick_counter.h"
+#include "settings/key_names.h"
 
 void FormatNotice(char (&out)[kNoticeCapacity], ControllerAction action, const TimePreset& preset) {
   // "<lead><hour>:<minute, two digits>!": the hour never padded.
@@ -21,6 +22,23 @@ void FormatNotice(char (&out)[kNoticeCapacity], ControllerAction action, const T
   }
 }
 
+void FormatBanner(char (&out)[kBannerCapacity], const Settings& settings) {
+  char cycleKey[kKeyNameCapacity], pauseKey[kKeyNameCapacity];
+  FormatKeyName(settings.cycleKey, cycleKey);
+  FormatKeyName(settings.pauseKey, pauseKey);
+  std::snprintf(out, sizeof out, "Hourvane v" HOURVANE_VERSION " loaded! %s: Cycle, %s: Pause", cycleKey, pauseKey);
+}
+
+namespace {
+
+// An empty name or an empty set turns the sound off: no call at all.
+void PlaySound(const Settings& settings, const SoundName& name) {
+  if (name.text[0] == '\0' || settings.soundSet.text[0] == '\0') return;
+  PlayFrontendSound(name.text, settings.soundSet.text);
+}
+
+}  // namespace
+
 void Announce(CycleController& controller, ControllerAction action, const TimePreset& preset) {
   // Written in place: no allocation, and the storage handed to the game for
   // earlier frames is never freed or moved.
@@ -29,18 +47,22 @@ void Announce(CycleController& controller, ControllerAction action, const TimePr
   controller.noticeEndTime = ReadTickCount() + controller.settings.displayDurationMs;
   controller.noticeActive = true;
 
+  const Settings& settings = controller.settings;
   const bool isPauseKey = action == ControllerAction::Pause || action == ControllerAction::Resume;
-  PlayFrontendSound(isPauseKey ? kSoundToggle : kSoundSelect, kSoundSet);
+  PlaySound(settings, isPauseKey ? settings.pauseSound : settings.cycleSound);
+
+  char keyName[kKeyNameCapacity];
+  FormatKeyName(isPauseKey ? settings.pauseKey : settings.cycleKey, keyName);
 
   switch (action) {
     case ControllerAction::CycleOn:
-      AppendLogLine(kLogCycle, "enabled", preset.hour, preset.minute, "F1");
+      AppendLogLine(kLogCycle, "enabled", preset.hour, preset.minute, keyName);
       break;
     case ControllerAction::CycleOff:
-      AppendLogLine(kLogCycle, "disabled", preset.hour, preset.minute, "F1");
+      AppendLogLine(kLogCycle, "disabled", preset.hour, preset.minute, keyName);
       break;
-    case ControllerAction::Pause: AppendLogLine(kLogPause, "paused", "F2"); break;
-    case ControllerAction::Resume: AppendLogLine(kLogPause, "unpaused", "F2"); break;
+    case ControllerAction::Pause: AppendLogLine(kLogPause, "paused", keyName); break;
+    case ControllerAction::Resume: AppendLogLine(kLogPause, "unpaused", keyName); break;
     case ControllerAction::AutoAdvance:
       AppendLogLine(kLogAutoCycle, preset.hour, preset.minute);
       break;
@@ -48,7 +70,7 @@ void Announce(CycleController& controller, ControllerAction action, const TimePr
 }
 
 void DrawBanner(const CycleController& controller) {
-  DrawScreenText(controller.settings.textX, controller.settings.textY, kBannerText);
+  DrawScreenText(controller.settings.textX, controller.settings.textY, controller.bannerText);
 }
 
 void DrawNotice(const CycleController& controller) {

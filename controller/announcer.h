@@ -8,10 +8,11 @@
 #error "HOURVANE_VERSION comes from the build"
 #endif
 
+// The banner with the default keys; FormatBanner names the keys in effect.
 inline constexpr char kBannerText[] = "Hourvane v" HOURVANE_VERSION " loaded! F1: Cycle, F2: Pause";
-inline constexpr char kSoundSet[] = "HUD_FRONTEND_DEFAULT_SOUNDSET";
-inline constexpr char kSoundSelect[] = "SELECT";
-inline constexpr char kSoundToggle[] = "TOGGLE_ON";
+
+// The banner for the settings' keys, as the player sees it.
+void FormatBanner(char (&out)[kBannerCapacity], const Settings& settings);
 
 // The notice text of an action.
 void FormatNotice(char (&out)[kNoticeCapacity], ControllerAction action, const TimePreset& preset);

@@ -12,6 +12,8 @@ enum class ControllerAction { CycleOn, CycleOff, Pause, Resume, AutoAdvance };
 inline constexpr std::uint32_t kBannerDurationMs = 5000;
 // F1 and F2 act only when more than this has passed since the last action.
 inline constexpr std::uint32_t kDebounceMs = 500;
+// Room for the banner with the longest key names, "PageDown" or "Key 254".
+inline constexpr std::size_t kBannerCapacity = 80;
 // Room for the longest notice, "Time cycle toggled to 23:59!", with margin.
 inline constexpr std::size_t kNoticeCapacity = 48;
 
@@ -26,6 +28,7 @@ struct CycleController {
   char noticeText[kNoticeCapacity] = {};
   std::uint32_t noticeEndTime = 0;  // announcement tick + displayDurationMs
   bool noticeActive = false;        // an announced notice whose time has not run out
+  char bannerText[kBannerCapacity] = {};  // names the keys in effect; set once loading is done
   bool bannerActive = true;
   std::uint32_t bannerEndTime = 0;  // start of the run + 5000
 };

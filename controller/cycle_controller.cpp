@@ -51,9 +51,9 @@ void Act(CycleController& c, FramePassReport& report, ControllerAction action, c
   report.actions[report.actionCount++] = {action, preset, c.noticeEndTime - c.settings.displayDurationMs};
 }
 
-void F1Step(CycleController& c, FramePassReport& report) {
+void CycleKeyStep(CycleController& c, FramePassReport& report) {
   std::uint32_t now = 0;
-  if (!AcceptRelease(c, kKeyF1, report.cycleKey, now)) return;
+  if (!AcceptRelease(c, c.settings.cycleKey, report.cycleKey, now)) return;
   c.lastActionTime = now;
   if (!c.cyclingEnabled) {
     c.cyclingEnabled = true;
@@ -67,9 +67,9 @@ void F1Step(CycleController& c, FramePassReport& report) {
   }
 }
 
-void F2Step(CycleController& c, FramePassReport& report) {
+void PauseKeyStep(CycleController& c, FramePassReport& report) {
   std::uint32_t now = 0;
-  if (!AcceptRelease(c, kKeyF2, report.pauseKey, now)) return;
+  if (!AcceptRelease(c, c.settings.pauseKey, report.pauseKey, now)) return;
   const bool wasPaused = c.clockPaused;
   c.clockPaused = !wasPaused;
   c.lastActionTime = now;
@@ -111,13 +111,14 @@ void StartController(CycleController& controller, const char* settingsPath) {
   controller = CycleController{};
   controller.bannerEndTime = ReadTickCount() + kBannerDurationMs;
   LoadSettings(settingsPath, controller.settings);
+  FormatBanner(controller.bannerText, controller.settings);
 }
 
 FramePassReport RunFramePass(CycleController& controller) {
   FramePassReport report;
   BannerStep(controller);
-  F1Step(controller, report);
-  F2Step(controller, report);
+  CycleKeyStep(controller, report);
+  PauseKeyStep(controller, report);
   AutoAdvanceStep(controller, report);
   NoticeStep(controller);
   scriptWait(0);

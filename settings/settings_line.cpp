@@ -4,6 +4,7 @@
 
 #include "log/event_log.h"
 #include "log/log_formats.h"
+#include "settings/key_names.h"
 #include "settings/number_forms.h"
 
 namespace {
@@ -28,9 +29,18 @@ SettingsKey KeyOfLine(std::string_view line) {
       break;
     case 'C':
       if (StartsWithKey<SettingsKey::CycleInterval>(line)) return SettingsKey::CycleInterval;
+      if (StartsWithKey<SettingsKey::CycleKey>(line)) return SettingsKey::CycleKey;
+      if (StartsWithKey<SettingsKey::CycleSound>(line)) return SettingsKey::CycleSound;
       break;
     case 'D':
       if (StartsWithKey<SettingsKey::DisplayDuration>(line)) return SettingsKey::DisplayDuration;
+      break;
+    case 'P':
+      if (StartsWithKey<SettingsKey::PauseKey>(line)) return SettingsKey::PauseKey;
+      if (StartsWithKey<SettingsKey::PauseSound>(line)) return SettingsKey::PauseSound;
+      break;
+    case 'S':
+      if (StartsWithKey<SettingsKey::SoundSet>(line)) return SettingsKey::SoundSet;
       break;
     default: break;
   }
@@ -59,6 +69,42 @@ template <class Number>
 void ReadOption(const Number& parsed, SettingsLine& out) {
   out.trailingText = parsed.trailingText;
   out.verdict = parsed.status == NumberStatus::Ok ? LineVerdict::OptionSet : LineVerdict::InvalidSetting;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsNumberBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsNumberBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool IsSoundName(std::string_view name) {
+  if (name.size() >= kSoundNameCapacity) return false;
+  for (const char c : name) {
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!letter && !(c >= '0' && c <= '9') && c != '_') return false;
+  }
+  return true;
+}
+
+// A key or sound line. Without "=" it has no value: an invalid setting.
+void ReadTextOption(SettingsKey key, bool hasEquals, std::string_view value, SettingsLine& out) {
+  out.verdict = LineVerdict::InvalidSetting;
+  if (!hasEquals) return;
+  const std::string_view text = TrimBlanks(value);
+  if (key == SettingsKey::CycleKey || key == SettingsKey::PauseKey) {
+    const auto code = ParseKeyName(text);
+    if (!code) return;
+    out.integer = static_cast<std::int32_t>(*code);
+  } else {
+    if (!IsSoundName(text)) return;
+    out.text = text;
+  }
+  out.verdict = LineVerdict::OptionSet;
+}
+
+void CopySoundName(std::string_view name, SoundName& out) {
+  std::memcpy(out.text, name.data(), name.size());
+  out.text[name.size()] = '\0';
 }
 
 }  // namespace
@@ -100,6 +146,11 @@ SettingsLine ReadSettingsLine(std::string_view line) {
       ReadOption(parsed, out);
       break;
     }
+    case SettingsKey::CycleKey:
+    case SettingsKey::PauseKey:
+    case SettingsKey::SoundSet:
+    case SettingsKey::CycleSound:
+    case SettingsKey::PauseSound: ReadTextOption(out.key, hasEquals, value, out); break;
     case SettingsKey::None: break;
   }
   return out;
@@ -134,6 +185,11 @@ void SetOption(const SettingsLine& effect, Settings& settings) {
       break;
     case SettingsKey::TextX: settings.textX = effect.real; break;
     case SettingsKey::TextY: settings.textY = effect.real; break;
+    case SettingsKey::CycleKey: settings.cycleKey = static_cast<std::uint32_t>(effect.integer); break;
+    case SettingsKey::PauseKey: settings.pauseKey = static_cast<std::uint32_t>(effect.integer); break;
+    case SettingsKey::SoundSet: CopySoundName(effect.text, settings.soundSet); break;
+    case SettingsKey::CycleSound: CopySoundName(effect.text, settings.cycleSound); break;
+    case SettingsKey::PauseSound: CopySoundName(effect.text, settings.pauseSound); break;
     case SettingsKey::Time:
     case SettingsKey::None: break;
   }

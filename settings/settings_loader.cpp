@@ -1,7 +1,14 @@
 #include "settings/settings_loader.h"
 
 bool LoadSettings(const char* path, Settings& settings) {
-  return LoadSettingsFile(path, settings, [](std::string_view line, std::size_t, const SettingsLine& effect) {
-    LogSkippedLine(effect, line);
-  }).opened;
+  const SettingsLoad load =
+      LoadSettingsFile(path, settings, [](std::string_view line, std::size_t, const SettingsLine& effect) {
+        LogSkippedLine(effect, line);
+      });
+  if (load.keyClash.found) {
+    SettingsLine skipped;
+    skipped.verdict = LineVerdict::InvalidSetting;
+    LogSkippedLine(skipped, load.keyClash.line);
+  }
+  return load.opened;
 }

@@ -7,11 +7,21 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_line.h"
+
+// Both actions on one key after the whole file: both go back to F1 and F2,
+// and the last line that set either key is the one skipped.
+struct KeyClash {
+  bool found = false;
+  std::size_t lineNumber = 0;
+  std::string line;
+};
 
 struct SettingsLoad {
   bool opened = false;
@@ -19,7 +29,28 @@ struct SettingsLoad {
   bool readError = false;    // reading stopped at an error; the lines before it count
   bool presetsFromFile = false;  // false: the default presets were filled in
   SplitStop stop;            // where and why reading ended
+  KeyClash keyClash;
 };
+
+// The key lines seen so far, for the clash test after the file.
+struct LastKeyLine {
+  std::size_t number = 0;
+  std::string text;
+  void Note(std::string_view line, std::size_t lineNumber, const SettingsLine& effect) {
+    const bool setsKey = effect.key == SettingsKey::CycleKey || effect.key == SettingsKey::PauseKey;
+    if (!setsKey || effect.verdict != LineVerdict::OptionSet) return;
+    number = lineNumber;
+    text.assign(line);
+  }
+};
+
+// Both actions on one key: both back to F1 and F2.
+inline KeyClash ResolveKeyClash(Settings& settings, LastKeyLine& last) {
+  if (settings.cycleKey != settings.pauseKey) return {};
+  settings.cycleKey = kKeyF1;
+  settings.pauseKey = kKeyF2;
+  return {true, last.number, std::move(last.text)};
+}
 
 // Reads `path` into `settings` (which holds the defaults on entry), calling
 // onLine(std::string_view line, std::size_t number, const SettingsLine& effect)
@@ -27,11 +58,13 @@ struct SettingsLoad {
 template <class OnLine>
 SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onLine) {
   SettingsLoad load;
+  LastKeyLine lastKeyLine;
   if (std::FILE* file = std::fopen(path, "rb")) {
     load.opened = true;
     load.stop = ForEachSettingsLine(file, [&](std::string_view line, std::size_t number) {
       const SettingsLine effect = MayHoldKey(line) ? ReadSettingsLine(line) : SettingsLine{};
       UpdateSettings(effect, settings);
+      lastKeyLine.Note(line, number, effect);
       onLine(line, number, effect);
     });
     load.readError = std::ferror(file) != 0;
@@ -39,11 +72,13 @@ SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onL
   } else {
     load.openError = errno;
   }
+  load.keyClash = ResolveKeyClash(settings, lastKeyLine);
   load.presetsFromFile = !settings.presets.empty();
   if (!load.presetsFromFile) settings.presets = DefaultPresets();
   return load;
 }
 
-// The plug-in's loader: skipped lines go to the event log. A missing file
-// leaves the defaults. Returns whether the file could be opened.
+// The plug-in's loader: skipped lines go to the event log, and so does the
+// line that put both actions on one key. A missing file leaves the defaults.
+// Returns whether the file could be opened.
 bool LoadSettings(const char* path, Settings& settings);

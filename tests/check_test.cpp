@@ -20,7 +20,7 @@ TEST_P(CheckTool, ReportsEachLineThatMatters) {
   const CheckCase& c = GetParam();
   WriteFileBytes("Hourvane.ini", c.file);
   std::ostringstream out;
-  EXPECT_EQ(RunSettingsCheck({}, out), c.status);
+  EXPECT_EQ(RunSettingsCheck({}, out, out), c.status);
   std::istringstream lines(out.str());
   std::vector<std::string> diagnostics;
   for (std::string line; std::getline(lines, line);) {
@@ -62,8 +62,46 @@ INSTANTIATE_TEST_SUITE_P(
                   {":1: warning: text after a number is ignored: the line reads as 6:00",
                    ":2: warning: text after the number is ignored: CycleInterval reads as 30"},
                   1},
-        CheckCase{"intervals", "CycleInterval=0\n", {":1: warning: CycleInterval is below 1 second"}, 1},
-        CheckCase{"negativeInterval", "CycleInterval=-1\n", {":1: warning: CycleInterval is negative: it becomes 4294966296 ms"}, 1},
+        CheckCase{"intervals", "CycleInterval=0\n", {":1: warning: the interval (0.000 s) is shorter than a glide (2.100 s)"}, 1},
+        CheckCase{"negativeInterval", "CycleInterval=-1\n", {":1: warning: CycleInterval is negative: it becomes 4294966296 ms, an interval of about 49.7 days"}, 1},
+        CheckCase{"negativeIntervalRealLength", "CycleInterval=-2000000\n",
+                  {":1: warning: CycleInterval is negative: it becomes 2294967296 ms, an interval of about 26.6 days"}, 1},
+        CheckCase{"intervalThatWraps", "CycleInterval=4294968\n",
+                  {":1: warning: CycleInterval 4294968 s is 4294968000 ms, past what the plug-in holds (2^32 ms): it "
+                   "wraps to 704 ms (0.704 s)",
+                   ":1: warning: the interval (0.704 s) is shorter than a glide (2.100 s): cycling runs glide after glide"},
+                  1},
+        CheckCase{"intervalShorterThanAGlide", "CycleInterval=2\n", {":1: warning: the interval (2.000 s) is shorter than a glide"}, 1},
+        CheckCase{"ctrlZEndsTheFile", "Time1=6,0\n\x1aTime2=7,0\nTime3=8,0\n",
+                  {":2: warning: a byte 26 (Ctrl-Z) at byte 10 ends the file for the plug-in: reading stops there, and "
+                   "the 2 line(s) after it are not read"},
+                  1},
+        CheckCase{"crOnlyLineEnds", "Time1=6,0\rTime2=7,0\r",
+                  {":1: warning: this line holds carriage returns without line feeds (CR-only line ends",
+                   ":1: warning: text after a number is ignored: the line reads as 6:00"},
+                  1},
+        CheckCase{"utf16WithoutBom", std::string("T\0i\0m\0e\0\x31\0=\0\x36\0,\0\x30\0\n\0", 18),
+                  {":1: warning: the plug-in finds no line with a key in this file: nothing in it will be read"}, 1},
+        CheckCase{"zeroDuration", "DisplayDuration=0\n", {":1: warning: DisplayDuration=0 turns notices off"}, 1},
+        CheckCase{"keysAndSounds", "CycleKey = F5\nPauseKey=numpad3\nSoundSet=HUD_PLAYER_MENU\nCycleSound=\n",
+                  {":1: note: F5 (virtual-key code 0x74) cycles time",
+                   ":2: note: NumPad3 (virtual-key code 0x63) pauses the clock",
+                   ":2: warning: NumPad3 is a letter, digit or number-pad key", ":3: note: the sound set of every sound is HUD_PLAYER_MENU",
+                   ":4: note: an empty CycleSound turns that sound off"},
+                  1},
+        CheckCase{"keyInTheWrongCase", "cyclekey=F5\n", {":1: warning: 'cyclekey' is not a key: keys are case-sensitive (write 'CycleKey')"}, 1},
+        CheckCase{"unknownKeyName", "CycleKey=F25\n",
+                  {":1: error: CycleKey value is not a key the plug-in knows (F1-F24, A-Z, 0-9, NumPad0-NumPad9, Insert, Delete, "
+                   "Home, End, PageUp, PageDown, or a code 1-254); the line is skipped and the option keeps its value; "
+                   "time.log gets \"Invalid setting skipped: CycleKey=F25 at <tick>\""},
+                  1},
+        CheckCase{"bothActionsOnOneKey", "CycleKey=F2\n",
+                  {":1: note: F2 (virtual-key code 0x71) cycles time",
+                   ":1: error: CycleKey and PauseKey name the same key: both go back to F1 and F2; time.log gets "
+                   "\"Invalid setting skipped: CycleKey=F2 at <tick>\""},
+                  1},
+        CheckCase{"badSoundName", "PauseSound=BAD-NAME\n",
+                  {":1: error: PauseSound value is not a sound name (1 to 63 letters, digits or '_'; empty turns it off)"}, 1},
         CheckCase{"durations", "DisplayDuration=3\n", {":1: warning: DisplayDuration is in milliseconds: 3 ms"}, 1},
         CheckCase{"negativeDuration", "DisplayDuration=-1\n", {":1: warning: DisplayDuration is negative"}, 1},
         CheckCase{"offScreen", "TextX=1.5\nTextY=-0.1\n",
@@ -79,14 +117,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CheckTool, SummaryMarksDefaultsAndQuietPrintsOnlyErrors) {
   WriteFileBytes("Hourvane.ini", "Time1=25,0\nTextY=0.1\nTextX=0.7x\n");
   std::ostringstream out;
-  EXPECT_EQ(RunSettingsCheck({}, out), 1);
+  EXPECT_EQ(RunSettingsCheck({}, out, out), 1);
   EXPECT_NE(out.str().find("presets:         0:00, 6:00, 12:00, 18:00  (default: no valid Time line)"), std::string::npos);
   EXPECT_NE(out.str().find("CycleInterval:   30.000 s  (default)"), std::string::npos);
   EXPECT_NE(out.str().find("TextY:           0.1\n"), std::string::npos);
   EXPECT_NE(out.str().find("DisplayDuration: 3000 ms  (default)"), std::string::npos);
+  EXPECT_NE(out.str().find("  CycleKey:        F1  (default)\n  PauseKey:        F2  (default)\n"
+                           "  SoundSet:        HUD_FRONTEND_DEFAULT_SOUNDSET  (default)\n"
+                           "  CycleSound:      SELECT  (default)\n  PauseSound:      TOGGLE_ON  (default)\n"),
+            std::string::npos)
+      << out.str();
 
   std::ostringstream quiet;
-  EXPECT_EQ(RunSettingsCheck({.quiet = true}, quiet), 1);
+  EXPECT_EQ(RunSettingsCheck({.quiet = true}, quiet, quiet), 1);
   EXPECT_EQ(quiet.str().find("warning"), std::string::npos);
   EXPECT_EQ(quiet.str().find("presets"), std::string::npos);
   EXPECT_NE(quiet.str().find("Hourvane.ini:1: error:"), std::string::npos);
@@ -94,7 +137,7 @@ TEST_F(CheckTool, SummaryMarksDefaultsAndQuietPrintsOnlyErrors) {
 
 TEST_F(CheckTool, UnreadableFileIsStatusTwo) {
   std::ostringstream out;
-  EXPECT_EQ(RunSettingsCheck({.file = "missing.ini"}, out), 2);
+  EXPECT_EQ(RunSettingsCheck({.file = "missing.ini"}, out, out), 2);
   EXPECT_NE(out.str().find("missing.ini: error: cannot be read"), std::string::npos);
 }
 

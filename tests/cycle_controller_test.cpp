@@ -382,3 +382,75 @@ TEST_F(ControllerEdges, LongDisplayDurationLastsAsLongAsItSays) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys and sounds from the settings file, end to end: which key does what,
+// what the banner and time.log call them, which sounds are played.
+struct KeyConfigCase {
+  const char* name;
+  std::string ini;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> releases;  // elapsed ms, key
+  std::string log;
+  std::vector<std::string> sounds;
+  std::string banner;
+};
+void PrintTo(const KeyConfigCase& c, std::ostream* os) { *os << c.name; }
+
+class ConfiguredKeys : public SimTest, public ::testing::WithParamInterface<KeyConfigCase> {};
+
+TEST_P(ConfiguredKeys, ActSoundAndLogAsConfigured) {
+  const KeyConfigCase& c = GetParam();
+  WriteFileBytes("Hourvane.ini", c.ini);
+  Reset({.startTick = 100000, .frameMs = 1});
+  DllMain(Module(), 1, nullptr);
+  CycleController controller;
+  StartController(controller, "Hourvane.ini");
+  for (const auto& [at, key] : c.releases) SimScheduleRelease(at, key);
+  while (SimElapsed() < 12000) RunFramePass(controller);
+
+  EXPECT_EQ(ReadFileBytes("time.log"), c.log);
+  std::vector<std::string> sounds;
+  for (const SoundPlayed& s : SimGame().sounds) sounds.push_back(s.name + "/" + s.soundSet);
+  EXPECT_EQ(sounds, c.sounds);
+  ASSERT_FALSE(SimGame().texts.empty());
+  EXPECT_EQ(SimGame().texts.front().text, c.banner);
+}
+
+constexpr std::uint32_t kF5 = 0x74, kF6 = 0x75;
+const std::string kSelect = "SELECT/HUD_FRONTEND_DEFAULT_SOUNDSET";
+const std::string kToggle = "TOGGLE_ON/HUD_FRONTEND_DEFAULT_SOUNDSET";
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ConfiguredKeys,
+    ::testing::Values(
+        KeyConfigCase{"defaultsUnchanged", "", {{1000, kKeyF1}, {6000, kKeyF2}},
+                      "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n",
+                      {kSelect, kToggle}, kBanner},
+        KeyConfigCase{"f5CyclesAndF1DoesNothing", "CycleKey=F5\n", {{1000, kKeyF1}, {2000, kF5}, {6000, kKeyF2}},
+                      "Time cycle enabled at 6:00 with F5 at 104100\r\nTime paused with F2 at 106000\r\n",
+                      {kSelect, kToggle}, "Hourvane v1.3 loaded! F5: Cycle, F2: Pause"},
+        KeyConfigCase{"swappedKeys", "CycleKey=F2\nPauseKey=F1\n", {{1000, kKeyF2}, {6000, kKeyF1}},
+                      "Time cycle enabled at 6:00 with F2 at 103100\r\nTime paused with F1 at 106000\r\n",
+                      {kSelect, kToggle}, "Hourvane v1.3 loaded! F2: Cycle, F1: Pause"},
+        KeyConfigCase{"sameKeyFallsBack", "CycleKey=F6\nPauseKey = F6\n", {{1000, kF6}, {2000, kKeyF1}, {6000, kKeyF2}},
+                      "Invalid setting skipped: PauseKey = F6 at 100000\r\n"
+                      "Time cycle enabled at 6:00 with F1 at 104100\r\nTime paused with F2 at 106000\r\n",
+                      {kSelect, kToggle}, kBanner},
+        KeyConfigCase{"namesAndCodesInTheBanner", "CycleKey=numpad3\nPauseKey=192\n", {{1000, 0x63}, {6000, 192}},
+                      "Time cycle enabled at 6:00 with NumPad3 at 103100\r\nTime paused with Key 192 at 106000\r\n",
+                      {kSelect, kToggle}, "Hourvane v1.3 loaded! NumPad3: Cycle, Key 192: Pause"},
+        KeyConfigCase{"emptyCycleSoundMakesNoCall", "CycleSound=\n", {{1000, kKeyF1}, {6000, kKeyF2}},
+                      "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n", {kToggle},
+                      kBanner},
+        KeyConfigCase{"otherSoundsAndSet", "SoundSet=HUD_PLAYER_MENU\nCycleSound=BACK\n", {{1000, kKeyF1}, {6000, kKeyF2}},
+                      "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n",
+                      {"BACK/HUD_PLAYER_MENU", "TOGGLE_ON/HUD_PLAYER_MENU"}, kBanner},
+        KeyConfigCase{"emptySoundSetSilencesBoth", "SoundSet=\n", {{1000, kKeyF1}, {6000, kKeyF2}},
+                      "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n", {}, kBanner},
+        KeyConfigCase{"badKeyKeepsTheDefault", "CycleKey=F25\n", {{1000, kKeyF1}},
+                      "Invalid setting skipped: CycleKey=F25 at 100000\r\nTime cycle enabled at 6:00 with F1 at 103100\r\n",
+                      {kSelect}, kBanner}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

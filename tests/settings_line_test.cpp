@@ -1,4 +1,5 @@
 // What one line of the settings file does, read on its own.
+#include "settings/key_names.h"
 #include "settings/settings_line.h"
 #include "test_support.h"
 
@@ -25,6 +26,75 @@ TEST(SettingsLine, SaysWhatEachLineDoes) {
     EXPECT_EQ(effect.key, c.key) << c.line;
     EXPECT_EQ(effect.verdict, c.verdict) << c.line;
     EXPECT_EQ(effect.trailingText, c.trailing) << c.line;
+  }
+}
+
+// CycleKey and PauseKey values: names in any case, codes, bounds, white
+// space, and what is turned down. 0 means the line is an invalid setting.
+TEST(SettingsLine, KeyValues) {
+  struct Case {
+    const char* line;
+    std::uint32_t code;
+  };
+  for (const Case& c : {Case{"CycleKey=F5", 0x74},          Case{"CycleKey = f5", 0x74},
+                        Case{"PauseKey=F24", 0x87},         Case{"PauseKey=F1", 0x70},
+                        Case{"CycleKey=a", 0x41},           Case{"CycleKey=Z", 0x5A},
+                        Case{"CycleKey=0", 0x30},           Case{"CycleKey=9", 0x39},
+                        Case{"CycleKey=NumPad0", 0x60},     Case{"CycleKey=numpad9", 0x69},
+                        Case{"CycleKey=INSERT", 0x2D},      Case{"CycleKey=Delete", 0x2E},
+                        Case{"CycleKey=home", 0x24},        Case{"CycleKey=End", 0x23},
+                        Case{"CycleKey=PageUp", 0x21},      Case{"CycleKey=pagedown", 0x22},
+                        Case{"CycleKey=116", 116},          Case{"CycleKey=0x74", 0x74},
+                        Case{"CycleKey=0X4a", 0x4A},        Case{"CycleKey=01", 1},
+                        Case{"CycleKey=254", 254},          Case{"CycleKey=0xFE", 254},
+                        Case{"CycleKeyboard=F6", 0x75},     Case{"CycleKey=\t F7 \r", 0x76},
+                        Case{"CycleKey=F0", 0},             Case{"CycleKey=F25", 0},
+                        Case{"CycleKey=F01", 0},            Case{"CycleKey=00", 0},
+                        Case{"CycleKey=0x0", 0},            Case{"CycleKey=255", 0},
+                        Case{"CycleKey=0xFF", 0},           Case{"CycleKey=F 5", 0},
+                        Case{"CycleKey=NumPad10", 0},       Case{"CycleKey=Space", 0},
+                        Case{"CycleKey=", 0},               Case{"CycleKey F5", 0},
+                        Case{"CycleKey=-5", 0},             Case{"PauseKey=F5;comment", 0}}) {
+    const SettingsLine effect = ReadSettingsLine(c.line);
+    if (c.code == 0) {
+      EXPECT_EQ(effect.verdict, LineVerdict::InvalidSetting) << c.line;
+    } else {
+      ASSERT_EQ(effect.verdict, LineVerdict::OptionSet) << c.line;
+      EXPECT_EQ(static_cast<std::uint32_t>(effect.integer), c.code) << c.line;
+    }
+  }
+}
+
+TEST(SettingsLine, SoundValues) {
+  const std::string longest(63, 'A');
+  struct Case {
+    std::string line;
+    bool valid;
+    std::string name;
+  };
+  for (const Case& c : {Case{"SoundSet=HUD_PLAYER_MENU", true, "HUD_PLAYER_MENU"}, Case{"CycleSound = BACK ", true, "BACK"},
+                        Case{"PauseSound=", true, ""}, Case{"CycleSound=  ", true, ""},
+                        Case{"CycleSound=" + longest, true, longest}, Case{"CycleSound=" + longest + "A", false, ""},
+                        Case{"CycleSound=BAD-NAME", false, ""}, Case{"SoundSet=two words", false, ""},
+                        Case{"PauseSound", false, ""}}) {
+    const SettingsLine effect = ReadSettingsLine(c.line);
+    EXPECT_EQ(effect.verdict, c.valid ? LineVerdict::OptionSet : LineVerdict::InvalidSetting) << c.line;
+    if (c.valid) {
+      EXPECT_EQ(effect.text, c.name) << c.line;
+    }
+  }
+}
+
+TEST(KeyNames, AreWrittenAsTheTableWritesThem) {
+  for (const auto& [code, name] : std::vector<std::pair<std::uint32_t, std::string>>{
+           {0x70, "F1"}, {0x87, "F24"}, {0x63, "NumPad3"}, {0x21, "PageUp"}, {0x22, "PageDown"}, {0x41, "A"},
+           {0x35, "5"}, {0x2D, "Insert"}, {192, "Key 192"}, {1, "Key 1"}}) {
+    char text[kKeyNameCapacity];
+    FormatKeyName(code, text);
+    EXPECT_EQ(std::string(text), name);
+    if (!name.starts_with("Key ")) {
+      EXPECT_EQ(ParseKeyName(text).value_or(0), code) << name;
+    }
   }
 }
 

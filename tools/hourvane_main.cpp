@@ -6,23 +6,36 @@
 
 #include "tools/session_preview.h"
 #include "tools/settings_check.h"
+#include "tools/tool_entry.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: hourvane check [--quiet] [FILE]\n"
+    "usage: hourvane check [--quiet] [--] [FILE]\n"
     "           what the plug-in makes of a settings file (default Hourvane.ini here)\n"
+    "           exit status: 0 clean; 1 a line is skipped or warned about (with --quiet too,\n"
+    "           which prints only the errors); 2 the file cannot be read or is a folder\n"
     "       hourvane simulate [--ini FILE] [--keys F1@20s,F2@90.4s,...] [--for 120s]\n"
     "                         [--frame 16ms] [--clock 12:00] [--start 10s] [--svg FILE]\n"
-    "           a session of the plug-in on a simulated game, as a timeline\n";
+    "           a session of the plug-in on a simulated game, as a timeline\n"
+    "           exit status: 0 done; 2 bad arguments, or the file cannot be read or written\n"
+    "       hourvane --help\n";
+
+bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h" || arg == "help"; }
 
 int Check(const std::vector<std::string>& args) {
   CheckOptions options;
-  bool haveFile = false;
+  bool haveFile = false, optionsEnded = false;
   for (const std::string& arg : args) {
-    if (arg == "--quiet" || arg == "-q") {
+    if (!optionsEnded && IsHelp(arg)) {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && (arg == "--quiet" || arg == "-q")) {
       options.quiet = true;
-    } else if (!arg.empty() && arg[0] == '-') {
+    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       std::cerr << "hourvane check: unknown option '" << arg << "'\n" << kUsage;
       return 2;
     } else if (haveFile) {
@@ -33,10 +46,16 @@ int Check(const std::vector<std::string>& args) {
       haveFile = true;
     }
   }
-  return RunSettingsCheck(options, std::cout);
+  return RunSettingsCheck(options, std::cout, std::cerr);
 }
 
 int Simulate(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (IsHelp(arg)) {
+      std::cout << kUsage;
+      return 0;
+    }
+  }
   PreviewOptions options;
   if (auto error = ParsePreviewArgs(args, options)) {
     std::cerr << "hourvane simulate: " << *error << '\n' << kUsage;
@@ -47,9 +66,8 @@ int Simulate(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+int RunHourvane(const std::vector<std::string>& args) {
+  if (args.empty() || IsHelp(args[0])) {
     (args.empty() ? std::cerr : std::cout) << kUsage;
     return args.empty() ? 2 : 0;
   }

@@ -1,199 +1,82 @@
+// `hourvane check`: reads the file through the plug-in's own loader loop and
+// reports on each line, then on the file as a whole, then the settings that
+// result.
 #include "tools/settings_check.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
+#include <filesystem>
 #include <string_view>
 
-#include "settings/number_forms.h"
-#include "settings/settings.h"
-#include "settings/settings_line.h"
+#include "settings/key_names.h"
 #include "settings/settings_loader.h"
+#include "tools/check_report.h"
 #include "tools/time_text.h"
 
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-struct Report {
-  const CheckOptions& options;
-  std::ostream& out;
-  int errors = 0;
-  int warnings = 0;
-
-  void Say(std::size_t line, const char* level, const std::string& message) {
-    if (options.quiet && std::strcmp(level, "error") != 0) return;
-    out << options.file << ':' << line << ": " << level << ": " << message << '\n';
-  }
-  void Error(std::size_t line, const std::string& message) {
-    ++errors;
-    Say(line, "error", message);
-  }
-  void Warning(std::size_t line, const std::string& message) {
-    ++warnings;
-    Say(line, "warning", message);
-  }
-  void Note(std::size_t line, const std::string& message) { Say(line, "note", message); }
-};
-
-std::string FloatText(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-  return text;
+bool IsUtf16WithBom(std::string_view firstLine) {
+  return firstLine.starts_with("\xFF\xFE") || firstLine.starts_with("\xFE\xFF");
 }
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// A key the plug-in would take, hidden by something in front of it or by its
-// case. Returns a warning, or nothing when the line is a plain comment.
-std::optional<std::string> HiddenKey(std::string_view line, bool firstLine) {
-  std::string_view rest = line;
-  std::string hiddenBy;
-  if (firstLine && rest.starts_with(kBom)) {
-    rest.remove_prefix(kBom.size());
-    hiddenBy = "a byte-order mark (the editor saved the file as \"UTF-8 with BOM\")";
-  } else {
-    std::size_t blanks = 0;
-    while (blanks < rest.size() && IsNumberBlank(rest[blanks])) ++blanks;
-    if (blanks > 0) hiddenBy = "white space";
-    rest.remove_prefix(blanks);
-  }
-  for (SettingsKey key : kSettingsKeys) {
-    const std::string_view name = SettingsKeyName(key);
-    if (rest.starts_with(name) && !hiddenBy.empty()) {
-      return "key '" + std::string(name) + "' is preceded by " + hiddenBy +
-             ", so the plug-in ignores this line; the key must be the line's first character";
-    }
-    if (!rest.starts_with(name) && StartsWithIgnoringCase(rest, name)) {
-      return "'" + std::string(rest.substr(0, name.size())) + "' is not a key: keys are case-sensitive (write '" +
-             std::string(name) + "'); the plug-in ignores this line";
-    }
-  }
-  if (!hiddenBy.empty() && firstLine && line.starts_with(kBom)) {
-    return "the file starts with a byte-order mark; save it without one, or a key on the first line is not seen";
-  }
-  return std::nullopt;
-}
-
-// The log line the plug-in writes for a skipped line; its tick is only known
-// in the game.
-std::string LogQuote(const SettingsLine& effect, std::string_view line) {
-  std::string text = Printable(SkippedLineLogText(effect, line, 0));
-  text.pop_back();  // the tick 0
-  return "time.log gets \"" + text + "<tick>\"";
-}
-
-struct OptionSeen {
-  std::size_t line = 0;
-};
-
-void CheckOption(Report& report, std::size_t number, std::string_view line, const SettingsLine& effect,
-                 OptionSeen& seen) {
-  const std::string name(SettingsKeyName(effect.key));
-  if (effect.verdict == LineVerdict::InvalidSetting) {
-    report.Error(number, name + " value is not a number the plug-in can use; the line is skipped and the option keeps its value; " +
-                             LogQuote(effect, line));
-    return;
-  }
-  if (seen.line != 0) {
-    report.Warning(number, name + " is given again; only the last line counts");
-    report.Note(seen.line, "earlier " + name + " line, overridden");
-  }
-  seen.line = number;
-  if (effect.trailingText) {
-    report.Warning(number, "text after the number is ignored: " + name + " reads as " +
-                               (effect.key == SettingsKey::TextX || effect.key == SettingsKey::TextY
-                                    ? FloatText(effect.real)
-                                    : std::to_string(effect.integer)));
-  }
-  switch (effect.key) {
-    case SettingsKey::CycleInterval:
-      if (effect.integer < 0) {
-        report.Warning(number, "CycleInterval is negative: it becomes " +
-                                   std::to_string(static_cast<std::uint32_t>(effect.integer) * 1000u) +
-                                   " ms, an interval of about 49 days");
-      } else if (effect.integer < 1) {
-        report.Warning(number, "CycleInterval is below 1 second: each glide starts one frame after the last one ends, "
-                               "F1 and F2 always fall within the 500 ms after it, and cycling cannot be stopped "
-                               "without restarting the game");
-      }
-      break;
-    case SettingsKey::DisplayDuration:
-      if (effect.integer < 0) {
-        report.Warning(number, "DisplayDuration is negative: it becomes " +
-                                   std::to_string(static_cast<std::uint32_t>(effect.integer)) +
-                                   " ms, so every notice stays for about 49 days");
-      } else if (effect.integer < 100) {
-        report.Warning(number, "DisplayDuration is in milliseconds: " + std::to_string(effect.integer) +
-                                   " ms is too short to read (did you mean " + std::to_string(effect.integer) +
-                                   " seconds, " + std::to_string(effect.integer * 1000) + "?)");
-      }
-      break;
-    case SettingsKey::TextX:
-    case SettingsKey::TextY:
-      if (!(effect.real >= 0.0f && effect.real <= 1.0f)) {
-        report.Warning(number, name + " " + FloatText(effect.real) +
-                                   " is outside 0 to 1: the text is drawn off the screen");
-      }
-      break;
-    default: break;
-  }
-}
-
-void CheckTime(Report& report, std::size_t number, std::string_view line, const SettingsLine& effect) {
-  switch (effect.verdict) {
-    case LineVerdict::PresetAdded:
-      if (effect.trailingText) {
-        report.Warning(number, "text after a number is ignored: the line reads as " +
-                                   ClockText(effect.time.hour, effect.time.minute));
-      }
-      break;
-    case LineVerdict::TimeWithoutEquals:
-      report.Warning(number, "a line starting with 'Time' is a Time line, but it has no '=': skipped silently");
-      break;
-    case LineVerdict::TimeWithoutComma: {
-      std::string message = "Time line without ',' in its value (write hour,minute as in Time1=6,30): skipped silently";
-      const std::string_view afterKey = line.substr(SettingsKeyName(SettingsKey::Time).size());
-      if (!afterKey.empty() && std::isalpha(static_cast<unsigned char>(afterKey[0])) && afterKey[0] != '=') {
-        message = "'" + std::string(line.substr(0, line.find('='))) +
-                  "' starts with 'Time', so the plug-in reads it as a Time line; " + message;
-      }
-      report.Warning(number, message);
-      break;
-    }
-    case LineVerdict::InvalidTimeEntry:
-      report.Error(number, "the hour or the minute is not a number (or too large); the line is skipped; " +
-                               LogQuote(effect, line));
-      break;
-    case LineVerdict::InvalidTime:
-      report.Error(number, "hour " + std::to_string(effect.time.hour) + ", minute " +
-                               std::to_string(effect.time.minute) +
-                               " is not a time of day (hour 0-23, minute 0-59); the line is skipped; " +
-                               LogQuote(effect, line));
-      break;
-    default: break;
-  }
-}
-
-void CheckEncoding(Report& report, std::string_view firstLine) {
-  if (firstLine.starts_with("\xFF\xFE") || firstLine.starts_with("\xFE\xFF")) {
+void CheckEncoding(CheckReport& report, std::string_view firstLine) {
+  if (IsUtf16WithBom(firstLine)) {
     report.Warning(1, "the file is saved as UTF-16 (\"Unicode\"): the plug-in reads single bytes and finds no key "
                       "in it; save it as ANSI or UTF-8 without BOM");
   }
 }
 
-void PrintSummary(std::ostream& out, const Settings& s, bool presetsFromFile, const OptionSeen (&seen)[5]) {
-  const auto origin = [](bool fromFile) { return fromFile ? "" : "  (default)"; };
+// Lines after a byte 26: read on from there, counting line feeds.
+std::size_t LinesAfter(const std::string& path, std::uint64_t offset) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return 0;
+  std::size_t lines = 0;
+  bool pending = false;
+  char chunk[1 << 16];
+  std::fseek(file, static_cast<long>(offset + 1), SEEK_SET);
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (chunk[i] == '\n') ++lines;
+      pending = chunk[i] != '\n';
+    }
+  }
+  std::fclose(file);
+  return lines + (pending ? 1 : 0);
+}
+
+void CheckEndOfFileByte(CheckReport& report, const CheckOptions& options, const SettingsLoad& load) {
+  if (!load.stop.atEndOfFileByte) return;
+  const std::size_t after = LinesAfter(options.file, load.stop.offset);
+  const std::size_t line = load.stop.lines + 1;
+  report.Warning(line, "a byte 26 (Ctrl-Z) at byte " + std::to_string(load.stop.offset) +
+                           " ends the file for the plug-in: reading stops there, and the " + std::to_string(after) +
+                           " line(s) after it are not read");
+}
+
+// Nothing the plug-in reads: bytes 0 in the file (UTF-16 without a byte-order
+// mark, or not a text file at all) and no line with a key.
+void CheckNothingRead(CheckReport& report, const SettingsLoad& load, bool sawKey, bool sawNul) {
+  if (sawKey || !sawNul || load.stop.lines == 0) return;
+  report.Warning(1, "the plug-in finds no line with a key in this file: nothing in it will be read (it holds "
+                    "bytes 0, as a file saved as UTF-16 without a byte-order mark, or one that is not text, does)");
+}
+
+void PrintKeysAndSounds(std::ostream& out, const Settings& s, const KeysSeen& seen) {
+  const auto origin = [&](SettingsKey key) { return seen.line[static_cast<std::size_t>(key)] ? "" : "  (default)"; };
+  char name[kKeyNameCapacity];
+  FormatKeyName(s.cycleKey, name);
+  out << "  CycleKey:        " << name << origin(SettingsKey::CycleKey) << '\n';
+  FormatKeyName(s.pauseKey, name);
+  out << "  PauseKey:        " << name << origin(SettingsKey::PauseKey) << '\n';
+  const auto sound = [](const SoundName& n) { return n.text[0] ? std::string(n.text) : std::string("(off)"); };
+  out << "  SoundSet:        " << sound(s.soundSet) << origin(SettingsKey::SoundSet) << '\n';
+  out << "  CycleSound:      " << sound(s.cycleSound) << origin(SettingsKey::CycleSound) << '\n';
+  out << "  PauseSound:      " << sound(s.pauseSound) << origin(SettingsKey::PauseSound) << '\n';
+}
+
+void PrintSummary(std::ostream& out, const Settings& s, bool presetsFromFile, const KeysSeen& seen) {
+  const auto origin = [&](SettingsKey key) { return seen.line[static_cast<std::size_t>(key)] ? "" : "  (default)"; };
   out << "Settings the plug-in will use:\n  presets:         ";
   for (std::size_t i = 0; i < s.presets.size(); ++i) {
     out << (i ? ", " : "") << ClockText(s.presets[i].hour, s.presets[i].minute);
@@ -201,36 +84,54 @@ void PrintSummary(std::ostream& out, const Settings& s, bool presetsFromFile, co
   out << (presetsFromFile ? "" : "  (default: no valid Time line)") << '\n';
   char number[64];
   std::snprintf(number, sizeof number, "%.3f s", s.cycleIntervalMs / 1000.0);
-  out << "  CycleInterval:   " << number << origin(seen[1].line) << '\n';
-  out << "  TextX:           " << FloatText(s.textX) << origin(seen[2].line) << '\n';
-  out << "  TextY:           " << FloatText(s.textY) << origin(seen[3].line) << '\n';
-  out << "  DisplayDuration: " << s.displayDurationMs << " ms" << origin(seen[4].line) << '\n';
+  out << "  CycleInterval:   " << number << origin(SettingsKey::CycleInterval) << '\n';
+  std::snprintf(number, sizeof number, "%g", static_cast<double>(s.textX));
+  out << "  TextX:           " << number << origin(SettingsKey::TextX) << '\n';
+  std::snprintf(number, sizeof number, "%g", static_cast<double>(s.textY));
+  out << "  TextY:           " << number << origin(SettingsKey::TextY) << '\n';
+  out << "  DisplayDuration: " << s.displayDurationMs << " ms" << origin(SettingsKey::DisplayDuration) << '\n';
+  PrintKeysAndSounds(out, s, seen);
+}
+
+void ReportKeyClash(CheckReport& report, const KeyClash& clash) {
+  if (!clash.found) return;
+  SettingsLine skipped;
+  skipped.verdict = LineVerdict::InvalidSetting;
+  std::string text = Printable(SkippedLineLogText(skipped, clash.line, 0));
+  text.pop_back();  // the tick 0
+  report.Error(clash.lineNumber, "CycleKey and PauseKey name the same key: both go back to F1 and F2; time.log gets \"" +
+                                     text + "<tick>\"");
 }
 
 }  // namespace
 
-int RunSettingsCheck(const CheckOptions& options, std::ostream& out) {
-  Report report{options, out};
+int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
+  std::error_code error;
+  if (std::filesystem::is_directory(options.file, error)) {
+    err << options.file << ": error: is a folder, not a settings file\n";
+    return 2;
+  }
+  CheckReport report{options, out};
   Settings settings;
-  OptionSeen seen[5];  // by key, Time included
+  KeysSeen seen;
+  bool sawKey = false, sawNul = false;
   const SettingsLoad load = LoadSettingsFile(
       options.file.c_str(), settings, [&](std::string_view line, std::size_t number, const SettingsLine& effect) {
         if (number == 1) CheckEncoding(report, line);
-        if (effect.key == SettingsKey::None) {
-          if (auto warning = HiddenKey(line, number == 1)) report.Warning(number, *warning);
-        } else if (effect.key == SettingsKey::Time) {
-          CheckTime(report, number, line, effect);
-        } else {
-          CheckOption(report, number, line, effect, seen[static_cast<int>(effect.key) - 1]);
-        }
+        sawKey = sawKey || effect.key != SettingsKey::None;
+        // A UTF-16 file with its byte-order mark is told of already.
+        sawNul = sawNul || (line.find('\0') != std::string_view::npos && !(number == 1 && IsUtf16WithBom(line)));
+        CheckLine(report, seen, line, number, effect);
       });
   if (!load.opened) {
-    out << options.file << ": error: cannot be read: " << std::strerror(load.openError)
+    err << options.file << ": error: cannot be read: " << std::strerror(load.openError)
         << " (the plug-in would use the default settings)\n";
     return 2;
   }
   if (load.readError) report.Error(0, "reading stopped at a read error; the lines before it count");
-
+  CheckEndOfFileByte(report, options, load);
+  CheckNothingRead(report, load, sawKey, sawNul);
+  ReportKeyClash(report, load.keyClash);
   if (!options.quiet) {
     if (report.errors + report.warnings > 0) out << '\n';
     PrintSummary(out, settings, load.presetsFromFile, seen);

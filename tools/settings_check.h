@@ -5,10 +5,14 @@
 #include <ostream>
 #include <string>
 
+#include "plugin/plugin_files.h"
+
 struct CheckOptions {
-  std::string file = "Hourvane.ini";
+  std::string file = kSettingsFileName;
   bool quiet = false;  // errors only
 };
 
-// 0: nothing skipped or warned about; 1: something was; 2: unreadable file.
-int RunSettingsCheck(const CheckOptions& options, std::ostream& out);
+// Exit status: 0 nothing skipped or warned about; 1 something was (also with
+// --quiet, which prints only the errors); 2 the file cannot be read, or is a
+// folder. The report goes to `out`; a file that cannot be read to `err`.
+int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);

@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   std::ostringstream report;
-  const int status = RunSettingsCheck({.file = kSettingsFileName}, report);
+  const int status = RunSettingsCheck({.file = kSettingsFileName}, report, report);
   if (status != 0 && status != 1) Fail("hourvane check could not read the file");
   for (const std::string& line : ExpectedSummaryLines(settings)) {
     // The whole line, which may end in a note that the value is the default.

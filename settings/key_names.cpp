@@ -1,0 +1,116 @@
+#include "settings/key_names.h"
+
+#include <cstdio>
+
+namespace {
+
+struct NamedKey {
+  const char* name;
+  std::uint32_t code;
+};
+
+// Names that are not a letter, a digit or a numbered family.
+constexpr NamedKey kNamedKeys[] = {{"Insert", 0x2D}, {"Delete", 0x2E}, {"Home", 0x24},
+                                   {"End", 0x23},    {"PageUp", 0x21}, {"PageDown", 0x22}};
+
+// A numbered family: "F" 1-24 from 0x70, "NumPad" 0-9 from 0x60.
+struct KeyFamily {
+  const char* prefix;
+  std::uint32_t first, last, firstCode;
+};
+constexpr KeyFamily kFamilies[] = {{"F", 1, 24, 0x70}, {"NumPad", 0, 9, 0x60}};
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return true;
+}
+
+// A whole number of at most three digits in `text`, or nothing.
+std::optional<std::uint32_t> SmallNumber(std::string_view text) {
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  std::uint32_t value = 0;
+  for (const char c : text) {
+    if (!IsDigit(c)) return std::nullopt;
+    value = value * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  return value;
+}
+
+std::optional<std::uint32_t> FamilyKey(std::string_view text) {
+  for (const KeyFamily& family : kFamilies) {
+    const std::string_view prefix = family.prefix;
+    if (text.size() <= prefix.size() || !SameIgnoringCase(text.substr(0, prefix.size()), prefix)) continue;
+    const std::string_view number = text.substr(prefix.size());
+    if (number.size() > 1 && number[0] == '0') continue;  // "F01" is no name
+    const auto n = SmallNumber(number);
+    if (n && *n >= family.first && *n <= family.last) return family.firstCode + (*n - family.first);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint32_t> KeyCode(std::string_view text) {
+  std::uint32_t value = 0;
+  if (text.size() > 2 && text[0] == '0' && Lower(text[1]) == 'x') {
+    const std::string_view hex = text.substr(2);
+    if (hex.size() > 4) return std::nullopt;
+    for (const char c : hex) {
+      const char l = Lower(c);
+      if (!IsDigit(l) && (l < 'a' || l > 'f')) return std::nullopt;
+      value = value * 16 + static_cast<std::uint32_t>(IsDigit(l) ? l - '0' : l - 'a' + 10);
+    }
+  } else {
+    if (text.size() < 2 || text.size() > 5) return std::nullopt;
+    for (const char c : text) {
+      if (!IsDigit(c)) return std::nullopt;
+      value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+  }
+  if (value < 1 || value > 254) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> ParseKeyName(std::string_view text) {
+  if (text.size() == 1) {
+    const char c = Lower(text[0]);
+    if (c >= 'a' && c <= 'z') return 0x41u + static_cast<std::uint32_t>(c - 'a');
+    if (IsDigit(c)) return 0x30u + static_cast<std::uint32_t>(c - '0');
+    return std::nullopt;
+  }
+  for (const NamedKey& key : kNamedKeys) {
+    if (SameIgnoringCase(text, key.name)) return key.code;
+  }
+  if (auto code = FamilyKey(text)) return code;
+  return KeyCode(text);
+}
+
+void FormatKeyName(std::uint32_t code, char (&out)[kKeyNameCapacity]) {
+  for (const NamedKey& key : kNamedKeys) {
+    if (key.code == code) {
+      std::snprintf(out, sizeof out, "%s", key.name);
+      return;
+    }
+  }
+  for (const KeyFamily& family : kFamilies) {
+    if (code >= family.firstCode && code <= family.firstCode + (family.last - family.first)) {
+      std::snprintf(out, sizeof out, "%s%u", family.prefix, family.first + (code - family.firstCode));
+      return;
+    }
+  }
+  if ((code >= 0x41 && code <= 0x5A) || (code >= 0x30 && code <= 0x39)) {
+    std::snprintf(out, sizeof out, "%c", static_cast<char>(code));
+    return;
+  }
+  std::snprintf(out, sizeof out, "Key %u", code);
+}
+
+bool IsTypingKey(std::uint32_t code) {
+  return (code >= 0x41 && code <= 0x5A) || (code >= 0x30 && code <= 0x39) || (code >= 0x60 && code <= 0x69);
+}

@@ -1,0 +1,25 @@
+// The keys a player may give CycleKey and PauseKey: names, read in any case,
+// or virtual-key codes 1 to 254 in decimal or hexadecimal.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// Room for the longest name, "PageDown", and for "Key 254".
+inline constexpr std::size_t kKeyNameCapacity = 12;
+
+// The virtual-key code of `text`: a name of the table (F1-F24, A-Z, 0-9,
+// NumPad0-NumPad9, Insert, Delete, Home, End, PageUp, PageDown, in any case;
+// a single digit is the digit key), or a code 1-254 written in decimal (two
+// digits or more) or as 0x.. . Nothing for anything else.
+std::optional<std::uint32_t> ParseKeyName(std::string_view text);
+
+// The key's name as the table writes it ("F5", "NumPad3", "PageUp", "A"), or
+// "Key 192" for a code with no name.
+void FormatKeyName(std::uint32_t code, char (&out)[kKeyNameCapacity]);
+
+// Keys the game's own controls or a player's typing may use: letters, digits
+// and the number pad.
+bool IsTypingKey(std::uint32_t code);

@@ -1,0 +1,243 @@
+// `hourvane check`, line by line: what the plug-in makes of each line that
+// matters, and the traps it passes over in silence.
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "controller/clock_transition.h"
+#include "settings/key_names.h"
+#include "settings/number_forms.h"
+#include "settings/settings_line.h"
+#include "tools/check_report.h"
+#include "tools/time_text.h"
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr double kDayMs = 86400000.0;
+
+std::string FloatText(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A key the plug-in would take, hidden by something in front of it or by its
+// case. Returns a warning, or nothing when the line is a plain comment.
+std::optional<std::string> HiddenKey(std::string_view line, bool firstLine) {
+  std::string_view rest = line;
+  std::string hiddenBy;
+  if (firstLine && rest.starts_with(kBom)) {
+    rest.remove_prefix(kBom.size());
+    hiddenBy = "a byte-order mark (the editor saved the file as \"UTF-8 with BOM\")";
+  } else {
+    std::size_t blanks = 0;
+    while (blanks < rest.size() && IsNumberBlank(rest[blanks])) ++blanks;
+    if (blanks > 0) hiddenBy = "white space";
+    rest.remove_prefix(blanks);
+  }
+  for (SettingsKey key : kSettingsKeys) {
+    const std::string_view name = SettingsKeyName(key);
+    if (rest.starts_with(name) && !hiddenBy.empty()) {
+      return "key '" + std::string(name) + "' is preceded by " + hiddenBy +
+             ", so the plug-in ignores this line; the key must be the line's first character";
+    }
+    if (!rest.starts_with(name) && StartsWithIgnoringCase(rest, name)) {
+      return "'" + std::string(rest.substr(0, name.size())) + "' is not a key: keys are case-sensitive (write '" +
+             std::string(name) + "'); the plug-in ignores this line";
+    }
+  }
+  if (!hiddenBy.empty() && firstLine && line.starts_with(kBom)) {
+    return "the file starts with a byte-order mark; save it without one, or a key on the first line is not seen";
+  }
+  return std::nullopt;
+}
+
+// The log line the plug-in writes for a skipped line; its tick is only known
+// in the game.
+std::string LogQuote(const SettingsLine& effect, std::string_view line) {
+  std::string text = Printable(SkippedLineLogText(effect, line, 0));
+  text.pop_back();  // the tick 0
+  return "time.log gets \"" + text + "<tick>\"";
+}
+
+std::string DaysText(double ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", ms / kDayMs);
+  return text;
+}
+
+void CheckInterval(CheckReport& report, std::size_t number, std::int32_t seconds) {
+  const auto ms = static_cast<std::uint32_t>(seconds) * 1000u;
+  const std::int64_t written = std::int64_t{seconds} * 1000;
+  if (seconds < 0) {
+    report.Warning(number, "CycleInterval is negative: it becomes " + std::to_string(ms) +
+                               " ms, an interval of about " + DaysText(ms) + " days");
+  } else if (written > 0xFFFFFFFFll) {
+    report.Warning(number, "CycleInterval " + std::to_string(seconds) + " s is " + std::to_string(written) +
+                               " ms, past what the plug-in holds (2^32 ms): it wraps to " + std::to_string(ms) +
+                               " ms (" + Seconds(ms) + ")");
+  }
+  constexpr std::uint32_t kGlideMs = kGlideSteps * kGlideStepMs;
+  if (ms < kGlideMs) {
+    report.Warning(number, "the interval (" + Seconds(ms) + ") is shorter than a glide (" + Seconds(kGlideMs) +
+                               "): cycling runs glide after glide, every F1 or F2 falls inside a glide or the 500 ms "
+                               "after it, and cycling cannot be switched off without restarting the game");
+  }
+}
+
+void CheckDuration(CheckReport& report, std::size_t number, std::int32_t ms) {
+  if (ms < 0) {
+    report.Warning(number, "DisplayDuration is negative: it becomes " + std::to_string(static_cast<std::uint32_t>(ms)) +
+                               " ms, so every notice stays for about " + DaysText(static_cast<std::uint32_t>(ms)) +
+                               " days");
+  } else if (ms == 0) {
+    report.Warning(number, "DisplayDuration=0 turns notices off: no notice is drawn (sounds and time.log lines stay)");
+  } else if (ms < 100) {
+    report.Warning(number, "DisplayDuration is in milliseconds: " + std::to_string(ms) +
+                               " ms is too short to read (did you mean " + std::to_string(ms) + " seconds, " +
+                               std::to_string(ms * 1000) + "?)");
+  }
+}
+
+void CheckNumberOption(CheckReport& report, std::size_t number, const SettingsLine& effect) {
+  const std::string name(SettingsKeyName(effect.key));
+  const bool isFloat = effect.key == SettingsKey::TextX || effect.key == SettingsKey::TextY;
+  if (effect.trailingText) {
+    report.Warning(number, "text after the number is ignored: " + name + " reads as " +
+                               (isFloat ? FloatText(effect.real) : std::to_string(effect.integer)));
+  }
+  if (effect.key == SettingsKey::CycleInterval) CheckInterval(report, number, effect.integer);
+  if (effect.key == SettingsKey::DisplayDuration) CheckDuration(report, number, effect.integer);
+  if (isFloat && !(effect.real >= 0.0f && effect.real <= 1.0f)) {
+    report.Warning(number, name + " " + FloatText(effect.real) + " is outside 0 to 1: the text is drawn off the screen");
+  }
+}
+
+void CheckKeyOption(CheckReport& report, std::size_t number, const SettingsLine& effect) {
+  const auto code = static_cast<std::uint32_t>(effect.integer);
+  char name[kKeyNameCapacity];
+  FormatKeyName(code, name);
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%02X", code);
+  const bool cycle = effect.key == SettingsKey::CycleKey;
+  report.Note(number, std::string(name) + " (virtual-key code " + hex + ") " + (cycle ? "cycles time" : "pauses the clock"));
+  if (IsTypingKey(code)) {
+    report.Warning(number, std::string(name) + " is a letter, digit or number-pad key: the game's own controls, "
+                                               "chat or another mod may already use it, and they may clash");
+  }
+}
+
+void CheckSoundOption(CheckReport& report, std::size_t number, const SettingsLine& effect) {
+  const std::string name(SettingsKeyName(effect.key));
+  if (effect.text.empty()) {
+    report.Note(number, effect.key == SettingsKey::SoundSet ? "an empty SoundSet turns every sound off"
+                                                            : "an empty " + name + " turns that sound off");
+    return;
+  }
+  const char* what = effect.key == SettingsKey::SoundSet     ? "sound set of every sound"
+                     : effect.key == SettingsKey::CycleSound ? "sound of F1 and the auto-advance"
+                                                             : "sound of pause and resume";
+  report.Note(number, "the " + std::string(what) + " is " + std::string(effect.text));
+}
+
+void CheckInvalidOption(CheckReport& report, std::size_t number, std::string_view line, const SettingsLine& effect) {
+  const std::string name(SettingsKeyName(effect.key));
+  std::string why = name + " value is not a number the plug-in can use";
+  if (effect.key == SettingsKey::CycleKey || effect.key == SettingsKey::PauseKey) {
+    why = name + " value is not a key the plug-in knows (F1-F24, A-Z, 0-9, NumPad0-NumPad9, Insert, Delete, Home, "
+                 "End, PageUp, PageDown, or a code 1-254)";
+  } else if (IsTextKey(effect.key)) {
+    why = name + " value is not a sound name (1 to 63 letters, digits or '_'; empty turns it off)";
+  }
+  report.Error(number, why + "; the line is skipped and the option keeps its value; " + LogQuote(effect, line));
+}
+
+void CheckOption(CheckReport& report, KeysSeen& seen, std::string_view line, std::size_t number,
+                 const SettingsLine& effect) {
+  if (effect.verdict == LineVerdict::InvalidSetting) return CheckInvalidOption(report, number, line, effect);
+  const std::string name(SettingsKeyName(effect.key));
+  std::size_t& earlier = seen.line[static_cast<std::size_t>(effect.key)];
+  if (earlier != 0) {
+    report.Warning(number, name + " is given again; only the last line counts");
+    report.Note(earlier, "earlier " + name + " line, overridden");
+  }
+  earlier = number;
+  if (effect.key == SettingsKey::CycleKey || effect.key == SettingsKey::PauseKey) {
+    CheckKeyOption(report, number, effect);
+  } else if (IsTextKey(effect.key)) {
+    CheckSoundOption(report, number, effect);
+  } else {
+    CheckNumberOption(report, number, effect);
+  }
+}
+
+void CheckTimeWithoutComma(CheckReport& report, std::size_t number, std::string_view line) {
+  std::string message = "Time line without ',' in its value (write hour,minute as in Time1=6,30): skipped silently";
+  const std::string_view afterKey = line.substr(SettingsKeyName(SettingsKey::Time).size());
+  if (!afterKey.empty() && std::isalpha(static_cast<unsigned char>(afterKey[0])) && afterKey[0] != '=') {
+    message = "'" + std::string(line.substr(0, line.find('='))) +
+              "' starts with 'Time', so the plug-in reads it as a Time line; " + message;
+  }
+  report.Warning(number, message);
+}
+
+void CheckTime(CheckReport& report, std::size_t number, std::string_view line, const SettingsLine& effect) {
+  switch (effect.verdict) {
+    case LineVerdict::PresetAdded:
+      if (effect.trailingText) {
+        report.Warning(number, "text after a number is ignored: the line reads as " +
+                                   ClockText(effect.time.hour, effect.time.minute));
+      }
+      break;
+    case LineVerdict::TimeWithoutEquals:
+      report.Warning(number, "a line starting with 'Time' is a Time line, but it has no '=': skipped silently");
+      break;
+    case LineVerdict::TimeWithoutComma: CheckTimeWithoutComma(report, number, line); break;
+    case LineVerdict::InvalidTimeEntry:
+      report.Error(number, "the hour or the minute is not a number (or too large); the line is skipped; " +
+                               LogQuote(effect, line));
+      break;
+    case LineVerdict::InvalidTime:
+      report.Error(number, "hour " + std::to_string(effect.time.hour) + ", minute " +
+                               std::to_string(effect.time.minute) +
+                               " is not a time of day (hour 0-23, minute 0-59); the line is skipped; " +
+                               LogQuote(effect, line));
+      break;
+    default: break;
+  }
+}
+
+// Carriage returns left inside a line: line ends of CR alone.
+void CheckCarriageReturns(CheckReport& report, std::size_t number, std::string_view line) {
+  const std::size_t cr = line.find('\r');
+  if (cr == std::string_view::npos || cr + 1 == line.size()) return;
+  report.Warning(number, "this line holds carriage returns without line feeds (CR-only line ends, as old Mac "
+                         "editors save): the plug-in reads everything up to the next line feed as this one line, "
+                         "so the lines after the first CR are not read as lines of their own");
+}
+
+}  // namespace
+
+void CheckLine(CheckReport& report, KeysSeen& seen, std::string_view line, std::size_t number,
+               const SettingsLine& effect) {
+  CheckCarriageReturns(report, number, line);
+  if (effect.key == SettingsKey::None) {
+    if (auto warning = HiddenKey(line, number == 1)) report.Warning(number, *warning);
+  } else if (effect.key == SettingsKey::Time) {
+    CheckTime(report, number, line, effect);
+  } else {
+    CheckOption(report, seen, line, number, effect);
+  }
+}

@@ -1,0 +1,41 @@
+// What `hourvane check` says, in the form compilers use: FILE:LINE: level:
+// message. Errors are lines the plug-in skips; warnings are traps it passes
+// over in silence; notes explain and count for nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include "tools/settings_check.h"
+
+struct CheckReport {
+  const CheckOptions& options;
+  std::ostream& out;
+  int errors = 0;
+  int warnings = 0;
+
+  void Say(std::size_t line, const char* level, const std::string& message) {
+    if (options.quiet && std::strcmp(level, "error") != 0) return;
+    out << options.file << ':' << line << ": " << level << ": " << message << '\n';
+  }
+  void Error(std::size_t line, const std::string& message) {
+    ++errors;
+    Say(line, "error", message);
+  }
+  void Warning(std::size_t line, const std::string& message) {
+    ++warnings;
+    Say(line, "warning", message);
+  }
+  void Note(std::size_t line, const std::string& message) { Say(line, "note", message); }
+};
+
+// The earlier line of each key, so a key given twice is told.
+struct KeysSeen {
+  std::size_t line[16] = {};
+};
+
+// What check says of one line of the file.
+void CheckLine(CheckReport& report, KeysSeen& seen, std::string_view line, std::size_t number,
+               const SettingsLine& effect);
