@@ -28,8 +28,27 @@ with tempfile.TemporaryDirectory() as work:
     check(run("check", ini).returncode == 1, "check of a file with a skipped line exits 1")
     check(run("check", os.path.join(work, "none.ini")).returncode == 2, "check of a missing file exits 2")
     check(run().returncode == 2 and "usage" in run().stderr, "no command prints the usage and exits 2")
-    bad = run("simulate", "--keys", "F5@1s")
-    check(bad.returncode == 2 and "unknown key 'F5'" in bad.stderr, "bad simulate arguments exit 2 with a message")
+    folder = run("check", work)
+    check(folder.returncode == 2 and "is a folder" in folder.stderr and folder.stdout == "",
+          f"check of a folder exits 2 with 'is a folder' on standard error: {folder}")
+    folder = run("simulate", "--ini", work)
+    check(folder.returncode == 2 and "is a folder" in folder.stderr, "simulate --ini FOLDER exits 2: is a folder")
+    missing = run("check", os.path.join(work, "none.ini"))
+    check("cannot be read" in missing.stderr and missing.stdout == "", "a missing file is told on standard error")
+    for args in (["--help"], ["check", "--help"], ["simulate", "--help"]):
+        helped = run(*args)
+        check(helped.returncode == 0 and "usage" in helped.stdout, f"{' '.join(args)} prints the usage and exits 0")
+    dashed = os.path.join(work, "-odd.ini")
+    with open(dashed, "w") as f:
+        f.write("Time1=6,0\n")
+    check(run("check", "--", "-odd.ini", cwd=work).returncode == 0, "-- ends the options: a file named -odd.ini")
+    with open(dashed, "w") as f:
+        f.write("TextX=2\n")
+    quiet = run("check", "--quiet", "--", "-odd.ini", cwd=work)
+    check(quiet.returncode == 1 and quiet.stdout == "", "--quiet with only warnings prints nothing and still exits 1")
+    os.remove(dashed)
+    bad = run("simulate", "--keys", "F25@1s")
+    check(bad.returncode == 2 and "unknown key 'F25'" in bad.stderr, "bad simulate arguments exit 2 with a message")
 
     svg_path = os.path.join(work, "session.svg")
     ok = run("simulate", "--keys", "F1@20s,F2@90s,F2@90.4s,F2@91s,F1@95s", "--for", "90s", "--svg", svg_path, cwd=work)
@@ -59,5 +78,19 @@ with tempfile.TemporaryDirectory() as work:
         check(paused == [("90012", "91004")], f"the paused span is shaded: {paused}")
         lines = list(root.iterfind(".//s:g[@class='clock']/s:polyline", ns))
         check(len(lines) >= 2, "the clock line breaks at midnight instead of crossing the picture")
+
+    # A long session: the foot has a dozen labels or so, and key labels that
+    # fall together stack instead of overlapping.
+    long_svg = os.path.join(work, "long.svg")
+    ok = run("simulate", "--keys", "F1@20s,F2@90s,F2@90.4s,F2@91s,F1@95s", "--for", "6h", "--svg", long_svg)
+    check(ok.returncode == 0, "a six-hour session is drawn")
+    root = ET.parse(long_svg).getroot()
+    ns = {"s": "http://www.w3.org/2000/svg"}
+    ticks = [t.text for t in root.iterfind(".//s:text[@class='tick']", ns)]
+    check(3 <= len(ticks) <= 13 and ticks[0].endswith(" min"), f"time labels spaced for the length: {ticks}")
+    labels = [(float(t.get("x")), float(t.get("y"))) for t in root.iterfind(".//s:g[@class='key']/s:text", ns)]
+    check(len(labels) == 5, f"every key label is drawn: {labels}")
+    clashes = [(a, b) for i, a in enumerate(labels) for b in labels[i + 1:] if abs(a[0] - b[0]) < 14 and a[1] == b[1]]
+    check(not clashes, f"no two key labels overlap: {clashes}")
 
 check.finish()

@@ -2,6 +2,7 @@
 // that come too late, and arguments it turns down.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "test_support.h"
 #include "tools/session_preview.h"
@@ -55,9 +56,82 @@ TEST_F(SimulateTool, ReleaseDuringAGlideIsTooOld) {
   EXPECT_TRUE(tooOld);
 }
 
+std::optional<PreviewResult> Simulate(const std::vector<std::string>& args, std::string& error) {
+  PreviewOptions options;
+  if (auto bad = ParsePreviewArgs(args, options)) {
+    error = *bad;
+    return std::nullopt;
+  }
+  return SimulateSession(options, error);
+}
+
+std::size_t CountStartingWith(const PreviewResult& result, const std::string& prefix) {
+  return static_cast<std::size_t>(std::count_if(result.timeline.begin(), result.timeline.end(),
+                                                [&](const PreviewEvent& e) { return e.text.starts_with(prefix); }));
+}
+
+bool HasEvent(const PreviewResult& result, std::uint64_t atMs, const std::string& text) {
+  return std::any_of(result.timeline.begin(), result.timeline.end(),
+                     [&](const PreviewEvent& e) { return e.atMs == atMs && e.text == text; });
+}
+
+// Two announcements in one pass (F1's glide, then the timer at once): each
+// has its notice in the timeline, the first never drawn.
+TEST_F(SimulateTool, EveryAnnouncementHasItsNotice) {
+  WriteFileBytes("fast.ini", "CycleInterval=1\n");
+  std::string error;
+  const auto result = Simulate({"--ini", "fast.ini", "--keys", "F1@20s", "--for", "30s"}, error);
+  ASSERT_TRUE(result) << error;
+  EXPECT_GT(CountStartingWith(*result, "sound "), 2u);
+  EXPECT_EQ(CountStartingWith(*result, "notice "), CountStartingWith(*result, "sound "));
+  EXPECT_TRUE(HasEvent(*result, 22100, "notice \"Time cycle toggled to 6:00!\" never drawn (replaced at once, or "
+                                       "DisplayDuration 0)"));
+}
+
+TEST_F(SimulateTool, ConfiguredKeysAndOtherKeysAreNamed) {
+  WriteFileBytes("keys.ini", "CycleKey=F5\n");
+  std::string error;
+  const auto result = Simulate({"--ini", "keys.ini", "--keys", "F5@20s,F1@30s,pageup@40s"}, error);
+  ASSERT_TRUE(result) << error;
+  EXPECT_TRUE(HasEvent(*result, 20000, "F5 released: accepted, cycling on"));
+  EXPECT_TRUE(HasEvent(*result, 30000, "F1 released: not one of the plug-in's keys (cycle: F5, pause: F2)"));
+  EXPECT_TRUE(HasEvent(*result, 40000, "PageUp released: not one of the plug-in's keys (cycle: F5, pause: F2)"));
+  EXPECT_TRUE(HasEvent(*result, 22100, "time.log: Time cycle enabled at 6:00 with F5 at 22100"));
+}
+
+TEST_F(SimulateTool, PressesAfterTheEndAreWarnedOf) {
+  std::string error;
+  const auto result = Simulate({"--keys", "F1@20s,F2@200s", "--for", "60s"}, error);
+  ASSERT_TRUE(result) << error;
+  EXPECT_EQ(result->warnings,
+            std::vector<std::string>{"F2 at 200.000 s is after the session ends at 70.000 s: not pressed"});
+}
+
+TEST_F(SimulateTool, AFolderIsNoSettingsFile) {
+  std::filesystem::create_directory("folder.ini");
+  std::string error;
+  EXPECT_FALSE(Simulate({"--ini", "folder.ini"}, error));
+  EXPECT_EQ(error, "folder.ini is a folder, not a settings file");
+}
+
+// Two hours of 1 ms frames with the notice on screen all the time: the
+// result holds the session's events, none per frame.
+TEST_F(SimulateTool, LongSessionsKeepEventsNotFrames) {
+  WriteFileBytes("long.ini", "DisplayDuration=-1\nCycleInterval=600\n");
+  std::string error;
+  const auto result = Simulate({"--ini", "long.ini", "--keys", "F1@20s", "--for", "120m", "--frame", "1ms"}, error);
+  ASSERT_TRUE(result) << error;
+  EXPECT_EQ(result->glides.size(), 12u);
+  EXPECT_EQ(result->clock.size(), 1 + 22 * result->glides.size());
+  EXPECT_LT(result->timeline.size(), 100u);
+  ASSERT_EQ(result->notices.size(), 13u);  // the banner and one per glide
+  EXPECT_TRUE(result->notices.back().drawn);
+  EXPECT_EQ(result->notices.back().shownUntilMs, result->endMs - 1);
+}
+
 TEST(SimulateArgs, BadArgumentsAreNamed) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
-      {{"--keys", "F3@1s"}, "unknown key 'F3'"},
+      {{"--keys", "F25@1s"}, "unknown key 'F25'"},
       {{"--keys", "F1"}, "KEY@TIME"},
       {{"--keys", "F1@soon"}, "cannot read the time"},
       {{"--for", "-5s"}, "cannot read --for"},

@@ -11,7 +11,7 @@
 
 struct PreviewKey {
   std::uint64_t atMs;  // on the tick clock, like every time of the preview
-  std::uint32_t key;   // 0x70 (F1) or 0x71 (F2)
+  std::uint32_t key;   // virtual-key code
 };
 
 struct PreviewOptions {

@@ -12,6 +12,7 @@
 #include "host/key_state.h"
 #include "log/event_log.h"
 #include "plugin/module_entry.h"
+#include "settings/key_names.h"
 #include "sim/sim_hook.h"
 #include "tools/session_preview.h"
 #include "tools/time_text.h"
@@ -48,7 +49,8 @@ struct Session {
   Clock clock;
   PreviewResult result;
   std::vector<RankedEvent> events;
-  PendingRelease pending[2];     // F1, F2
+  std::uint32_t cycleKey = kKeyF1, pauseKey = kKeyF2;  // as the settings give them
+  PendingRelease pending[kKeyStateSlots];  // by key code
   std::vector<Delivery> queue;   // delivered, not yet matched with the key's test
   PreviewNotice banner{}, notice{};
   bool noticeOpen = false;
@@ -63,20 +65,32 @@ void CatchLogLine(void* context, std::string_view line, std::uint32_t tick) {
   Add(s, s.clock.At(tick), Rank::Log, "time.log: " + Printable(line));
 }
 
-const char* KeyName(std::uint32_t key) { return key == kKeyF1 ? "F1" : "F2"; }
+std::string KeyName(std::uint32_t key) {
+  char name[kKeyNameCapacity];
+  FormatKeyName(key, name);
+  return name;
+}
 
 void Resolve(Session& s, std::uint32_t key, bool accepted, const std::string& why) {
-  PendingRelease& p = s.pending[key - kKeyF1];
+  PendingRelease& p = s.pending[key];
   const std::uint64_t at = s.clock.At(p.tick);
-  Add(s, at, Rank::Key, std::string(KeyName(key)) + " released: " + why);
+  Add(s, at, Rank::Key, KeyName(key) + " released: " + why);
   s.result.keys.push_back({at, key, accepted});
   p.active = false;
 }
 
 void Deliver(Session& s, const Delivery& d) {
-  PendingRelease& p = s.pending[d.key - kKeyF1];
+  PendingRelease& p = s.pending[d.key];
   if (p.active) Resolve(s, d.key, false, "dropped, replaced by a later event of the key before it was tested");
   if (d.isUp) p = {true, d.tick};
+}
+
+// A release of a key that is neither action's: nothing to wait for.
+void DeliverOtherKey(Session& s, const Delivery& d) {
+  if (!d.isUp) return;
+  s.pending[d.key] = {true, d.tick};
+  Resolve(s, d.key, false,
+          "not one of the plug-in's keys (cycle: " + KeyName(s.cycleKey) + ", pause: " + KeyName(s.pauseKey) + ")");
 }
 
 const char* ActionText(ControllerAction action) {
@@ -90,9 +104,8 @@ const char* ActionText(ControllerAction action) {
   return "";
 }
 
-bool IsKeyAction(std::uint32_t key, ControllerAction action) {
-  if (key == kKeyF1) return action == ControllerAction::CycleOn || action == ControllerAction::CycleOff;
-  return action == ControllerAction::Pause || action == ControllerAction::Resume;
+bool IsCycleKeyAction(ControllerAction action) {
+  return action == ControllerAction::CycleOn || action == ControllerAction::CycleOff;
 }
 
 // Applies what the pass's test of `key`, made at `testTick`, found.
@@ -105,16 +118,17 @@ void JudgeKey(Session& s, std::uint32_t key, std::uint32_t testTick, const KeyOu
     if (beforeTest(d)) Deliver(s, d);
   }
   std::erase_if(s.queue, beforeTest);
-  if (!s.pending[key - kKeyF1].active) return;
+  if (!s.pending[key].active) return;
   if (outcome.outcome == ReleaseOutcome::Acted) {
     for (std::size_t i = 0; i < report.actionCount; ++i) {
       const ControllerAction action = report.actions[i].action;
-      if (IsKeyAction(key, action)) Resolve(s, key, true, std::string("accepted, ") + ActionText(action));
+      const bool ofThisKey = action != ControllerAction::AutoAdvance && IsCycleKeyAction(action) == (key == s.cycleKey);
+      if (ofThisKey) Resolve(s, key, true, std::string("accepted, ") + ActionText(action));
     }
   } else if (outcome.outcome == ReleaseOutcome::TooSoon) {
     Resolve(s, key, false,
             "dropped, within 500 ms of the last action (at " + Seconds(s.clock.At(outcome.lastActionTime)) + ")");
-  } else if (!TickWithin(testTick, s.pending[key - kKeyF1].tick, kReleaseWindowMs)) {
+  } else if (!TickWithin(testTick, s.pending[key].tick, kReleaseWindowMs)) {
     Resolve(s, key, false,
             "dropped, too old: not tested within 100 ms (the frame loop was busy gliding, or frames are too long)");
   }
@@ -183,8 +197,11 @@ void ReadGameRecords(Session& s) {
 void AfterPass(Session& s, std::uint32_t passStart, const FramePassReport& report) {
   for (const HostCall& call : SimHostCalls()) {
     if (call.kind != HostCallKind::KeyDelivered) continue;
-    if (call.value == kKeyF1 || call.value == kKeyF2) {
-      s.queue.push_back({call.tick, static_cast<std::uint32_t>(call.value), call.detail != 0});
+    const Delivery delivery{call.tick, static_cast<std::uint32_t>(call.value), call.detail != 0};
+    if (delivery.key == s.cycleKey || delivery.key == s.pauseKey) {
+      s.queue.push_back(delivery);
+    } else {
+      DeliverOtherKey(s, delivery);
     }
   }
   // F1 is tested as the pass starts, F2 after F1's glide, if it made one.
@@ -192,8 +209,8 @@ void AfterPass(Session& s, std::uint32_t passStart, const FramePassReport& repor
   for (std::size_t i = 0; i < report.actionCount; ++i) {
     if (report.actions[i].action == ControllerAction::CycleOn) pauseTest = report.actions[i].announcedAt;
   }
-  JudgeKey(s, kKeyF1, passStart, report.cycleKey, report);
-  JudgeKey(s, kKeyF2, pauseTest, report.pauseKey, report);
+  JudgeKey(s, s.cycleKey, passStart, report.cycleKey, report);
+  JudgeKey(s, s.pauseKey, pauseTest, report.pauseKey, report);
   for (std::size_t i = 0; i < report.actionCount; ++i) OpenNotice(s, report.actions[i]);
   ReadGameRecords(s);
   SimClearRecords();
@@ -209,7 +226,7 @@ void StartSession(Session& s, CycleController& controller) {
   const std::uint64_t endMs = o.startMs + o.forMs;
   for (const PreviewKey& key : o.keys) {
     if (key.atMs > endMs) {
-      s.result.warnings.push_back(std::string(KeyName(key.key)) + " at " + Seconds(key.atMs) +
+      s.result.warnings.push_back(KeyName(key.key) + " at " + Seconds(key.atMs) +
                                   " is after the session ends at " + Seconds(endMs) + ": not pressed");
       continue;
     }
@@ -222,7 +239,9 @@ void StartSession(Session& s, CycleController& controller) {
   Add(s, o.startMs, Rank::Start, "script starts: settings loaded from " + (o.ini ? *o.ini : "defaults (no file)"));
   // A missing file makes the plug-in use the defaults; here no file was named.
   StartController(controller, o.ini ? o.ini->c_str() : "");
-  s.banner = {kBannerText, o.startMs, o.startMs, false};
+  s.cycleKey = controller.settings.cycleKey;
+  s.pauseKey = controller.settings.pauseKey;
+  s.banner = {controller.bannerText, o.startMs, o.startMs, false};
 }
 
 void FinishSession(Session& s) {
@@ -230,8 +249,8 @@ void FinishSession(Session& s) {
   r.endMs = s.options.startMs + SimElapsed();
   for (PausedSpan& p : r.paused) p.untilMs = std::min(p.untilMs, r.endMs);
   for (const Delivery& d : s.queue) Deliver(s, d);
-  for (std::uint32_t key : {kKeyF1, kKeyF2}) {
-    if (s.pending[key - kKeyF1].active) Resolve(s, key, false, "not yet tested when the session ended");
+  for (std::uint32_t key : {s.cycleKey, s.pauseKey}) {
+    if (s.pending[key].active) Resolve(s, key, false, "not yet tested when the session ended");
   }
   CloseNotice(s);
   if (s.banner.drawn) {
@@ -265,7 +284,7 @@ std::optional<PreviewResult> SimulateSession(const PreviewOptions& options, std:
     }
   }
   const auto startTick = static_cast<std::uint32_t>(options.startMs);
-  Session s{options, {startTick, options.startMs}, {}, {}, {}, {}, {}, {}, false};
+  Session s{options, {startTick, options.startMs}, {}, {}, kKeyF1, kKeyF2, {}, {}, {}, {}, false};
   CycleController controller;
   StartSession(s, controller);
   while (SimElapsed() < options.forMs) {

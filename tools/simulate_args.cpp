@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "host/key_state.h"
+#include "settings/key_names.h"
 #include "tools/session_preview.h"
 #include "tools/time_text.h"
 
@@ -20,17 +20,14 @@ Error ParseKeys(const std::string& list, PreviewOptions& options) {
     const std::size_t at = item.find('@');
     if (at == std::string::npos) return "a key press is KEY@TIME, as in F1@20s: '" + item + "'";
     const std::string name = item.substr(0, at);
-    std::uint32_t code = 0;
-    if (name == "F1" || name == "f1") {
-      code = kKeyF1;
-    } else if (name == "F2" || name == "f2") {
-      code = kKeyF2;
-    } else {
-      return "unknown key '" + name + "' (the plug-in answers F1 and F2)";
+    const auto code = ParseKeyName(name);
+    if (!code) {
+      return "unknown key '" + name + "' (F1-F24, A-Z, 0-9, NumPad0-NumPad9, Insert, Delete, Home, End, PageUp, "
+             "PageDown, or a code 1-254)";
     }
     const auto time = ParseDuration(item.substr(at + 1));
     if (!time) return "cannot read the time of '" + item + "' (write it as 20s, 90.4s or 1500ms)";
-    options.keys.push_back({*time, code});
+    options.keys.push_back({*time, *code});
   }
   if (options.keys.empty()) return std::string("--keys needs at least one KEY@TIME");
   return std::nullopt;

@@ -1,14 +1,20 @@
 #include "tools/svg_timeline.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
+#include "settings/key_names.h"
 #include "tools/time_text.h"
 
 namespace {
 
-constexpr double kWidth = 1000, kHeight = 360;
-constexpr double kLeft = 60, kRight = 20, kTop = 50, kBottom = 40;
+constexpr double kWidth = 1000, kHeight = 400;
+constexpr double kLeft = 60, kRight = 20, kTop = 96, kBottom = 40;
+// Key labels go in rows above the plot, so labels that fall together stack.
+constexpr int kLabelRows = 6;
+constexpr double kLabelRowHeight = 11, kLabelWidth = 7 * 8.0;
 
 std::string Escape(const std::string& text) {
   std::string out;
@@ -41,43 +47,59 @@ std::string Num(double v) {
   return text;
 }
 
+std::string KeyText(std::uint32_t key) {
+  char name[kKeyNameCapacity];
+  FormatKeyName(key, name);
+  return name;
+}
+
 double Hours(const ClockPoint& p) { return p.hour + p.minute / 60.0; }
 
-}  // namespace
+// A round step that gives at most about a dozen labels along the foot.
+struct TimeStep {
+  std::uint64_t ms;
+  std::uint64_t unitMs;
+  const char* unit;
+};
 
-std::string SessionSvg(const PreviewOptions& options, const PreviewResult& result) {
-  const Scale scale{options.startMs, result.endMs};
-  std::ostringstream svg;
-  svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
-      << "\" viewBox=\"0 0 " << kWidth << ' ' << kHeight << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
-      << "<title>Hourvane session: game clock against real time</title>\n"
-      << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+TimeStep StepFor(std::uint64_t spanMs) {
+  static constexpr TimeStep kSteps[] = {
+      {1000, 1000, "s"},     {2000, 1000, "s"},     {5000, 1000, "s"},     {10000, 1000, "s"},
+      {15000, 1000, "s"},    {30000, 1000, "s"},    {60000, 60000, "min"}, {120000, 60000, "min"},
+      {300000, 60000, "min"}, {600000, 60000, "min"}, {900000, 60000, "min"}, {1800000, 60000, "min"},
+      {3600000, 3600000, "h"}, {7200000, 3600000, "h"}, {10800000, 3600000, "h"}};
+  for (const TimeStep& step : kSteps) {
+    if (spanMs / step.ms <= 12) return step;
+  }
+  return {21600000, 3600000, "h"};
+}
 
-  // Axes: hours of the day up the side, seconds of the session along the foot.
+void Axes(std::ostringstream& svg, const Scale& scale) {
   svg << "<g class=\"axes\" stroke=\"#ccc\">\n";
   for (int h = 0; h <= 24; h += 6) {
     svg << "<line x1=\"" << kLeft << "\" x2=\"" << kWidth - kRight << "\" y1=\"" << Num(Scale::Y(h)) << "\" y2=\""
         << Num(Scale::Y(h)) << "\"/><text x=\"8\" y=\"" << Num(Scale::Y(h) + 4) << "\" stroke=\"none\" fill=\"#555\">"
         << h << ":00</text>\n";
   }
-  const std::uint64_t span = result.endMs - options.startMs;
-  const std::uint64_t step = span > 600000 ? 60000 : span > 60000 ? 10000 : 1000;
-  for (std::uint64_t t = (options.startMs + step - 1) / step * step; t <= result.endMs; t += step) {
-    svg << "<text x=\"" << Num(scale.X(t)) << "\" y=\"" << kHeight - 15
-        << "\" stroke=\"none\" fill=\"#555\" text-anchor=\"middle\">" << t / 1000 << " s</text>\n";
+  const TimeStep step = StepFor(scale.endMs - scale.startMs);
+  for (std::uint64_t t = (scale.startMs + step.ms - 1) / step.ms * step.ms; t <= scale.endMs; t += step.ms) {
+    svg << "<text class=\"tick\" x=\"" << Num(scale.X(t)) << "\" y=\"" << kHeight - 15
+        << "\" stroke=\"none\" fill=\"#555\" text-anchor=\"middle\">" << t / step.unitMs << ' ' << step.unit
+        << "</text>\n";
   }
   svg << "</g>\n";
+}
 
-  // Spans with the game clock paused: shaded behind the clock.
+void PausedSpans(std::ostringstream& svg, const Scale& scale, const PreviewResult& result) {
   for (const PausedSpan& p : result.paused) {
     svg << "<g class=\"paused\" data-from-ms=\"" << p.fromMs << "\" data-until-ms=\"" << p.untilMs << "\"><rect x=\""
         << Num(scale.X(p.fromMs)) << "\" y=\"" << kTop << "\" width=\""
         << Num(std::max(1.0, scale.X(p.untilMs) - scale.X(p.fromMs))) << "\" height=\"" << kHeight - kTop - kBottom
         << "\" fill=\"#e5e7eb\"/><title>game clock paused</title></g>\n";
   }
+}
 
-  // Notices and the banner: bands along the top while they are on screen.
+void Notices(std::ostringstream& svg, const Scale& scale, const PreviewResult& result) {
   for (const PreviewNotice& n : result.notices) {
     if (!n.drawn) continue;
     svg << "<g class=\"notice\" data-text=\"" << Escape(n.text) << "\" data-from-ms=\"" << n.shownFromMs
@@ -85,9 +107,11 @@ std::string SessionSvg(const PreviewOptions& options, const PreviewResult& resul
         << Num(std::max(1.0, scale.X(n.shownUntilMs) - scale.X(n.shownFromMs))) << "\" height=\"14\" fill=\"#fde68a\"/>"
         << "<title>" << Escape(n.text) << "</title></g>\n";
   }
+}
 
-  // The clock: flat between settings, stepping through each glide; a step
-  // across midnight starts a new line instead of crossing the picture.
+// Flat between settings, stepping through each glide; a step across midnight
+// starts a new line instead of crossing the picture.
+void ClockLine(std::ostringstream& svg, const Scale& scale, const PreviewResult& result) {
   svg << "<g class=\"clock\" fill=\"none\" stroke=\"#2563eb\" stroke-width=\"1.5\">\n";
   std::ostringstream points;
   const auto flush = [&]() {
@@ -109,23 +133,57 @@ std::string SessionSvg(const PreviewOptions& options, const PreviewResult& resul
   points << Num(scale.X(result.endMs)) << ',' << Num(Scale::Y(Hours(result.clock.back())));
   flush();
   svg << "</g>\n";
+}
 
+void Glides(std::ostringstream& svg, const Scale& scale, const PreviewResult& result) {
   for (const PreviewGlide& g : result.glides) {
     svg << "<g class=\"glide\" data-from=\"" << ClockText(g.fromHour, g.fromMinute) << "\" data-to=\""
         << ClockText(g.toHour, g.toMinute) << "\" data-start-ms=\"" << g.startMs << "\" data-end-ms=\"" << g.endMs
         << "\"><circle cx=\"" << Num(scale.X(g.endMs)) << "\" cy=\"" << Num(Scale::Y(g.toHour + g.toMinute / 60.0))
         << "\" r=\"3\" fill=\"#2563eb\"/><title>glide to " << ClockText(g.toHour, g.toMinute) << "</title></g>\n";
   }
+}
 
-  // Key presses: green when acted on, red when dropped.
+// Green when acted on, red when dropped. A label goes in the first row where
+// it clears the one before it; with every row taken it is left out (the mark
+// and its tooltip stay).
+void Keys(std::ostringstream& svg, const Scale& scale, const PreviewResult& result) {
+  double rowEnd[kLabelRows];
+  std::fill(std::begin(rowEnd), std::end(rowEnd), -1e9);
   for (const PreviewKeyOutcome& k : result.keys) {
     const char* colour = k.accepted ? "#16a34a" : "#dc2626";
-    svg << "<g class=\"key\" data-key=\"" << (k.key == 0x70 ? "F1" : "F2") << "\" data-at-ms=\"" << k.atMs
-        << "\" data-accepted=\"" << (k.accepted ? "true" : "false") << "\"><line x1=\"" << Num(scale.X(k.atMs))
-        << "\" x2=\"" << Num(scale.X(k.atMs)) << "\" y1=\"" << kTop << "\" y2=\"" << kHeight - kBottom
-        << "\" stroke=\"" << colour << "\" stroke-dasharray=\"3,3\"/><text x=\"" << Num(scale.X(k.atMs) + 2)
-        << "\" y=\"" << kTop - 6 << "\" fill=\"" << colour << "\">" << (k.key == 0x70 ? "F1" : "F2") << "</text></g>\n";
+    const double x = scale.X(k.atMs);
+    const std::string name = KeyText(k.key);
+    svg << "<g class=\"key\" data-key=\"" << name << "\" data-at-ms=\"" << k.atMs << "\" data-accepted=\""
+        << (k.accepted ? "true" : "false") << "\"><line x1=\"" << Num(x) << "\" x2=\"" << Num(x) << "\" y1=\"" << kTop
+        << "\" y2=\"" << kHeight - kBottom << "\" stroke=\"" << colour << "\" stroke-dasharray=\"3,3\"/><title>"
+        << name << " at " << Seconds(k.atMs) << "</title>";
+    const auto row = std::find_if(std::begin(rowEnd), std::end(rowEnd), [&](double end) { return x + 2 > end; });
+    if (row != std::end(rowEnd)) {
+      const double y = kTop - 6 - kLabelRowHeight * static_cast<double>(row - std::begin(rowEnd));
+      svg << "<text x=\"" << Num(x + 2) << "\" y=\"" << Num(y) << "\" fill=\"" << colour << "\">" << name << "</text>";
+      *row = x + 2 + kLabelWidth * static_cast<double>(name.size()) / 8.0 + 2;
+    }
+    svg << "</g>\n";
   }
+}
+
+}  // namespace
+
+std::string SessionSvg(const PreviewOptions& options, const PreviewResult& result) {
+  const Scale scale{options.startMs, result.endMs};
+  std::ostringstream svg;
+  svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
+      << "\" viewBox=\"0 0 " << kWidth << ' ' << kHeight << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
+      << "<title>Hourvane session: game clock against real time</title>\n"
+      << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+  Axes(svg, scale);
+  PausedSpans(svg, scale, result);
+  Notices(svg, scale, result);
+  ClockLine(svg, scale, result);
+  Glides(svg, scale, result);
+  Keys(svg, scale, result);
   svg << "<text class=\"legend\" x=\"" << kWidth - kRight << "\" y=\"" << kHeight - 2
       << "\" text-anchor=\"end\" fill=\"#555\">blue: game clock (time of day) - yellow: notice on screen - "
          "grey: clock paused - green/red dashes: key acted on/dropped</text>\n";

@@ -29,6 +29,8 @@ std::optional<std::uint64_t> ParseDuration(std::string_view text) {
     scale = 1000;
   } else if (unit == "m" || unit == "min") {
     scale = 60000;
+  } else if (unit == "h") {
+    scale = 3600000;
   } else {
     return std::nullopt;
   }

@@ -10,7 +10,7 @@
 std::string Seconds(std::uint64_t ms);
 // "6:05" for a time of day.
 std::string ClockText(std::int32_t hour, std::int32_t minute);
-// Reads "90.4s", "16ms", "2m", "1500" (ms) as milliseconds.
+// Reads "90.4s", "16ms", "2m", "6h", "1500" (ms) as milliseconds.
 std::optional<std::uint64_t> ParseDuration(std::string_view text);
 // Shows a line with its control bytes escaped, for quoting in messages.
 std::string Printable(std::string_view text);
