@@ -8,7 +8,7 @@ target_include_directories(hourvane_core PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(hourvane_core PUBLIC HOURVANE_VERSION="${HOURVANE_VERSION}")
 hourvane_warnings(hourvane_core)
 
-add_library(hourvane_sim STATIC sim/game_model.cpp sim/sim_hook.cpp)
+add_library(hourvane_sim STATIC ${HOURVANE_SIM_SOURCES})
 target_include_directories(hourvane_sim PUBLIC ${PROJECT_SOURCE_DIR})
 hourvane_warnings(hourvane_sim)
 # The core calls the hook and the tick counter, which the sim defines.

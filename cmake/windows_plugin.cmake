@@ -24,19 +24,34 @@ hourvane_warnings(Hourvane)
 target_link_options(Hourvane PRIVATE -static -static-libgcc -static-libstdc++ -s)
 target_link_libraries(Hourvane PRIVATE ${HOOK_IMPORT_LIB})
 
-# The release package: the plug-in, a sample settings file, the player's guide.
+# hourvane.exe: the modder tool for Windows, on the simulated game like the
+# Linux one, linked statically so that no runtime DLL can be missing.
+add_executable(hourvane_exe ${HOURVANE_PORTABLE_SOURCES} ${HOURVANE_SIM_SOURCES} ${HOURVANE_TOOL_SOURCES}
+               tools/main_windows.cpp)
+set_target_properties(hourvane_exe PROPERTIES OUTPUT_NAME hourvane)
+target_include_directories(hourvane_exe PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(hourvane_exe PRIVATE HOURVANE_VERSION="${HOURVANE_VERSION}")
+hourvane_warnings(hourvane_exe)
+# mingw's g++ 12 reports a memcpy overlap inside std::string's operator+ that
+# cannot happen (GCC bug 105329); the native g++ 12 build keeps the warning.
+target_compile_options(hourvane_exe PRIVATE -Wno-restrict)
+target_link_options(hourvane_exe PRIVATE -static -static-libgcc -static-libstdc++ -s)
+target_link_libraries(hourvane_exe PRIVATE shell32)
+
+# The release package: the plug-in, the tool, a sample settings file, the
+# player's guide.
 set(HOURVANE_ZIP ${PROJECT_SOURCE_DIR}/dist/Hourvane-${HOURVANE_VERSION}.zip)
 set(PACKAGE_STAGE ${CMAKE_CURRENT_BINARY_DIR}/package)
 add_custom_command(
   OUTPUT ${HOURVANE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${PACKAGE_STAGE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PACKAGE_STAGE} ${PROJECT_SOURCE_DIR}/dist
-  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Hourvane> ${PROJECT_SOURCE_DIR}/package/Hourvane.ini
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Hourvane> $<TARGET_FILE:hourvane_exe> ${PROJECT_SOURCE_DIR}/package/Hourvane.ini
           ${PROJECT_SOURCE_DIR}/package/README.txt ${PACKAGE_STAGE}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${HOURVANE_ZIP}
   COMMAND ${CMAKE_COMMAND} -E chdir ${PACKAGE_STAGE}
-          ${CMAKE_COMMAND} -E tar cf ${HOURVANE_ZIP} --format=zip Hourvane.asi Hourvane.ini README.txt
-  DEPENDS Hourvane ${PROJECT_SOURCE_DIR}/package/Hourvane.ini ${PROJECT_SOURCE_DIR}/package/README.txt
+          ${CMAKE_COMMAND} -E tar cf ${HOURVANE_ZIP} --format=zip Hourvane.asi hourvane.exe Hourvane.ini README.txt
+  DEPENDS Hourvane hourvane_exe ${PROJECT_SOURCE_DIR}/package/Hourvane.ini ${PROJECT_SOURCE_DIR}/package/README.txt
   COMMENT "Release package dist/Hourvane-${HOURVANE_VERSION}.zip")
 add_custom_target(release_zip ALL DEPENDS ${HOURVANE_ZIP})
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "settings/file_open.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_line.h"
@@ -59,7 +60,7 @@ template <class OnLine>
 SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onLine) {
   SettingsLoad load;
   LastKeyLine lastKeyLine;
-  if (std::FILE* file = std::fopen(path, "rb")) {
+  if (std::FILE* file = OpenFileForReading(path)) {
     load.opened = true;
     load.stop = ForEachSettingsLine(file, [&](std::string_view line, std::size_t number) {
       const SettingsLine effect = MayHoldKey(line) ? ReadSettingsLine(line) : SettingsLine{};

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Checks the release zip: exactly the plug-in as built, the sample settings
-file (no byte-order mark) and the player's guide."""
+"""Checks the release zip: exactly the plug-in as built, the tool for
+Windows, the sample settings file (no byte-order mark) and the player's guide
+(CR LF line ends, and the sections a player needs)."""
 import sys
 import zipfile
 
@@ -8,7 +9,7 @@ zip_path, dll_path, package_dir = sys.argv[1:4]
 failures = []
 with zipfile.ZipFile(zip_path) as z:
     names = sorted(z.namelist())
-    if names != ["Hourvane.asi", "Hourvane.ini", "README.txt"]:
+    if names != ["Hourvane.asi", "Hourvane.ini", "README.txt", "hourvane.exe"]:
         failures.append(f"zip holds {names}")
     else:
         if z.read("Hourvane.asi") != open(dll_path, "rb").read():

@@ -3,6 +3,7 @@
 
 #include "test_support.h"
 #include "tools/settings_check.h"
+#include "tools/tool_entry.h"
 
 namespace {
 
@@ -77,11 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "the 2 line(s) after it are not read"},
                   1},
         CheckCase{"crOnlyLineEnds", "Time1=6,0\rTime2=7,0\r",
-                  {":1: warning: this line holds carriage returns without line feeds (CR-only line ends",
+                  {":1: warning: this line has line ends of a carriage return alone (CR without LF): the plug-in reads "
+                   "everything up to the next line feed as one line, so 'Time2=7,0' after a CR is not a line of its own",
                    ":1: warning: text after a number is ignored: the line reads as 6:00"},
                   1},
         CheckCase{"utf16WithoutBom", std::string("T\0i\0m\0e\0\x31\0=\0\x36\0,\0\x30\0\n\0", 18),
                   {":1: warning: the plug-in finds no line with a key in this file: nothing in it will be read"}, 1},
+        CheckCase{"loneCarriageReturnInAComment", "; a comment\rwith a CR\nTime1=6,0\n", {}, 0},
         CheckCase{"zeroDuration", "DisplayDuration=0\n", {":1: warning: DisplayDuration=0 turns notices off"}, 1},
         CheckCase{"keysAndSounds", "CycleKey = F5\nPauseKey=numpad3\nSoundSet=HUD_PLAYER_MENU\nCycleSound=\n",
                   {":1: note: F5 (virtual-key code 0x74) cycles time",
@@ -139,6 +142,18 @@ TEST_F(CheckTool, UnreadableFileIsStatusTwo) {
   std::ostringstream out;
   EXPECT_EQ(RunSettingsCheck({.file = "missing.ini"}, out, out), 2);
   EXPECT_NE(out.str().find("missing.ini: error: cannot be read"), std::string::npos);
+}
+
+// Windows Explorer starts: a double-click checks the file beside the exe; a
+// dropped file is checked; typed commands are left alone.
+TEST(ExplorerStart, ChecksTheFileItIsGiven) {
+  const std::string beside = "C:\\Games\\RDR2\\Hourvane.ini";
+  using Args = std::vector<std::string>;
+  EXPECT_EQ(ExplorerArguments({}, beside), (Args{"check", beside}));
+  EXPECT_EQ(ExplorerArguments({"D:\\My Mods\\é.ini"}, beside), (Args{"check", "--", "D:\\My Mods\\é.ini"}));
+  EXPECT_EQ(ExplorerArguments({"a.ini", "b.ini"}, beside), (Args{"check", "--", "a.ini"}));
+  EXPECT_EQ(ExplorerArguments({"simulate", "--keys", "F1@20s"}, beside), (Args{"simulate", "--keys", "F1@20s"}));
+  EXPECT_EQ(ExplorerArguments({"--help"}, beside), (Args{"--help"}));
 }
 
 }  // namespace

@@ -219,13 +219,19 @@ void CheckTime(CheckReport& report, std::size_t number, std::string_view line, c
   }
 }
 
-// Carriage returns left inside a line: line ends of CR alone.
+// Carriage returns left inside a line: line ends of CR alone, as old Mac
+// editors save them. Told when a key follows one, as it would start a line.
 void CheckCarriageReturns(CheckReport& report, std::size_t number, std::string_view line) {
-  const std::size_t cr = line.find('\r');
-  if (cr == std::string_view::npos || cr + 1 == line.size()) return;
-  report.Warning(number, "this line holds carriage returns without line feeds (CR-only line ends, as old Mac "
-                         "editors save): the plug-in reads everything up to the next line feed as this one line, "
-                         "so the lines after the first CR are not read as lines of their own");
+  for (std::size_t cr = line.find('\r'); cr != std::string_view::npos; cr = line.find('\r', cr + 1)) {
+    const std::string_view after = line.substr(cr + 1);
+    if (ReadSettingsLine(after).key == SettingsKey::None) continue;
+    const std::string_view shown = after.substr(0, after.find('\r'));
+    report.Warning(number, "this line has line ends of a carriage return alone (CR without LF): the plug-in reads "
+                           "everything up to the next line feed as one line, so '" + Printable(shown) +
+                           "' after a CR is not a line of its own and is not read; save the file with CR LF or LF "
+                           "line ends");
+    return;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "tools/session_preview.h"
 #include "tools/svg_timeline.h"
 #include "tools/time_text.h"
+#include "tools/utf8_path.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int RunSessionPreview(const PreviewOptions& options, std::ostream& out, std::ost
   for (const std::string& warning : result->warnings) err << "hourvane simulate: warning: " << warning << '\n';
   PrintTimeline(options, *result, out);
   if (options.svg) {
-    std::ofstream svg(*options.svg, std::ios::binary | std::ios::trunc);
+    std::ofstream svg(PathFromUtf8(*options.svg), std::ios::binary | std::ios::trunc);
     svg << SessionSvg(options, *result);
     if (!svg) {
       err << "hourvane simulate: cannot write " << *options.svg << '\n';

@@ -12,10 +12,12 @@
 #include "host/key_state.h"
 #include "log/event_log.h"
 #include "plugin/module_entry.h"
+#include "settings/file_open.h"
 #include "settings/key_names.h"
 #include "sim/sim_hook.h"
 #include "tools/session_preview.h"
 #include "tools/time_text.h"
+#include "tools/utf8_path.h"
 
 namespace {
 
@@ -267,8 +269,8 @@ void FinishSession(Session& s) {
 // Why the settings file cannot be read, or nothing when it can.
 std::optional<std::string> UnreadableIni(const std::string& path) {
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return path + " is a folder, not a settings file";
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (std::filesystem::is_directory(PathFromUtf8(path), error)) return path + " is a folder, not a settings file";
+  std::FILE* file = OpenFileForReading(path.c_str());
   if (file == nullptr) return "cannot read " + path + ": " + std::strerror(errno);
   std::fclose(file);
   return std::nullopt;

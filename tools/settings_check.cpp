@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <string_view>
 
+#include "settings/file_open.h"
 #include "settings/key_names.h"
 #include "settings/settings_loader.h"
 #include "tools/check_report.h"
 #include "tools/time_text.h"
+#include "tools/utf8_path.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ void CheckEncoding(CheckReport& report, std::string_view firstLine) {
 
 // Lines after a byte 26: read on from there, counting line feeds.
 std::size_t LinesAfter(const std::string& path, std::uint64_t offset) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenFileForReading(path.c_str());
   if (file == nullptr) return 0;
   std::size_t lines = 0;
   bool pending = false;
@@ -107,7 +109,7 @@ void ReportKeyClash(CheckReport& report, const KeyClash& clash) {
 
 int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
   std::error_code error;
-  if (std::filesystem::is_directory(options.file, error)) {
+  if (std::filesystem::is_directory(PathFromUtf8(options.file), error)) {
     err << options.file << ": error: is a folder, not a settings file\n";
     return 2;
   }

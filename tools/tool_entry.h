@@ -7,3 +7,9 @@
 
 // Runs `hourvane ARGS...`; returns the exit status.
 int RunHourvane(const std::vector<std::string>& args);
+
+// The arguments of a start from Windows Explorer: none (a double-click)
+// checks `settingsBesideTheExe`; files dropped on the exe are checked, the
+// first of them; anything else is taken as typed.
+std::vector<std::string> ExplorerArguments(const std::vector<std::string>& args,
+                                           const std::string& settingsBesideTheExe);

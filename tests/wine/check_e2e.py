@@ -180,6 +180,36 @@ def check_locked_log(build, fixture):
     shutil.rmtree(work, ignore_errors=True)
 
 
+CONFIGURED = (b"CycleKey=F5\r\nPauseKey = numpad3\r\nSoundSet=HUD_PLAYER_MENU\r\nPauseSound=\r\n"
+              b"Time1=6,30\r\nTime2=21,45\r\n")
+
+
+def check_configured_keys(build):
+    """Keys and sounds from the settings file, in the real DLL: F1 does
+    nothing, F5 cycles, NumPad3 pauses without a sound."""
+    with tempfile.NamedTemporaryFile("wb", suffix=".ini", delete=False) as f:
+        f.write(CONFIGURED)
+        ini = f.name
+    lines, log, work = run_host(build, ini, ["6500", "--frame", "10", "--key", "0x70@1000", "--key", "0x74@1600",
+                                             "--key", "0x63@5000"])
+    os.remove(ini)
+    if lines is None:
+        return
+    check_lifecycle(lines)
+    draws = [d for _, d in of(lines, "draw")]
+    banner = "Hourvane v1.3 loaded! F5: Cycle, NumPad3: Pause"
+    check(bool(draws) and draws[0].endswith(banner), f"the banner names the configured keys: {draws[:1]}")
+    sounds = [d for _, d in of(lines, "sound")]
+    check(sounds == ["SELECT HUD_PLAYER_MENU"], f"F5 sounds from the configured set, the pause not at all: {sounds}")
+    check([d for _, d in of(lines, "pause")] == ["1"], "NumPad3 pauses the clock")
+    pattern = (re.escape(EARLIER) + rb"Time cycle enabled at 21:45 with F5 at \d+\r\n"
+               rb"Time paused with NumPad3 at \d+\r\n\Z")
+    check(re.match(pattern, log) is not None, f"time.log names the configured keys: {log!r}")
+    sets = of(lines, "set")
+    check(len(sets) == 22 and sets[0][0] >= of(lines, "key")[2][0], "F1 did nothing; F5 glided once")
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     build, fixture = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     for name in ("Hourvane.asi", "tests/wine/ScriptHookRDR2.dll", "tests/wine/hourvane_wine_host.exe"):
@@ -187,6 +217,7 @@ def main():
             sys.exit(f"FAIL: {name} is not built; build the windows preset first")
     check_session(build, fixture)
     check_locked_log(build, fixture)
+    check_configured_keys(build)
     check.finish()
 
 

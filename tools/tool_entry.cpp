@@ -1,5 +1,6 @@
 // hourvane: see what the plug-in will make of a settings file, and preview a
-// session, before starting the game.
+// session, before starting the game. The commands and their arguments; the
+// mains of each system only hand the arguments over.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -65,6 +66,15 @@ int Simulate(const std::vector<std::string>& args) {
 }
 
 }  // namespace
+
+std::vector<std::string> ExplorerArguments(const std::vector<std::string>& args,
+                                           const std::string& settingsBesideTheExe) {
+  if (args.empty()) return {"check", settingsBesideTheExe};
+  const std::string& first = args[0];
+  const bool command = first == "check" || first == "simulate" || IsHelp(first) || first.starts_with("-");
+  if (command) return args;
+  return {"check", "--", first};
+}
 
 int RunHourvane(const std::vector<std::string>& args) {
   if (args.empty() || IsHelp(args[0])) {

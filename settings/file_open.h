@@ -1,0 +1,9 @@
+// Opening a file named in UTF-8 for binary reading, on every build: Windows'
+// fopen takes names in the ANSI code page, so there the name goes through
+// UTF-16 instead. "Hourvane.ini" reads the same either way; names with other
+// letters, as a player's files may have, open too.
+#pragma once
+
+#include <cstdio>
+
+std::FILE* OpenFileForReading(const char* utf8Path);

@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Runs hourvane.exe under Wine beside the Linux hourvane: on every fixture,
+on a path with spaces and letters beyond ASCII, on a missing file and a folder,
+and on the worked session, both must print the same bytes and exit alike.
+
+usage: check_tool_exe.py HOURVANE_EXE LINUX_HOURVANE FIXTURES_DIR WINEPREFIX
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from check_report import Checks  # noqa: E402
+
+exe, linux, fixtures, prefix = (os.path.abspath(a) for a in sys.argv[1:5])
+check = Checks()
+# Wine reads the Unix command line in the locale's encoding.
+env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefix, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+
+
+def run(command, cwd):
+    # Wine now and then fails to start while its server starts: retry that.
+    for _ in range(3):
+        proc = subprocess.run(command, cwd=cwd, env=env, capture_output=True, timeout=300)
+        if b"could not load" not in proc.stderr and proc.returncode not in (53, 126):
+            return proc
+    return proc
+
+
+def same(args, cwd, what):
+    win = run(["wine", exe, *args], cwd)
+    lin = run([linux, *args], cwd)
+    check((win.returncode, win.stdout, win.stderr) == (lin.returncode, lin.stdout, lin.stderr),
+          f"{what}: hourvane.exe prints and exits as the Linux tool "
+          f"(exit {win.returncode} vs {lin.returncode}; stdout {win.stdout[:200]!r} vs {lin.stdout[:200]!r}; "
+          f"stderr {win.stderr[:200]!r} vs {lin.stderr[:200]!r})")
+    return win
+
+
+with tempfile.TemporaryDirectory() as work:
+    for name in sorted(os.listdir(fixtures)):
+        shutil.copy(os.path.join(fixtures, name), work)
+        same(["check", name], work, f"check {name}")
+    odd = "My Settings \u00e9t\u00e9 \u65e5\u672c.ini"
+    shutil.copy(os.path.join(fixtures, sorted(os.listdir(fixtures))[0]), os.path.join(work, odd))
+    shown = same(["check", odd], work, "check of a path with spaces and non-ASCII letters")
+    check(odd.encode() in shown.stdout or shown.returncode == 0, "the name is printed as UTF-8")
+    same(["check", "missing.ini"], work, "check of a missing file")
+    os.mkdir(os.path.join(work, "a folder"))
+    folder = same(["check", "a folder"], work, "check of a folder")
+    check(folder.returncode == 2 and b"is a folder" in folder.stderr, "a folder is refused with 'is a folder'")
+    same(["simulate", "--keys", "F1@20s,F2@90s,F2@90.4s,F2@91s,F1@95s", "--for", "90s"], work,
+         "simulate of the worked session")
+    same(["--help"], work, "--help")
+check.finish()
