@@ -19,9 +19,14 @@ with zipfile.ZipFile(zip_path) as z:
             failures.append("the zip's Hourvane.ini is not the sample")
         if ini.startswith(b"\xef\xbb\xbf") or ini.startswith(b"\xff\xfe"):
             failures.append("the sample ini starts with a byte-order mark")
-        readme = z.read("README.txt").decode("ascii")
+        raw = z.read("README.txt")
+        if raw.count(b"\n") != raw.count(b"\r\n"):
+            failures.append("README.txt has line ends other than CR LF")
+        readme = raw.decode("ascii")
         for needed in ("ScriptHookRDR2", "F1", "F2", "CycleInterval", "DisplayDuration", "milliseconds",
-                       "seconds", "time.log", "byte-order mark", "case-sensitive", "game's own folder"):
+                       "seconds", "time.log", "byte-order mark", "case-sensitive", "game's own folder",
+                       "Troubleshooting", "hourvane.exe", "CycleKey", "PauseKey", "SoundSet", "HUD_PLAYER_MENU",
+                       "Hourvane.asi.txt", "second preset"):
             if needed.lower() not in readme.lower():
                 failures.append(f"README.txt does not mention {needed}")
 for f in failures:
