@@ -100,12 +100,12 @@ const Flag* FindFlag(const std::string& name) {
 }  // namespace
 
 std::optional<std::string> ParsePreviewArgs(const std::vector<std::string>& args, PreviewOptions& options) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  // Every flag takes one value: they come in pairs.
+  for (std::size_t i = 0; i < args.size(); i += 2) {
     const Flag* flag = FindFlag(args[i]);
     if (flag == nullptr) return "unknown argument '" + args[i] + "'";
     if (i + 1 >= args.size()) return args[i] + " needs a value";
     if (auto error = flag->apply(args[i], args[i + 1], options)) return error;
-    ++i;
   }
   for (const PreviewKey& key : options.keys) {
     if (key.atMs < options.startMs) {

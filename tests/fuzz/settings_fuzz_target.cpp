@@ -1,6 +1,8 @@
 // Any bytes as Hourvane.ini: the loader must come back with at least one
 // valid preset and usable options, and write only well-formed lines to
-// time.log; `hourvane check` must read the same file to the same settings. Built as a libFuzzer target, and with replay_main.cpp as a plain
+// time.log; keys are two distinct codes and sounds names the game takes;
+// `hourvane check` must read the same file to the same settings. Built as a
+// libFuzzer target, and with replay_main.cpp as a plain
 // program that runs the seed files once.
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,7 @@
 #include "log_formats.h"
 #include "log/event_log.h"
 #include "plugin/plugin_files.h"
+#include "settings/key_names.h"
 #include "settings/settings_loader.h"
 #include "sim/sim_hook.h"
 #include "tools/settings_check.h"
@@ -54,7 +57,19 @@ std::vector<std::string> ExpectedSummaryLines(const Settings& settings) {
   }
   char interval[64];
   std::snprintf(interval, sizeof interval, "\n  CycleInterval:   %.3f s", settings.cycleIntervalMs / 1000.0);
-  return {presets, interval, "\n  DisplayDuration: " + std::to_string(settings.displayDurationMs) + " ms"};
+  char cycleKey[kKeyNameCapacity], pauseKey[kKeyNameCapacity];
+  FormatKeyName(settings.cycleKey, cycleKey);
+  FormatKeyName(settings.pauseKey, pauseKey);
+  return {presets, interval, "\n  DisplayDuration: " + std::to_string(settings.displayDurationMs) + " ms",
+          std::string("\n  CycleKey:        ") + cycleKey, std::string("\n  PauseKey:        ") + pauseKey};
+}
+
+// Sound names as the loader must leave them: 0 to 63 letters, digits, "_".
+bool UsableSoundName(const SoundName& name) {
+  const std::string_view text(name.text);
+  return text.size() < kSoundNameCapacity && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+         });
 }
 
 }  // namespace
@@ -102,6 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (!std::isfinite(settings.textX) || !std::isfinite(settings.textY)) Fail("text position not finite");
+  if (settings.cycleKey == settings.pauseKey) Fail("both actions on one key");
+  for (std::uint32_t key : {settings.cycleKey, settings.pauseKey}) {
+    if (key < 1 || key > 254) Fail("a key code out of range", std::to_string(key));
+  }
+  for (const SoundName* name : {&settings.soundSet, &settings.cycleSound, &settings.pauseSound}) {
+    if (!UsableSoundName(*name)) Fail("a sound name the game cannot take:", name->text);
+  }
 
   // At most one log line per line of the file, each one of the formats and
   // stamped with the tick of the load.
