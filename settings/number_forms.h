@@ -55,7 +55,7 @@ struct DecimalText {
   bool shortForm = true;      // digits below 2^24 and a written exponent of at most two digits
 };
 
-inline void AddDigits(const char*& at, const char* end, DecimalText& d, bool fraction, bool& any) {
+[[gnu::always_inline]] inline void AddDigits(const char*& at, const char* end, DecimalText& d, bool fraction, bool& any) {
   for (; at < end && IsDigit(*at); ++at) {
     any = true;
     if (!d.shortForm) continue;
@@ -65,7 +65,7 @@ inline void AddDigits(const char*& at, const char* end, DecimalText& d, bool fra
   }
 }
 
-inline DecimalText ReadDecimal(const char* at, const char* end) {
+[[gnu::always_inline]] inline DecimalText ReadDecimal(const char* at, const char* end) {
   DecimalText d;
   bool any = false;
   AddDigits(at, end, d, false, any);
@@ -105,7 +105,7 @@ inline bool ShortDecimalToFloat(const DecimalText& d, float& value) {
 
 // Optional white space (space, tab, VT, FF, CR), optional "+" or "-", one or
 // more decimal digits; reading stops at the first non-digit.
-inline ParsedNumber<std::int32_t> ParseIntegerForm(std::string_view text) {
+[[gnu::always_inline]] inline ParsedNumber<std::int32_t> ParseIntegerForm(std::string_view text) {
   using namespace number_forms_detail;
   ParsedNumber<std::int32_t> result;
   const char* const end = text.data() + text.size();
@@ -133,7 +133,7 @@ inline ParsedNumber<std::int32_t> ParseIntegerForm(std::string_view text) {
 // Optional white space, optional sign, digits with an optional "." and
 // fraction, an optional exponent; "." is always the decimal separator.
 // "inf", "nan" and hexadecimal forms are not numbers here.
-inline ParsedNumber<float> ParseFloatForm(std::string_view text) {
+[[gnu::always_inline]] inline ParsedNumber<float> ParseFloatForm(std::string_view text) {
   using namespace number_forms_detail;
   ParsedNumber<float> result;
   const char* const end = text.data() + text.size();

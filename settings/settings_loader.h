@@ -62,7 +62,8 @@ SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onL
   LastKeyLine lastKeyLine;
   if (std::FILE* file = OpenFileForReading(path)) {
     load.opened = true;
-    load.stop = ForEachSettingsLine(file, [&](std::string_view line, std::size_t number) {
+    // Inlined into the split loop: this runs once per line of the file.
+    load.stop = ForEachSettingsLine(file, [&](std::string_view line, std::size_t number) __attribute__((always_inline)) {
       const SettingsLine effect = MayHoldKey(line) ? ReadSettingsLine(line) : SettingsLine{};
       UpdateSettings(effect, settings);
       lastKeyLine.Note(line, number, effect);
