@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "settings/settings_line.h"
 #include "tools/settings_check.h"
 
 struct CheckReport {
@@ -33,7 +34,7 @@ struct CheckReport {
 
 // The earlier line of each key, so a key given twice is told.
 struct KeysSeen {
-  std::size_t line[16] = {};
+  std::size_t line[kSettingsKeyCount + 1] = {};  // by SettingsKey; 0: not seen
 };
 
 // What check says of one line of the file.
