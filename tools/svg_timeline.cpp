@@ -83,9 +83,11 @@ void Axes(std::ostringstream& svg, const Scale& scale) {
   }
   const TimeStep step = StepFor(scale.endMs - scale.startMs);
   for (std::uint64_t t = (scale.startMs + step.ms - 1) / step.ms * step.ms; t <= scale.endMs; t += step.ms) {
+    // A label at the right edge ends there instead of running off the picture.
+    const bool atRightEdge = scale.X(t) > kWidth - kRight - 20;
     svg << "<text class=\"tick\" x=\"" << Num(scale.X(t)) << "\" y=\"" << kHeight - 15
-        << "\" stroke=\"none\" fill=\"#555\" text-anchor=\"middle\">" << t / step.unitMs << ' ' << step.unit
-        << "</text>\n";
+        << "\" stroke=\"none\" fill=\"#555\" text-anchor=\"" << (atRightEdge ? "end" : "middle") << "\">"
+        << t / step.unitMs << ' ' << step.unit << "</text>\n";
   }
   svg << "</g>\n";
 }
