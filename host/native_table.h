@@ -40,7 +40,7 @@ enum class NativeId : std::uint8_t {
   DisplayText,  // does nothing on current builds; kept so the game model knows it
 };
 
-struct NativeSpec {
+struct NativeEntry {
   NativeId id;
   const char* name;
   std::uint64_t hash;
@@ -51,7 +51,7 @@ struct NativeSpec {
   std::uint32_t noOpSinceBuild;  // 0: works on every build since; else a no-op from this build on
 };
 
-inline constexpr NativeSpec kNativeTable[] = {
+inline constexpr NativeEntry kNativeTable[] = {
     {NativeId::GetClockHours, "GET_CLOCK_HOURS", 0xC82CF208C2B19199ull, 0, {}, NativeResult::Int, 1207, 0},
     {NativeId::GetClockMinutes, "GET_CLOCK_MINUTES", 0x4E162231B823DBBFull, 0, {}, NativeResult::Int, 1207, 0},
     {NativeId::SetClockTime, "SET_CLOCK_TIME", 0x3A52C59FFB2DEED8ull, 3,
@@ -70,21 +70,21 @@ inline constexpr NativeSpec kNativeTable[] = {
 
 inline constexpr std::size_t kNativeCount = sizeof kNativeTable / sizeof kNativeTable[0];
 
-constexpr const NativeSpec& Native(NativeId id) { return kNativeTable[static_cast<std::size_t>(id)]; }
+constexpr const NativeEntry& Native(NativeId id) { return kNativeTable[static_cast<std::size_t>(id)]; }
 constexpr std::uint64_t NativeHash(NativeId id) { return Native(id).hash; }
 
 // The entry of `hash`, or nullptr for a hash not in the table.
-constexpr const NativeSpec* FindNative(std::uint64_t hash) {
-  for (const NativeSpec& spec : kNativeTable) {
-    if (spec.hash == hash) return &spec;
+constexpr const NativeEntry* FindNative(std::uint64_t hash) {
+  for (const NativeEntry& entry : kNativeTable) {
+    if (entry.hash == hash) return &entry;
   }
   return nullptr;
 }
 
 // Whether the native exists on `build`, and whether it does anything there.
-constexpr bool NativeExistsOn(const NativeSpec& spec, std::uint32_t build) { return build >= spec.sinceBuild; }
-constexpr bool NativeWorksOn(const NativeSpec& spec, std::uint32_t build) {
-  return NativeExistsOn(spec, build) && (spec.noOpSinceBuild == 0 || build < spec.noOpSinceBuild);
+constexpr bool NativeExistsOn(const NativeEntry& entry, std::uint32_t build) { return build >= entry.sinceBuild; }
+constexpr bool NativeWorksOn(const NativeEntry& entry, std::uint32_t build) {
+  return NativeExistsOn(entry, build) && (entry.noOpSinceBuild == 0 || build < entry.noOpSinceBuild);
 }
 
 // The table is indexed by NativeId; keep the two in the same order.

@@ -16,22 +16,22 @@ void Fault(GameModel& game, const char* text) {
   if (game.fault.empty()) game.fault = text;
 }
 
-// The spec of a call the game can take, or nullptr after noting the fault.
-const NativeSpec* Admit(const NativeCallFrame& call, GameModel& game) {
+// The entry of a call the game can take, or nullptr after noting the fault.
+const NativeEntry* Admit(const NativeCallFrame& call, GameModel& game) {
   char text[160];
-  const NativeSpec* spec = FindNative(call.hash);
-  if (spec == nullptr || !NativeExistsOn(*spec, game.build)) {
+  const NativeEntry* entry = FindNative(call.hash);
+  if (entry == nullptr || !NativeExistsOn(*entry, game.build)) {
     std::snprintf(text, sizeof text, "unknown native 0x%016" PRIX64 " (game build %u)", call.hash, game.build);
     Fault(game, text);
     return nullptr;
   }
-  if (call.count != spec->argCount) {
+  if (call.count != entry->argCount) {
     std::snprintf(text, sizeof text, "native 0x%016" PRIX64 " (%s) takes %u arguments, called with %zu", call.hash,
-                  spec->name, static_cast<unsigned>(spec->argCount), call.count);
+                  entry->name, static_cast<unsigned>(entry->argCount), call.count);
     Fault(game, text);
     return nullptr;
   }
-  return spec;
+  return entry;
 }
 
 void Display(const std::uint64_t* a, GameModel& game, std::uint32_t tick) {
@@ -57,14 +57,14 @@ void NativePush(NativeCallFrame& call, std::uint64_t value) {
 
 std::uint64_t* NativeFinish(NativeCallFrame& call, GameModel& game, std::uint32_t tick) {
   call.result = 0;
-  const NativeSpec* spec = Admit(call, game);
-  if (spec == nullptr) return &call.result;
-  if (!NativeWorksOn(*spec, game.build)) {
+  const NativeEntry* entry = Admit(call, game);
+  if (entry == nullptr) return &call.result;
+  if (!NativeWorksOn(*entry, game.build)) {
     ++game.noOpCalls;
     return &call.result;
   }
   const std::uint64_t* a = call.args;
-  switch (spec->id) {
+  switch (entry->id) {
     // The game leaves the high half of a 32-bit result undefined; it holds
     // noise here, so a reader that takes all 64 bits is caught.
     case NativeId::GetClockHours: call.result = kHighHalfNoise | static_cast<std::uint32_t>(game.hour); break;

@@ -139,9 +139,9 @@ std::uint64_t* standin_nativeCall() {
     Note("fault %s", g.game.fault.c_str());
     std::fprintf(stderr, "stand-in hook: %s\n", g.game.fault.c_str());
   }
-  const NativeSpec* spec = FindNative(g.native.hash);
-  if (spec == nullptr || !g.game.fault.empty() || !NativeWorksOn(*spec, g.game.build)) return result;
-  switch (spec->id) {
+  const NativeEntry* entry = FindNative(g.native.hash);
+  if (entry == nullptr || !g.game.fault.empty() || !NativeWorksOn(*entry, g.game.build)) return result;
+  switch (entry->id) {
     case NativeId::SetClockTime: Note("set %d %d %d", g.game.hour, g.game.minute, g.game.second); break;
     case NativeId::PauseClock: Note("pause %d", g.game.pauseSettings.back().flag); break;
     case NativeId::PlaySoundFrontend:
