@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                   1},
         CheckCase{"crOnlyLineEnds", "Time1=6,0\rTime2=7,0\r",
                   {":1: warning: this line has line ends of a carriage return alone (CR without LF): the plug-in reads "
-                   "everything up to the next line feed as one line, so 'Time2=7,0' after a CR is not a line of its own",
+                   "everything up to the next line feed as one line (in a file without line feeds, the whole file), "
+                   "so 'Time2=7,0' after a CR is not a line of its own",
                    ":1: warning: text after a number is ignored: the line reads as 6:00"},
                   1},
         CheckCase{"utf16WithoutBom", std::string("T\0i\0m\0e\0\x31\0=\0\x36\0,\0\x30\0\n\0", 18),

@@ -227,7 +227,8 @@ void CheckCarriageReturns(CheckReport& report, std::size_t number, std::string_v
     if (ReadSettingsLine(after).key == SettingsKey::None) continue;
     const std::string_view shown = after.substr(0, after.find('\r'));
     report.Warning(number, "this line has line ends of a carriage return alone (CR without LF): the plug-in reads "
-                           "everything up to the next line feed as one line, so '" + Printable(shown) +
+                           "everything up to the next line feed as one line (in a file without line feeds, the whole "
+                           "file), so '" + Printable(shown) +
                            "' after a CR is not a line of its own and is not read; save the file with CR LF or LF "
                            "line ends");
     return;
