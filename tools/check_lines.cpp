@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "controller/clock_transition.h"
+#include "controller/controller_state.h"
 #include "settings/key_names.h"
 #include "settings/number_forms.h"
 #include "settings/settings_line.h"
@@ -92,8 +93,9 @@ void CheckInterval(CheckReport& report, std::size_t number, std::int32_t seconds
   constexpr std::uint32_t kGlideMs = kGlideSteps * kGlideStepMs;
   if (ms < kGlideMs) {
     report.Warning(number, "the interval (" + Seconds(ms) + ") is shorter than a glide (" + Seconds(kGlideMs) +
-                               "): cycling runs glide after glide, every F1 or F2 falls inside a glide or the 500 ms "
-                               "after it, and cycling cannot be switched off without restarting the game");
+                               "): cycling runs glide after glide, every F1 or F2 falls inside a glide or the " +
+                               std::to_string(kDebounceMs) +
+                               " ms after it, and cycling cannot be switched off without restarting the game");
   }
 }
 

@@ -129,10 +129,12 @@ void JudgeKey(Session& s, std::uint32_t key, std::uint32_t testTick, const KeyOu
     }
   } else if (outcome.outcome == ReleaseOutcome::TooSoon) {
     Resolve(s, key, false,
-            "dropped, within 500 ms of the last action (at " + Seconds(s.clock.At(outcome.lastActionTime)) + ")");
+            "dropped, within " + std::to_string(kDebounceMs) + " ms of the last action (at " +
+                Seconds(s.clock.At(outcome.lastActionTime)) + ")");
   } else if (!TickWithin(testTick, s.pending[key].tick, kReleaseWindowMs)) {
     Resolve(s, key, false,
-            "dropped, too old: not tested within 100 ms (the frame loop was busy gliding, or frames are too long)");
+            "dropped, too old: not tested within " + std::to_string(kReleaseWindowMs) +
+                " ms (the frame loop was busy gliding, or frames are too long)");
   }
 }
 
