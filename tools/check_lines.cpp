@@ -18,12 +18,6 @@ namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr double kDayMs = 86400000.0;
 
-std::string FloatText(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-  return text;
-}
-
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
@@ -63,14 +57,6 @@ std::optional<std::string> HiddenKey(std::string_view line, bool firstLine) {
     return "the file starts with a byte-order mark; save it without one, or a key on the first line is not seen";
   }
   return std::nullopt;
-}
-
-// The log line the plug-in writes for a skipped line; its tick is only known
-// in the game.
-std::string LogQuote(const SettingsLine& effect, std::string_view line) {
-  std::string text = Printable(SkippedLineLogText(effect, line, 0));
-  text.pop_back();  // the tick 0
-  return "time.log gets \"" + text + "<tick>\"";
 }
 
 std::string DaysText(double ms) {
@@ -129,15 +115,14 @@ void CheckNumberOption(CheckReport& report, std::size_t number, const SettingsLi
 
 void CheckKeyOption(CheckReport& report, std::size_t number, const SettingsLine& effect) {
   const auto code = static_cast<std::uint32_t>(effect.integer);
-  char name[kKeyNameCapacity];
-  FormatKeyName(code, name);
+  const std::string name = KeyText(code);
   char hex[8];
   std::snprintf(hex, sizeof hex, "0x%02X", code);
   const bool cycle = effect.key == SettingsKey::CycleKey;
-  report.Note(number, std::string(name) + " (virtual-key code " + hex + ") " + (cycle ? "cycles time" : "pauses the clock"));
+  report.Note(number, name + " (virtual-key code " + hex + ") " + (cycle ? "cycles time" : "pauses the clock"));
   if (IsTypingKey(code)) {
-    report.Warning(number, std::string(name) + " is a letter, digit or number-pad key: the game's own controls, "
-                                               "chat or another mod may already use it, and they may clash");
+    report.Warning(number, name + " is a letter, digit or number-pad key: the game's own controls, chat or another "
+                                  "mod may already use it, and they may clash");
   }
 }
 
@@ -238,6 +223,18 @@ void CheckCarriageReturns(CheckReport& report, std::size_t number, std::string_v
 }
 
 }  // namespace
+
+std::string LogQuote(const SettingsLine& effect, std::string_view line) {
+  std::string text = Printable(SkippedLineLogText(effect, line, 0));
+  text.pop_back();  // the tick 0
+  return "time.log gets \"" + text + "<tick>\"";
+}
+
+std::string FloatText(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
+}
 
 void CheckLine(CheckReport& report, KeysSeen& seen, std::string_view line, std::size_t number,
                const SettingsLine& effect) {

@@ -37,6 +37,13 @@ struct KeysSeen {
   std::size_t line[kSettingsKeyCount + 1] = {};  // by SettingsKey; 0: not seen
 };
 
+// The log line the plug-in writes for a skipped line, as check quotes it:
+// time.log gets "...<tick>" (its tick is only known in the game).
+std::string LogQuote(const SettingsLine& effect, std::string_view line);
+
+// A float as check shows it.
+std::string FloatText(float value);
+
 // What check says of one line of the file.
 void CheckLine(CheckReport& report, KeysSeen& seen, std::string_view line, std::size_t number,
                const SettingsLine& effect);

@@ -13,7 +13,6 @@
 #include "log/event_log.h"
 #include "plugin/module_entry.h"
 #include "settings/file_open.h"
-#include "settings/key_names.h"
 #include "sim/sim_hook.h"
 #include "tools/session_preview.h"
 #include "tools/time_text.h"
@@ -67,16 +66,10 @@ void CatchLogLine(void* context, std::string_view line, std::uint32_t tick) {
   Add(s, s.clock.At(tick), Rank::Log, "time.log: " + Printable(line));
 }
 
-std::string KeyName(std::uint32_t key) {
-  char name[kKeyNameCapacity];
-  FormatKeyName(key, name);
-  return name;
-}
-
 void Resolve(Session& s, std::uint32_t key, bool accepted, const std::string& why) {
   PendingRelease& p = s.pending[key];
   const std::uint64_t at = s.clock.At(p.tick);
-  Add(s, at, Rank::Key, KeyName(key) + " released: " + why);
+  Add(s, at, Rank::Key, KeyText(key) + " released: " + why);
   s.result.keys.push_back({at, key, accepted});
   p.active = false;
 }
@@ -92,7 +85,7 @@ void DeliverOtherKey(Session& s, const Delivery& d) {
   if (!d.isUp) return;
   s.pending[d.key] = {true, d.tick};
   Resolve(s, d.key, false,
-          "not one of the plug-in's keys (cycle: " + KeyName(s.cycleKey) + ", pause: " + KeyName(s.pauseKey) + ")");
+          "not one of the plug-in's keys (cycle: " + KeyText(s.cycleKey) + ", pause: " + KeyText(s.pauseKey) + ")");
 }
 
 const char* ActionText(ControllerAction action) {
@@ -230,7 +223,7 @@ void StartSession(Session& s, CycleController& controller) {
   const std::uint64_t endMs = o.startMs + o.forMs;
   for (const PreviewKey& key : o.keys) {
     if (key.atMs > endMs) {
-      s.result.warnings.push_back(KeyName(key.key) + " at " + Seconds(key.atMs) +
+      s.result.warnings.push_back(KeyText(key.key) + " at " + Seconds(key.atMs) +
                                   " is after the session ends at " + Seconds(endMs) + ": not pressed");
       continue;
     }

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "settings/file_open.h"
-#include "settings/key_names.h"
 #include "settings/settings_loader.h"
 #include "tools/check_report.h"
 #include "tools/time_text.h"
@@ -64,34 +63,32 @@ void CheckNothingRead(CheckReport& report, const SettingsLoad& load, bool sawKey
                     "bytes 0, as a file saved as UTF-16 without a byte-order mark, or one that is not text, does)");
 }
 
+// "  (default)" after a setting no line of the file gave.
+const char* Origin(const KeysSeen& seen, SettingsKey key) {
+  return seen.line[static_cast<std::size_t>(key)] ? "" : "  (default)";
+}
+
 void PrintKeysAndSounds(std::ostream& out, const Settings& s, const KeysSeen& seen) {
-  const auto origin = [&](SettingsKey key) { return seen.line[static_cast<std::size_t>(key)] ? "" : "  (default)"; };
-  char name[kKeyNameCapacity];
-  FormatKeyName(s.cycleKey, name);
-  out << "  CycleKey:        " << name << origin(SettingsKey::CycleKey) << '\n';
-  FormatKeyName(s.pauseKey, name);
-  out << "  PauseKey:        " << name << origin(SettingsKey::PauseKey) << '\n';
+  out << "  CycleKey:        " << KeyText(s.cycleKey) << Origin(seen, SettingsKey::CycleKey) << '\n';
+  out << "  PauseKey:        " << KeyText(s.pauseKey) << Origin(seen, SettingsKey::PauseKey) << '\n';
   const auto sound = [](const SoundName& n) { return n.text[0] ? std::string(n.text) : std::string("(off)"); };
-  out << "  SoundSet:        " << sound(s.soundSet) << origin(SettingsKey::SoundSet) << '\n';
-  out << "  CycleSound:      " << sound(s.cycleSound) << origin(SettingsKey::CycleSound) << '\n';
-  out << "  PauseSound:      " << sound(s.pauseSound) << origin(SettingsKey::PauseSound) << '\n';
+  out << "  SoundSet:        " << sound(s.soundSet) << Origin(seen, SettingsKey::SoundSet) << '\n';
+  out << "  CycleSound:      " << sound(s.cycleSound) << Origin(seen, SettingsKey::CycleSound) << '\n';
+  out << "  PauseSound:      " << sound(s.pauseSound) << Origin(seen, SettingsKey::PauseSound) << '\n';
 }
 
 void PrintSummary(std::ostream& out, const Settings& s, bool presetsFromFile, const KeysSeen& seen) {
-  const auto origin = [&](SettingsKey key) { return seen.line[static_cast<std::size_t>(key)] ? "" : "  (default)"; };
   out << "Settings the plug-in will use:\n  presets:         ";
   for (std::size_t i = 0; i < s.presets.size(); ++i) {
     out << (i ? ", " : "") << ClockText(s.presets[i].hour, s.presets[i].minute);
   }
   out << (presetsFromFile ? "" : "  (default: no valid Time line)") << '\n';
-  char number[64];
-  std::snprintf(number, sizeof number, "%.3f s", s.cycleIntervalMs / 1000.0);
-  out << "  CycleInterval:   " << number << origin(SettingsKey::CycleInterval) << '\n';
-  std::snprintf(number, sizeof number, "%g", static_cast<double>(s.textX));
-  out << "  TextX:           " << number << origin(SettingsKey::TextX) << '\n';
-  std::snprintf(number, sizeof number, "%g", static_cast<double>(s.textY));
-  out << "  TextY:           " << number << origin(SettingsKey::TextY) << '\n';
-  out << "  DisplayDuration: " << s.displayDurationMs << " ms" << origin(SettingsKey::DisplayDuration) << '\n';
+  char interval[64];
+  std::snprintf(interval, sizeof interval, "%.3f s", s.cycleIntervalMs / 1000.0);
+  out << "  CycleInterval:   " << interval << Origin(seen, SettingsKey::CycleInterval) << '\n';
+  out << "  TextX:           " << FloatText(s.textX) << Origin(seen, SettingsKey::TextX) << '\n';
+  out << "  TextY:           " << FloatText(s.textY) << Origin(seen, SettingsKey::TextY) << '\n';
+  out << "  DisplayDuration: " << s.displayDurationMs << " ms" << Origin(seen, SettingsKey::DisplayDuration) << '\n';
   PrintKeysAndSounds(out, s, seen);
 }
 
@@ -99,10 +96,8 @@ void ReportKeyClash(CheckReport& report, const KeyClash& clash) {
   if (!clash.found) return;
   SettingsLine skipped;
   skipped.verdict = LineVerdict::InvalidSetting;
-  std::string text = Printable(SkippedLineLogText(skipped, clash.line, 0));
-  text.pop_back();  // the tick 0
-  report.Error(clash.lineNumber, "CycleKey and PauseKey name the same key: both go back to F1 and F2; time.log gets \"" +
-                                     text + "<tick>\"");
+  report.Error(clash.lineNumber, "CycleKey and PauseKey name the same key: both go back to F1 and F2; " +
+                                     LogQuote(skipped, clash.line));
 }
 
 }  // namespace

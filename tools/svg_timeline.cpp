@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <sstream>
 
-#include "settings/key_names.h"
 #include "tools/time_text.h"
 
 namespace {
@@ -45,12 +44,6 @@ std::string Num(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", v);
   return text;
-}
-
-std::string KeyText(std::uint32_t key) {
-  char name[kKeyNameCapacity];
-  FormatKeyName(key, name);
-  return name;
 }
 
 double Hours(const ClockPoint& p) { return p.hour + p.minute / 60.0; }

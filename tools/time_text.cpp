@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "settings/key_names.h"
+
 std::string Seconds(std::uint64_t ms) {
   char text[32];
   std::snprintf(text, sizeof text, "%llu.%03llu s", static_cast<unsigned long long>(ms / 1000),
@@ -37,6 +39,12 @@ std::optional<std::uint64_t> ParseDuration(std::string_view text) {
   const double ms = value * scale;
   if (ms > 1e15) return std::nullopt;
   return static_cast<std::uint64_t>(std::llround(ms));
+}
+
+std::string KeyText(std::uint32_t code) {
+  char name[kKeyNameCapacity];
+  FormatKeyName(code, name);
+  return name;
 }
 
 std::string Printable(std::string_view text) {

@@ -14,3 +14,5 @@ std::string ClockText(std::int32_t hour, std::int32_t minute);
 std::optional<std::uint64_t> ParseDuration(std::string_view text);
 // Shows a line with its control bytes escaped, for quoting in messages.
 std::string Printable(std::string_view text);
+// A key's name as the plug-in writes it ("F5", "NumPad3", "Key 192").
+std::string KeyText(std::uint32_t code);
