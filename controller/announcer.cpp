@@ -69,10 +69,19 @@ void Announce(CycleController& controller, ControllerAction action, const TimePr
   }
 }
 
-void DrawBanner(const CycleController& controller) {
-  DrawScreenText(controller.settings.textX, controller.settings.textY, controller.bannerText);
+namespace {
+
+// The text style is one state of the game that every script shares, and the
+// last script to draw left it as it liked: ours is set before each text.
+void DrawInOwnStyle(const Settings& settings, const char* text) {
+  SetTextScale(settings.textScale, settings.textScale);
+  const TextColor& color = settings.textColor;
+  SetTextColor(color.red, color.green, color.blue, color.alpha);
+  DrawScreenText(settings.textX, settings.textY, text);
 }
 
-void DrawNotice(const CycleController& controller) {
-  DrawScreenText(controller.settings.textX, controller.settings.textY, controller.noticeText);
-}
+}  // namespace
+
+void DrawBanner(const CycleController& controller) { DrawInOwnStyle(controller.settings, controller.bannerText); }
+
+void DrawNotice(const CycleController& controller) { DrawInOwnStyle(controller.settings, controller.noticeText); }

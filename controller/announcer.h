@@ -8,9 +8,6 @@
 #error "HOURVANE_VERSION comes from the build"
 #endif
 
-// The banner with the default keys; FormatBanner names the keys in effect.
-inline constexpr char kBannerText[] = "Hourvane v" HOURVANE_VERSION " loaded! F1: Cycle, F2: Pause";
-
 // The banner for the settings' keys, as the player sees it.
 void FormatBanner(char (&out)[kBannerCapacity], const Settings& settings);
 
@@ -22,5 +19,7 @@ void FormatNotice(char (&out)[kNoticeCapacity], ControllerAction action, const T
 // and AutoAdvance.
 void Announce(CycleController& controller, ControllerAction action, const TimePreset& preset);
 
+// Each draws its text in the settings' style (scale and colour, set right
+// before the text) at the settings' position.
 void DrawBanner(const CycleController& controller);
 void DrawNotice(const CycleController& controller);

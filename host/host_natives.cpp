@@ -50,8 +50,24 @@ void PlayFrontendSound(const char* name, const char* soundSet) {
   nativeInit(NativeHash(NativeId::PlaySoundFrontend));
   PushText(name);
   PushText(soundSet);
+  PushInt(1);
   PushInt(0);
-  PushInt(0);
+  nativeCall();
+}
+
+void SetTextScale(float xScale, float yScale) {
+  nativeInit(NativeHash(NativeId::BgSetTextScale));
+  PushFloat(xScale);
+  PushFloat(yScale);
+  nativeCall();
+}
+
+void SetTextColor(std::int32_t red, std::int32_t green, std::int32_t blue, std::int32_t alpha) {
+  nativeInit(NativeHash(NativeId::BgSetTextColor));
+  PushInt(red);
+  PushInt(green);
+  PushInt(blue);
+  PushInt(alpha);
   nativeCall();
 }
 

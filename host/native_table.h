@@ -38,6 +38,8 @@ enum class NativeId : std::uint8_t {
   CreateVarString,
   BgDisplayText,
   DisplayText,  // does nothing on current builds; kept so the game model knows it
+  BgSetTextScale,
+  BgSetTextColor,
 };
 
 struct NativeEntry {
@@ -66,6 +68,12 @@ inline constexpr NativeEntry kNativeTable[] = {
      {NativeArg::TextHandle, NativeArg::Float, NativeArg::Float}, NativeResult::None, 1355, 0},
     {NativeId::DisplayText, "_DISPLAY_TEXT", 0xD79334A4BB99BAD1ull, 3,
      {NativeArg::TextHandle, NativeArg::Float, NativeArg::Float}, NativeResult::None, 1207, 1436},
+    // The style _BG_DISPLAY_TEXT draws with: one state of the game, shared by
+    // every script, which the game's own scripts never set.
+    {NativeId::BgSetTextScale, "_BG_SET_TEXT_SCALE", 0xA1253A3C870B6843ull, 2, {NativeArg::Float, NativeArg::Float},
+     NativeResult::None, 1355, 0},
+    {NativeId::BgSetTextColor, "_BG_SET_TEXT_COLOR", 0x16FA5CE47F184F1Eull, 4,
+     {NativeArg::Int, NativeArg::Int, NativeArg::Int, NativeArg::Int}, NativeResult::None, 1355, 0},
 };
 
 inline constexpr std::size_t kNativeCount = sizeof kNativeTable / sizeof kNativeTable[0];

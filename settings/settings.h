@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <string_view>
+
+#include "host/game_sounds.h"
 #include "host/key_state.h"
 
 struct TimePreset {
@@ -19,6 +22,20 @@ inline constexpr std::size_t kSoundNameCapacity = 64;
 struct SoundName {
   char text[kSoundNameCapacity] = {};
 };
+constexpr SoundName MakeSoundName(std::string_view name) {
+  SoundName out;
+  for (std::size_t i = 0; i < name.size() && i + 1 < kSoundNameCapacity; ++i) out.text[i] = name[i];
+  return out;
+}
+
+// The colour of the banner and the notices, each channel 0 to 255.
+struct TextColor {
+  std::uint8_t red = 255, green = 255, blue = 255, alpha = 255;
+  friend bool operator==(const TextColor&, const TextColor&) = default;
+};
+
+// TextScale takes a number above 0 and up to this.
+inline constexpr float kMaxTextScale = 2.0f;
 
 struct Settings {
   std::vector<TimePreset> presets;        // never empty once loaded
@@ -28,9 +45,11 @@ struct Settings {
   std::uint32_t displayDurationMs = 3000;  // DisplayDuration, in ms as written
   std::uint32_t cycleKey = kKeyF1;         // CycleKey: virtual-key code
   std::uint32_t pauseKey = kKeyF2;         // PauseKey
-  SoundName soundSet{"HUD_FRONTEND_DEFAULT_SOUNDSET"};
-  SoundName cycleSound{"SELECT"};          // F1 and the auto-advance
-  SoundName pauseSound{"TOGGLE_ON"};       // pause and resume
+  SoundName soundSet = MakeSoundName(kDefaultSoundSet);
+  SoundName cycleSound = MakeSoundName(kDefaultCycleSound);  // the cycle key and the auto-advance
+  SoundName pauseSound = MakeSoundName(kDefaultPauseSound);  // pause and resume
+  float textScale = 0.5f;  // TextScale: the size of banner and notices
+  TextColor textColor;     // TextColor: opaque white unless the file says otherwise
 };
 
 // 0:00, 6:00, 12:00, 18:00: the list used when the file gives no valid preset.

@@ -26,6 +26,8 @@ SettingsKey KeyOfLine(std::string_view line) {
       if (StartsWithKey<SettingsKey::Time>(line)) return SettingsKey::Time;
       if (StartsWithKey<SettingsKey::TextX>(line)) return SettingsKey::TextX;
       if (StartsWithKey<SettingsKey::TextY>(line)) return SettingsKey::TextY;
+      if (StartsWithKey<SettingsKey::TextScale>(line)) return SettingsKey::TextScale;
+      if (StartsWithKey<SettingsKey::TextColor>(line)) return SettingsKey::TextColor;
       break;
     case 'C':
       if (StartsWithKey<SettingsKey::CycleInterval>(line)) return SettingsKey::CycleInterval;
@@ -102,6 +104,45 @@ void ReadTextOption(SettingsKey key, bool hasEquals, std::string_view value, Set
   out.verdict = LineVerdict::OptionSet;
 }
 
+// TextScale: the float form, above 0 and at most kMaxTextScale.
+void ReadTextScale(std::string_view value, SettingsLine& out) {
+  const auto parsed = ParseFloatForm(value);
+  out.real = parsed.value;
+  ReadOption(parsed, out);
+  if (!(parsed.value > 0.0f && parsed.value <= kMaxTextScale)) out.verdict = LineVerdict::InvalidSetting;
+}
+
+// One channel of TextColor: decimal digits for 0 to 255, blanks around them.
+bool ReadColorChannel(std::string_view part, std::uint8_t& channel) {
+  const std::string_view digits = TrimBlanks(part);
+  if (digits.empty()) return false;
+  unsigned value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+    if (value > 255) return false;  // also keeps a long run of digits from overflowing
+  }
+  channel = static_cast<std::uint8_t>(value);
+  return true;
+}
+
+// TextColor: R,G,B or R,G,B,A; alpha 255 when left out.
+void ReadTextColor(bool hasEquals, std::string_view value, SettingsLine& out) {
+  out.verdict = LineVerdict::InvalidSetting;
+  if (!hasEquals) return;
+  std::uint8_t* channels[] = {&out.color.red, &out.color.green, &out.color.blue, &out.color.alpha};
+  out.color = TextColor{};
+  std::size_t count = 0;
+  for (;;) {
+    const std::size_t comma = value.find(',');
+    if (count == 4 || !ReadColorChannel(value.substr(0, comma), *channels[count])) return;
+    ++count;
+    if (comma == std::string_view::npos) break;
+    value.remove_prefix(comma + 1);
+  }
+  if (count >= 3) out.verdict = LineVerdict::OptionSet;
+}
+
 void CopySoundName(std::string_view name, SoundName& out) {
   std::memcpy(out.text, name.data(), name.size());
   out.text[name.size()] = '\0';
@@ -151,6 +192,8 @@ SettingsLine ReadSettingsLine(std::string_view line) {
     case SettingsKey::SoundSet:
     case SettingsKey::CycleSound:
     case SettingsKey::PauseSound: ReadTextOption(out.key, hasEquals, value, out); break;
+    case SettingsKey::TextScale: ReadTextScale(value, out); break;
+    case SettingsKey::TextColor: ReadTextColor(hasEquals, value, out); break;
     case SettingsKey::None: break;
   }
   return out;
@@ -190,6 +233,8 @@ void SetOption(const SettingsLine& effect, Settings& settings) {
     case SettingsKey::SoundSet: CopySoundName(effect.text, settings.soundSet); break;
     case SettingsKey::CycleSound: CopySoundName(effect.text, settings.cycleSound); break;
     case SettingsKey::PauseSound: CopySoundName(effect.text, settings.pauseSound); break;
+    case SettingsKey::TextScale: settings.textScale = effect.real; break;
+    case SettingsKey::TextColor: settings.textColor = effect.color; break;
     case SettingsKey::Time:
     case SettingsKey::None: break;
   }

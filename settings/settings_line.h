@@ -21,6 +21,8 @@ enum class SettingsKey {
   SoundSet,
   CycleSound,
   PauseSound,
+  TextScale,
+  TextColor,
 };
 
 // The keys in the order they are tried; the first a line begins with takes it.
@@ -28,7 +30,7 @@ enum class SettingsKey {
 inline constexpr SettingsKey kSettingsKeys[] = {
     SettingsKey::Time,     SettingsKey::CycleInterval, SettingsKey::TextX,     SettingsKey::TextY,
     SettingsKey::DisplayDuration, SettingsKey::CycleKey, SettingsKey::PauseKey, SettingsKey::SoundSet,
-    SettingsKey::CycleSound, SettingsKey::PauseSound};
+    SettingsKey::CycleSound, SettingsKey::PauseSound, SettingsKey::TextScale, SettingsKey::TextColor};
 inline constexpr std::size_t kSettingsKeyCount = sizeof kSettingsKeys / sizeof kSettingsKeys[0];
 
 // The value of a key or sound line: the text after the first "=" with the
@@ -60,7 +62,8 @@ struct SettingsLine {
   LineVerdict verdict = LineVerdict::Ignored;
   TimePreset time{0, 0};        // PresetAdded and InvalidTime: the numbers read
   std::int32_t integer = 0;     // OptionSet of CycleInterval, DisplayDuration; of a key: its code
-  float real = 0.0f;            // OptionSet of TextX, TextY
+  float real = 0.0f;            // OptionSet of TextX, TextY, TextScale; TextScale out of range: the number
+  TextColor color;              // OptionSet of TextColor
   std::string_view text;        // OptionSet of a sound: the name (empty: off), in the line
   bool trailingText = false;    // a number was followed by other text
 };
@@ -78,6 +81,8 @@ constexpr std::string_view SettingsKeyName(SettingsKey key) {
     case SettingsKey::SoundSet: return "SoundSet";
     case SettingsKey::CycleSound: return "CycleSound";
     case SettingsKey::PauseSound: return "PauseSound";
+    case SettingsKey::TextScale: return "TextScale";
+    case SettingsKey::TextColor: return "TextColor";
     case SettingsKey::None: break;
   }
   return {};

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/game_sounds.h"
+
 namespace {
 
 std::int32_t Int(std::uint64_t slot) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(slot)); }
@@ -40,7 +42,14 @@ void Display(const std::uint64_t* a, GameModel& game, std::uint32_t tick) {
     ++game.badTextHandles;
     return;
   }
-  game.frameDraws.push_back({tick, Float(a[1]), Float(a[2]), game.frameTexts[index]});
+  game.frameDraws.push_back({tick, Float(a[1]), Float(a[2]), game.frameTexts[index], game.textStyle});
+}
+
+void PlaySound(const std::uint64_t* a, GameModel& game, std::uint32_t tick) {
+  if (!game.record) return;
+  const char* name = Text(a[0]);
+  const char* soundSet = Text(a[1]);
+  game.sounds.push_back({tick, name, soundSet, Int(a[2]), IsKnownSound(name, soundSet)});
 }
 
 }  // namespace
@@ -79,15 +88,23 @@ std::uint64_t* NativeFinish(NativeCallFrame& call, GameModel& game, std::uint32_
       game.paused = Int(a[0]) != 0;
       if (game.record) game.pauseSettings.push_back({tick, Int(a[0])});
       break;
-    case NativeId::PlaySoundFrontend:
-      if (game.record) game.sounds.push_back({tick, Text(a[0]), Text(a[1])});
-      break;
+    case NativeId::PlaySoundFrontend: PlaySound(a, game, tick); break;
     case NativeId::CreateVarString:
       game.frameTexts.push_back(Text(a[2]));
       call.result = kTextHandleTag | (game.frameTexts.size() - 1);
       break;
     case NativeId::BgDisplayText:
     case NativeId::DisplayText: Display(a, game, tick); break;
+    case NativeId::BgSetTextScale:
+      game.textStyle.xScale = Float(a[0]);
+      game.textStyle.yScale = Float(a[1]);
+      break;
+    case NativeId::BgSetTextColor:
+      game.textStyle.red = Int(a[0]);
+      game.textStyle.green = Int(a[1]);
+      game.textStyle.blue = Int(a[2]);
+      game.textStyle.alpha = Int(a[3]);
+      break;
   }
   return &call.result;
 }
@@ -96,7 +113,7 @@ void GameRenderFrame(GameModel& game) {
   for (const PendingDraw& draw : game.frameDraws) {
     // Read now, not at the call: a buffer freed or reused since shows here.
     if (game.record) {
-      game.texts.push_back({draw.tick, game.frame, draw.x, draw.y, draw.text});
+      game.texts.push_back({draw.tick, game.frame, draw.x, draw.y, draw.text, draw.style});
     } else {
       game.renderedChars += std::strlen(draw.text);
     }
@@ -107,4 +124,9 @@ void GameRenderFrame(GameModel& game) {
 void GameNextFrame(GameModel& game) {
   ++game.frame;
   game.frameTexts.clear();
+  GameRunOtherScripts(game);
+}
+
+void GameRunOtherScripts(GameModel& game) {
+  if (game.foreignScript) game.textStyle = kForeignTextStyle;
 }

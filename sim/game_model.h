@@ -1,5 +1,6 @@
 // A simulated game behind the native-call trio, playing the game build that
-// players run: the clock, sounds played and the texts that reach the screen.
+// players run: the clock, sounds played and heard, and the texts that reach
+// the screen in the style they were drawn with.
 // It knows exactly the natives of host/native_table.h. A native that does
 // nothing on this build does nothing here; an unknown hash or a wrong number
 // of arguments is a fault that names the hash. Shared by the native
@@ -21,10 +22,27 @@ struct PauseSetting {
   std::uint32_t tick;
   std::int32_t flag;
 };
+// A sound the script asked for. Only a pair the game has is heard; any other
+// is taken without complaint and plays nothing.
 struct SoundPlayed {
   std::uint32_t tick;
   std::string name, soundSet;
+  std::int32_t flag = 0;  // the third argument
+  bool heard = false;
 };
+
+// The style the display native draws with: one state of the game, shared by
+// every script running in it.
+struct TextStyle {
+  float xScale, yScale;
+  std::int32_t red, green, blue, alpha;
+  friend bool operator==(const TextStyle&, const TextStyle&) = default;
+};
+// What the style holds before any script sets it: not a value anyone chose.
+inline constexpr TextStyle kGameStartTextStyle{1.0f, 1.0f, 0, 0, 0, 255};
+// Another mod's script that runs before ours each frame and sets its own
+// small, dark, half-transparent style.
+inline constexpr TextStyle kForeignTextStyle{0.2f, 0.2f, 40, 40, 40, 120};
 // A text as the game put it on the screen: the tick and frame of the call
 // that asked for it, and the text read when the frame was rendered.
 struct TextDrawn {
@@ -32,6 +50,7 @@ struct TextDrawn {
   std::uint64_t frame;
   float x, y;
   std::string text;
+  TextStyle style;  // in effect at the draw call
 };
 
 // A display call of this frame, waiting for the frame to be rendered. The
@@ -40,6 +59,7 @@ struct PendingDraw {
   std::uint32_t tick;
   float x, y;
   const char* text;
+  TextStyle style;
 };
 
 struct GameModel {
@@ -48,6 +68,8 @@ struct GameModel {
   bool paused = false;
   std::uint64_t frame = 0;
   bool record = true;  // off: keep the state, keep no history (benchmarks)
+  TextStyle textStyle = kGameStartTextStyle;
+  bool foreignScript = false;  // another mod sets its own style at the start of each frame
 
   std::vector<ClockSetting> clockSettings;
   std::vector<PauseSetting> pauseSettings;
@@ -81,8 +103,11 @@ std::uint64_t* NativeFinish(NativeCallFrame& call, GameModel& game, std::uint32_
 // The script has yielded: the game renders this frame's texts, reading each
 // through the pointer it was given.
 void GameRenderFrame(GameModel& game);
-// The game moves on to its next frame: text handles of the last one lapse.
+// The game moves on to its next frame: text handles of the last one lapse,
+// and a foreign script, if any, runs before ours.
 void GameNextFrame(GameModel& game);
+// The scripts that run before ours in a frame: the foreign one, if any.
+void GameRunOtherScripts(GameModel& game);
 
 inline constexpr std::uint64_t kHighHalfNoise = 0xA5A5A5A500000000ull;
 

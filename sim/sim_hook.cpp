@@ -71,6 +71,8 @@ void SimReset(const SimConfig& config) {
   sim.game.hour = config.clockHour;
   sim.game.minute = config.clockMinute;
   sim.game.record = config.record;
+  sim.game.foreignScript = config.foreignScript;
+  GameRunOtherScripts(sim.game);
   SetElapsed(0);
 }
 

@@ -44,6 +44,9 @@ struct SimConfig {
   std::int32_t clockHour = 12;
   std::int32_t clockMinute = 0;
   bool record = true;  // false: no history kept (benchmarks)
+  // Another mod's script runs before ours every frame and sets its own text
+  // style, as scripts sharing the game do.
+  bool foreignScript = false;
 };
 
 struct SimKeyEvent {

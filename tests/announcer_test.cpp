@@ -28,7 +28,8 @@ TEST_P(Announcing, ShowsSoundsAndLogsTheAction) {
   EXPECT_EQ(controller.noticeEndTime, 417u + 3000u);
   ASSERT_EQ(SimGame().sounds.size(), 1u);
   EXPECT_EQ(SimGame().sounds[0].name, c.sound);
-  EXPECT_EQ(SimGame().sounds[0].soundSet, "HUD_FRONTEND_DEFAULT_SOUNDSET");
+  EXPECT_EQ(SimGame().sounds[0].soundSet, "HUD_SHOP_SOUNDSET");
+  EXPECT_TRUE(SimGame().sounds[0].heard) << "a sound the game has";
   EXPECT_EQ(ReadFileBytes("time.log"), std::string(c.logLine) + "\r\n");
 }
 
@@ -41,9 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "Time cycle enabled at 0:00 with F1 at 417"},
         AnnounceCase{"cycleOff", ControllerAction::CycleOff, {6, 5}, "Time cycle toggled off!", "SELECT",
                      "Time cycle disabled at 6:05 with F1 at 417"},
-        AnnounceCase{"pause", ControllerAction::Pause, {6, 5}, "Time paused!", "TOGGLE_ON",
+        AnnounceCase{"pause", ControllerAction::Pause, {6, 5}, "Time paused!", "BACK",
                      "Time paused with F2 at 417"},
-        AnnounceCase{"resume", ControllerAction::Resume, {6, 5}, "Time unpaused!", "TOGGLE_ON",
+        AnnounceCase{"resume", ControllerAction::Resume, {6, 5}, "Time unpaused!", "BACK",
                      "Time unpaused with F2 at 417"},
         AnnounceCase{"autoAdvance1830", ControllerAction::AutoAdvance, {18, 30}, "Time cycled to 18:30!", "SELECT",
                      "Time auto-cycled to 18:30 at 417"},

@@ -106,6 +106,26 @@ INSTANTIATE_TEST_SUITE_P(
                   1},
         CheckCase{"badSoundName", "PauseSound=BAD-NAME\n",
                   {":1: error: PauseSound value is not a sound name (1 to 63 letters, digits or '_'; empty turns it off)"}, 1},
+        CheckCase{"textStyle", "TextScale=0.35\nTextColor= 255 , 200 , 0 , 0\nTextScale=0.6 big\n",
+                  {":2: note: banner and notices are drawn in red, green, blue, alpha 255,200,0,0",
+                   ":2: warning: alpha 0 is fully transparent", ":3: warning: TextScale is given again",
+                   ":1: note: earlier TextScale line", ":3: warning: text after the number is ignored: TextScale reads as 0.6"},
+                  1},
+        CheckCase{"badTextStyle", "TextScale=3\nTextColor=256,0,0\n",
+                  {":1: error: TextScale value is not a text size the plug-in can use (a number above 0 and at most 2",
+                   ":2: error: TextColor value is not a colour (R,G,B or R,G,B,A: whole numbers 0 to 255"},
+                  1},
+        CheckCase{"soundsTheGameLacks", "SoundSet=HUD_FRONTEND_DEFAULT_SOUNDSET\nPauseSound=TOGGLE_ON\n",
+                  {":1: note: the sound set of every sound is HUD_FRONTEND_DEFAULT_SOUNDSET",
+                   ":2: note: the sound of pause and resume is TOGGLE_ON",
+                   ":1: warning: the game is not known to play SELECT of HUD_FRONTEND_DEFAULT_SOUNDSET (the sound of "
+                   "cycling): the player most likely hears nothing; the pairs it is known to play: HUD_SHOP_SOUNDSET "
+                   "(BACK INFO INFO_HIDE PURCHASE QUIT READ SELECT SELL), HUD_PLAYER_MENU (",
+                   ":2: warning: the game is not known to play TOGGLE_ON of HUD_FRONTEND_DEFAULT_SOUNDSET (the sound of "
+                   "pause and resume): the player most likely hears nothing"},
+                  1},
+        CheckCase{"knownPairInAnyCase", "SoundSet=hud_player_menu\nCycleSound=nav_right\n",
+                  {":1: note: the sound set", ":2: note: the sound of F1"}, 0},
         CheckCase{"durations", "DisplayDuration=3\n", {":1: warning: DisplayDuration is in milliseconds: 3 ms"}, 1},
         CheckCase{"negativeDuration", "DisplayDuration=-1\n", {":1: warning: DisplayDuration is negative"}, 1},
         CheckCase{"offScreen", "TextX=1.5\nTextY=-0.1\n",
@@ -127,8 +147,8 @@ TEST_F(CheckTool, SummaryMarksDefaultsAndQuietPrintsOnlyErrors) {
   EXPECT_NE(out.str().find("TextY:           0.1\n"), std::string::npos);
   EXPECT_NE(out.str().find("DisplayDuration: 3000 ms  (default)"), std::string::npos);
   EXPECT_NE(out.str().find("  CycleKey:        F1  (default)\n  PauseKey:        F2  (default)\n"
-                           "  SoundSet:        HUD_FRONTEND_DEFAULT_SOUNDSET  (default)\n"
-                           "  CycleSound:      SELECT  (default)\n  PauseSound:      TOGGLE_ON  (default)\n"),
+                           "  SoundSet:        HUD_SHOP_SOUNDSET  (default)\n"
+                           "  CycleSound:      SELECT  (default)\n  PauseSound:      BACK  (default)\n"),
             std::string::npos)
       << out.str();
 

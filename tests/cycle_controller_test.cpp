@@ -73,8 +73,8 @@ TEST_F(Controller, WorkedSessionWithDefaults) {
   EXPECT_EQ(Sounds(), (std::vector<std::pair<std::uint32_t, std::string>>{{22100, "SELECT"},
                                                                           {52104, "SELECT"},
                                                                           {84220, "SELECT"},
-                                                                          {90012, "TOGGLE_ON"},
-                                                                          {91004, "TOGGLE_ON"},
+                                                                          {90012, "BACK"},
+                                                                          {91004, "BACK"},
                                                                           {97104, "SELECT"}}));
 
   EXPECT_EQ(ReadFileBytes("time.log"),
@@ -418,34 +418,34 @@ TEST_P(ConfiguredKeys, ActSoundAndLogAsConfigured) {
 }
 
 constexpr std::uint32_t kF5 = 0x74, kF6 = 0x75;
-const std::string kSelect = "SELECT/HUD_FRONTEND_DEFAULT_SOUNDSET";
-const std::string kToggle = "TOGGLE_ON/HUD_FRONTEND_DEFAULT_SOUNDSET";
+const std::string kSelect = "SELECT/HUD_SHOP_SOUNDSET";
+const std::string kBack = "BACK/HUD_SHOP_SOUNDSET";
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, ConfiguredKeys,
     ::testing::Values(
         KeyConfigCase{"defaultsUnchanged", "", {{1000, kKeyF1}, {6000, kKeyF2}},
                       "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n",
-                      {kSelect, kToggle}, kBanner},
+                      {kSelect, kBack}, kBanner},
         KeyConfigCase{"f5CyclesAndF1DoesNothing", "CycleKey=F5\n", {{1000, kKeyF1}, {2000, kF5}, {6000, kKeyF2}},
                       "Time cycle enabled at 6:00 with F5 at 104100\r\nTime paused with F2 at 106000\r\n",
-                      {kSelect, kToggle}, "Hourvane v1.3 loaded! F5: Cycle, F2: Pause"},
+                      {kSelect, kBack}, "Hourvane v1.3 loaded! F5: Cycle, F2: Pause"},
         KeyConfigCase{"swappedKeys", "CycleKey=F2\nPauseKey=F1\n", {{1000, kKeyF2}, {6000, kKeyF1}},
                       "Time cycle enabled at 6:00 with F2 at 103100\r\nTime paused with F1 at 106000\r\n",
-                      {kSelect, kToggle}, "Hourvane v1.3 loaded! F2: Cycle, F1: Pause"},
+                      {kSelect, kBack}, "Hourvane v1.3 loaded! F2: Cycle, F1: Pause"},
         KeyConfigCase{"sameKeyFallsBack", "CycleKey=F6\nPauseKey = F6\n", {{1000, kF6}, {2000, kKeyF1}, {6000, kKeyF2}},
                       "Invalid setting skipped: PauseKey = F6 at 100000\r\n"
                       "Time cycle enabled at 6:00 with F1 at 104100\r\nTime paused with F2 at 106000\r\n",
-                      {kSelect, kToggle}, kBanner},
+                      {kSelect, kBack}, kBanner},
         KeyConfigCase{"namesAndCodesInTheBanner", "CycleKey=numpad3\nPauseKey=192\n", {{1000, 0x63}, {6000, 192}},
                       "Time cycle enabled at 6:00 with NumPad3 at 103100\r\nTime paused with Key 192 at 106000\r\n",
-                      {kSelect, kToggle}, "Hourvane v1.3 loaded! NumPad3: Cycle, Key 192: Pause"},
+                      {kSelect, kBack}, "Hourvane v1.3 loaded! NumPad3: Cycle, Key 192: Pause"},
         KeyConfigCase{"emptyCycleSoundMakesNoCall", "CycleSound=\n", {{1000, kKeyF1}, {6000, kKeyF2}},
-                      "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n", {kToggle},
+                      "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n", {kBack},
                       kBanner},
         KeyConfigCase{"otherSoundsAndSet", "SoundSet=HUD_PLAYER_MENU\nCycleSound=BACK\n", {{1000, kKeyF1}, {6000, kKeyF2}},
                       "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n",
-                      {"BACK/HUD_PLAYER_MENU", "TOGGLE_ON/HUD_PLAYER_MENU"}, kBanner},
+                      {"BACK/HUD_PLAYER_MENU", "BACK/HUD_PLAYER_MENU"}, kBanner},
         KeyConfigCase{"emptySoundSetSilencesBoth", "SoundSet=\n", {{1000, kKeyF1}, {6000, kKeyF2}},
                       "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n", {}, kBanner},
         KeyConfigCase{"badKeyKeepsTheDefault", "CycleKey=F25\n", {{1000, kKeyF1}},

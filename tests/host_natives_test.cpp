@@ -45,17 +45,53 @@ TEST_F(HostNatives, IntegerArgumentsAreZeroExtended) {
   EXPECT_EQ(SimGame().hour, -1);
 }
 
-TEST_F(HostNatives, SoundPushesNameAndSetAsAddressesThenTwoZeros) {
+// The game's own menus pass (true, 0) after the names; so do we.
+TEST_F(HostNatives, SoundPushesNameAndSetAsAddressesThenOneAndZero) {
   const char name[] = "SELECT";
-  const char set[] = "HUD_FRONTEND_DEFAULT_SOUNDSET";
+  const char set[] = "HUD_SHOP_SOUNDSET";
   PlayFrontendSound(name, set);
   const auto natives = RecordedNatives();
   ASSERT_EQ(natives.size(), 1u);
   EXPECT_EQ(natives[0].hash, 0x67C540AA08E4A6F5ull);
-  EXPECT_EQ(natives[0].pushed, (std::vector<std::uint64_t>{Addr(name), Addr(set), 0, 0}));
+  EXPECT_EQ(natives[0].pushed, (std::vector<std::uint64_t>{Addr(name), Addr(set), 1, 0}));
   ASSERT_EQ(SimGame().sounds.size(), 1u);
   EXPECT_EQ(SimGame().sounds[0].name, "SELECT");
-  EXPECT_EQ(SimGame().sounds[0].soundSet, "HUD_FRONTEND_DEFAULT_SOUNDSET");
+  EXPECT_EQ(SimGame().sounds[0].soundSet, "HUD_SHOP_SOUNDSET");
+  EXPECT_EQ(SimGame().sounds[0].flag, 1);
+  EXPECT_TRUE(SimGame().sounds[0].heard);
+}
+
+// Only pairs the game has are heard: the names of another game are taken
+// without complaint and play nothing.
+TEST_F(HostNatives, OnlySoundsTheGameHasAreHeard) {
+  PlayFrontendSound("SELECT", "HUD_FRONTEND_DEFAULT_SOUNDSET");
+  PlayFrontendSound("TOGGLE_ON", "HUD_FRONTEND_DEFAULT_SOUNDSET");
+  PlayFrontendSound("JOURNAL_WRITE", "HUD_FRONTEND_DEFAULT_SOUNDSET");
+  PlayFrontendSound("BACK", "HUD_SHOP_SOUNDSET");
+  PlayFrontendSound("nav_left", "pause_menu_soundset");  // the game hashes names without case
+  PlayFrontendSound("BACK", "PAUSE_MENU_SOUNDSET");
+  std::vector<bool> heard;
+  for (const SoundPlayed& sound : SimGame().sounds) heard.push_back(sound.heard);
+  EXPECT_EQ(heard, (std::vector<bool>{false, false, true, true, true, false}));
+}
+
+// The style natives: (scale, scale) as float bit patterns, then r, g, b, a;
+// a text takes the style in effect when it is drawn, not when it is rendered.
+TEST_F(HostNatives, StyleNativesSetTheSharedStyleThatADrawTakes) {
+  SetTextScale(0.5f, 0.75f);
+  SetTextColor(255, 128, 0, 200);
+  DrawScreenText(0.5f, 0.5f, "styled");
+  SetTextScale(0.2f, 0.2f);
+  const auto natives = RecordedNatives();
+  ASSERT_EQ(natives.size(), 5u);
+  EXPECT_EQ(natives[0].hash, 0xA1253A3C870B6843ull);
+  EXPECT_EQ(natives[0].pushed, (std::vector<std::uint64_t>{Bits(0.5f), Bits(0.75f)}));
+  EXPECT_EQ(natives[1].hash, 0x16FA5CE47F184F1Eull);
+  EXPECT_EQ(natives[1].pushed, (std::vector<std::uint64_t>{255, 128, 0, 200}));
+  scriptWait(0);
+  ASSERT_EQ(SimGame().texts.size(), 1u);
+  EXPECT_EQ(SimGame().texts[0].style, (TextStyle{0.5f, 0.75f, 255, 128, 0, 200}));
+  EXPECT_EQ(SimGame().textStyle.xScale, 0.2f);
 }
 
 TEST_F(HostNatives, DrawMakesATextHandleThenDrawsItWithFloatBitPatterns) {

@@ -85,6 +85,61 @@ TEST(SettingsLine, SoundValues) {
   }
 }
 
+// TextScale: the float form, above 0 and at most 2. 0 means the line is an
+// invalid setting.
+TEST(SettingsLine, TextScaleValues) {
+  struct Case {
+    const char* line;
+    float scale;
+  };
+  for (const Case& c : {Case{"TextScale=0.5", 0.5f}, Case{"TextScale = 2 ", 2.0f}, Case{"TextScale=.35", 0.35f},
+                        Case{"TextScale=1e-3", 0.001f}, Case{"TextScale=2.0000001", 2.0f},
+                        Case{"TextScale=0.6 big", 0.6f}, Case{"TextScale=0", 0}, Case{"TextScale=-0.5", 0},
+                        Case{"TextScale=2.001", 0}, Case{"TextScale=3", 0}, Case{"TextScale=big", 0},
+                        Case{"TextScale=", 0}, Case{"TextScale", 0}, Case{"TextScale=nan", 0},
+                        Case{"TextScale=1e50", 0}}) {
+    const SettingsLine effect = ReadSettingsLine(c.line);
+    EXPECT_EQ(effect.key, SettingsKey::TextScale) << c.line;
+    if (c.scale == 0) {
+      EXPECT_EQ(effect.verdict, LineVerdict::InvalidSetting) << c.line;
+    } else {
+      ASSERT_EQ(effect.verdict, LineVerdict::OptionSet) << c.line;
+      EXPECT_EQ(effect.real, c.scale) << c.line;
+    }
+  }
+}
+
+// TextColor: R,G,B or R,G,B,A, decimal 0-255 with blanks around each;
+// alpha 255 when left out.
+TEST(SettingsLine, TextColorValues) {
+  struct Case {
+    const char* line;
+    bool valid;
+    TextColor color;
+  };
+  for (const Case& c : {Case{"TextColor=255,128,0", true, {255, 128, 0, 255}},
+                        Case{"TextColor=10,20,30,40", true, {10, 20, 30, 40}},
+                        Case{"TextColor = 0 , 0,\t0 , 0 \r", true, {0, 0, 0, 0}},
+                        Case{"TextColor=007,255,255", true, {7, 255, 255, 255}},
+                        Case{"TextColor=256,0,0", false, {}}, Case{"TextColor=0,0,0,256", false, {}},
+                        Case{"TextColor=255,255", false, {}}, Case{"TextColor=255", false, {}},
+                        Case{"TextColor=1,2,3,4,5", false, {}}, Case{"TextColor=1,,3", false, {}},
+                        Case{"TextColor=1,2,3,", false, {}}, Case{"TextColor= , , ", false, {}},
+                        Case{"TextColor=", false, {}}, Case{"TextColor", false, {}},
+                        Case{"TextColor=-1,0,0", false, {}}, Case{"TextColor=+1,0,0", false, {}},
+                        Case{"TextColor=1 0,0,0", false, {}}, Case{"TextColor=white", false, {}},
+                        Case{"TextColor=0x10,0,0", false, {}}, Case{"TextColor=1.5,0,0", false, {}},
+                        Case{"TextColor=0000255,0,0", true, {255, 0, 0, 255}},
+                        Case{"TextColor=99999999999999999999,0,0", false, {}}}) {
+    const SettingsLine effect = ReadSettingsLine(c.line);
+    EXPECT_EQ(effect.key, SettingsKey::TextColor) << c.line;
+    EXPECT_EQ(effect.verdict, c.valid ? LineVerdict::OptionSet : LineVerdict::InvalidSetting) << c.line;
+    if (c.valid) {
+      EXPECT_EQ(effect.color, c.color) << c.line;
+    }
+  }
+}
+
 TEST(KeyNames, AreWrittenAsTheTableWritesThem) {
   for (const auto& [code, name] : std::vector<std::pair<std::uint32_t, std::string>>{
            {0x70, "F1"}, {0x87, "F24"}, {0x63, "NumPad3"}, {0x21, "PageUp"}, {0x22, "PageDown"}, {0x41, "A"},

@@ -27,7 +27,7 @@ TEST_F(SimulateTool, DefaultSessionWithTheKeysOfTheWorkedSequence) {
       {82120, "glide 12:00 -> 18:00, until 84.220 s (2.100 s)"},
       {90000, "F2 released: accepted, clock paused (cycling off)"},
       {90012, "game clock paused"},
-      {90012, "sound TOGGLE_ON (HUD_FRONTEND_DEFAULT_SOUNDSET)"},
+      {90012, "sound BACK (HUD_SHOP_SOUNDSET), heard"},
       {90400, "F2 released: dropped, within 500 ms of the last action (at 90.012 s)"},
       {91000, "F2 released: accepted, clock running again"},
       {91004, "time.log: Time unpaused with F2 at 91004"},
@@ -97,6 +97,17 @@ TEST_F(SimulateTool, ConfiguredKeysAndOtherKeysAreNamed) {
   EXPECT_TRUE(HasEvent(*result, 30000, "F1 released: not one of the plug-in's keys (cycle: F5, pause: F2)"));
   EXPECT_TRUE(HasEvent(*result, 40000, "PageUp released: not one of the plug-in's keys (cycle: F5, pause: F2)"));
   EXPECT_TRUE(HasEvent(*result, 22100, "time.log: Time cycle enabled at 6:00 with F5 at 22100"));
+}
+
+// The sounds of an older design's names play nothing in this game: said so.
+TEST_F(SimulateTool, SoundsTheGameLacksAreNotHeard) {
+  WriteFileBytes("old.ini", "SoundSet=HUD_FRONTEND_DEFAULT_SOUNDSET\nPauseSound=TOGGLE_ON\nCycleSound=JOURNAL_WRITE\n");
+  std::string error;
+  const auto result = Simulate({"--ini", "old.ini", "--keys", "F1@20s,F2@30s", "--for", "30s"}, error);
+  ASSERT_TRUE(result) << error;
+  EXPECT_TRUE(HasEvent(*result, 22100, "sound JOURNAL_WRITE (HUD_FRONTEND_DEFAULT_SOUNDSET), heard"));
+  EXPECT_TRUE(HasEvent(*result, 30004, "sound TOGGLE_ON (HUD_FRONTEND_DEFAULT_SOUNDSET), not heard: not a sound the "
+                                       "game is known to play"));
 }
 
 TEST_F(SimulateTool, PressesAfterTheEndAreWarnedOf) {

@@ -101,15 +101,23 @@ void CheckDuration(CheckReport& report, std::size_t number, std::int32_t ms) {
 
 void CheckNumberOption(CheckReport& report, std::size_t number, const SettingsLine& effect) {
   const std::string name(SettingsKeyName(effect.key));
-  const bool isFloat = effect.key == SettingsKey::TextX || effect.key == SettingsKey::TextY;
+  const bool isPosition = effect.key == SettingsKey::TextX || effect.key == SettingsKey::TextY;
+  const bool isFloat = isPosition || effect.key == SettingsKey::TextScale;
   if (effect.trailingText) {
     report.Warning(number, "text after the number is ignored: " + name + " reads as " +
                                (isFloat ? FloatText(effect.real) : std::to_string(effect.integer)));
   }
   if (effect.key == SettingsKey::CycleInterval) CheckInterval(report, number, effect.integer);
   if (effect.key == SettingsKey::DisplayDuration) CheckDuration(report, number, effect.integer);
-  if (isFloat && !(effect.real >= 0.0f && effect.real <= 1.0f)) {
+  if (isPosition && !(effect.real >= 0.0f && effect.real <= 1.0f)) {
     report.Warning(number, name + " " + FloatText(effect.real) + " is outside 0 to 1: the text is drawn off the screen");
+  }
+}
+
+void CheckColorOption(CheckReport& report, std::size_t number, const SettingsLine& effect) {
+  report.Note(number, "banner and notices are drawn in red, green, blue, alpha " + ColorText(effect.color));
+  if (effect.color.alpha == 0) {
+    report.Warning(number, "alpha 0 is fully transparent: banner and notices are drawn but cannot be seen");
   }
 }
 
@@ -147,6 +155,11 @@ void CheckInvalidOption(CheckReport& report, std::size_t number, std::string_vie
                  "End, PageUp, PageDown, or a code 1-254)";
   } else if (IsTextKey(effect.key)) {
     why = name + " value is not a sound name (1 to 63 letters, digits or '_'; empty turns it off)";
+  } else if (effect.key == SettingsKey::TextScale) {
+    why = name + " value is not a text size the plug-in can use (a number above 0 and at most 2; 0.5 is the "
+                 "default)";
+  } else if (effect.key == SettingsKey::TextColor) {
+    why = name + " value is not a colour (R,G,B or R,G,B,A: whole numbers 0 to 255, as in 255,200,0)";
   }
   report.Error(number, why + "; the line is skipped and the option keeps its value; " + LogQuote(effect, line));
 }
@@ -165,6 +178,8 @@ void CheckOption(CheckReport& report, KeysSeen& seen, std::string_view line, std
     CheckKeyOption(report, number, effect);
   } else if (IsTextKey(effect.key)) {
     CheckSoundOption(report, number, effect);
+  } else if (effect.key == SettingsKey::TextColor) {
+    CheckColorOption(report, number, effect);
   } else {
     CheckNumberOption(report, number, effect);
   }
@@ -228,6 +243,11 @@ std::string LogQuote(const SettingsLine& effect, std::string_view line) {
   std::string text = Printable(SkippedLineLogText(effect, line, 0));
   text.pop_back();  // the tick 0
   return "time.log gets \"" + text + "<tick>\"";
+}
+
+std::string ColorText(const TextColor& color) {
+  return std::to_string(color.red) + "," + std::to_string(color.green) + "," + std::to_string(color.blue) + "," +
+         std::to_string(color.alpha);
 }
 
 std::string FloatText(float value) {

@@ -43,6 +43,8 @@ std::string LogQuote(const SettingsLine& effect, std::string_view line);
 
 // A float as check shows it.
 std::string FloatText(float value);
+// A colour as TextColor writes it: "R,G,B,A".
+std::string ColorText(const TextColor& color);
 
 // What check says of one line of the file.
 void CheckLine(CheckReport& report, KeysSeen& seen, std::string_view line, std::size_t number,

@@ -180,7 +180,9 @@ void ReadGameRecords(Session& s) {
     if (!p.flag && pausedNow) s.result.paused.back().untilMs = at;
   }
   for (const SoundPlayed& sound : game.sounds) {
-    Add(s, s.clock.At(sound.tick), Rank::Sound, "sound " + sound.name + " (" + sound.soundSet + ")");
+    Add(s, s.clock.At(sound.tick), Rank::Sound,
+        "sound " + sound.name + " (" + sound.soundSet + ")" +
+            (sound.heard ? ", heard" : ", not heard: not a sound the game is known to play"));
   }
   for (const TextDrawn& t : game.texts) {
     if (s.noticeOpen && t.text == s.notice.text) {

@@ -5,10 +5,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
 
+#include "host/game_sounds.h"
 #include "settings/file_open.h"
 #include "settings/settings_loader.h"
 #include "tools/check_report.h"
@@ -88,8 +90,44 @@ void PrintSummary(std::ostream& out, const Settings& s, bool presetsFromFile, co
   out << "  CycleInterval:   " << interval << Origin(seen, SettingsKey::CycleInterval) << '\n';
   out << "  TextX:           " << FloatText(s.textX) << Origin(seen, SettingsKey::TextX) << '\n';
   out << "  TextY:           " << FloatText(s.textY) << Origin(seen, SettingsKey::TextY) << '\n';
+  out << "  TextScale:       " << FloatText(s.textScale) << Origin(seen, SettingsKey::TextScale) << '\n';
+  out << "  TextColor:       " << ColorText(s.textColor) << Origin(seen, SettingsKey::TextColor) << '\n';
   out << "  DisplayDuration: " << s.displayDurationMs << " ms" << Origin(seen, SettingsKey::DisplayDuration) << '\n';
   PrintKeysAndSounds(out, s, seen);
+}
+
+// The sound pairs the game is known to play: "SET (NAME NAME ...), ...".
+std::string KnownSoundsText() {
+  std::string text;
+  for (const SoundSetSounds& row : kKnownSounds) {
+    text += (text.empty() ? "" : ", ") + std::string(row.set) + " (";
+    bool first = true;
+    for (std::string_view name : row.names) {
+      if (name.empty()) continue;
+      text += (first ? "" : " ") + std::string(name);
+      first = false;
+    }
+    text += ")";
+  }
+  return text;
+}
+
+// A sound in effect that the game is not known to play: the player most
+// likely hears nothing. Told at the last line that chose it.
+void CheckSoundsInEffect(CheckReport& report, const Settings& s, const KeysSeen& seen) {
+  if (s.soundSet.text[0] == '\0') return;
+  bool told = false;
+  const auto check = [&](const SoundName& sound, SettingsKey key, const char* what) {
+    if (sound.text[0] == '\0' || IsKnownSound(sound.text, s.soundSet.text)) return;
+    const std::size_t line = std::max(seen.line[static_cast<std::size_t>(key)],
+                                      seen.line[static_cast<std::size_t>(SettingsKey::SoundSet)]);
+    report.Warning(line, std::string("the game is not known to play ") + sound.text + " of " + s.soundSet.text +
+                             " (the " + what + "): the player most likely hears nothing" +
+                             (told ? "" : "; the pairs it is known to play: " + KnownSoundsText()));
+    told = true;
+  };
+  check(s.cycleSound, SettingsKey::CycleSound, "sound of cycling");
+  check(s.pauseSound, SettingsKey::PauseSound, "sound of pause and resume");
 }
 
 void ReportKeyClash(CheckReport& report, const KeyClash& clash) {
@@ -129,6 +167,7 @@ int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostrea
   CheckEndOfFileByte(report, options, load);
   CheckNothingRead(report, load, sawKey, sawNul);
   ReportKeyClash(report, load.keyClash);
+  CheckSoundsInEffect(report, settings, seen);
   if (!options.quiet) {
     if (report.errors + report.warnings > 0) out << '\n';
     PrintSummary(out, settings, load.presetsFromFile, seen);

@@ -104,10 +104,13 @@ void standin_keyboardHandlerUnregister(KeyboardCallback handler) {
 void NoteRendered(std::size_t textsBefore) {
   for (std::size_t i = textsBefore; i < g.game.texts.size(); ++i) {
     const TextDrawn& t = g.game.texts[i];
-    std::uint32_t x, y;
+    std::uint32_t x, y, xScale, yScale;
     std::memcpy(&x, &t.x, 4);
     std::memcpy(&y, &t.y, 4);
-    Note("draw %" PRIu64 " %08x %08x %s", t.frame, x, y, t.text.c_str());
+    std::memcpy(&xScale, &t.style.xScale, 4);
+    std::memcpy(&yScale, &t.style.yScale, 4);
+    Note("draw %" PRIu64 " %08x %08x %d %d %d %d %08x %08x %s", t.frame, xScale, yScale, t.style.red,
+         t.style.green, t.style.blue, t.style.alpha, x, y, t.text.c_str());
   }
 }
 
@@ -144,19 +147,25 @@ std::uint64_t* standin_nativeCall() {
   switch (entry->id) {
     case NativeId::SetClockTime: Note("set %d %d %d", g.game.hour, g.game.minute, g.game.second); break;
     case NativeId::PauseClock: Note("pause %d", g.game.pauseSettings.back().flag); break;
-    case NativeId::PlaySoundFrontend:
-      Note("sound %s %s", g.game.sounds.back().name.c_str(), g.game.sounds.back().soundSet.c_str());
+    case NativeId::PlaySoundFrontend: {
+      const SoundPlayed& sound = g.game.sounds.back();
+      Note("sound %s %s %d %s", sound.name.c_str(), sound.soundSet.c_str(), sound.flag,
+           sound.heard ? "heard" : "unheard");
       break;
+    }
     default: break;
   }
   return result;
 }
 
 // hourvane_wine_host RECORDING DURATION_MS [--frame MS] [--lock-log]
-//                     [--key CODE@MS]...  (in the working folder beside Hourvane.asi)
+//                     [--foreign-style] [--key CODE@MS]...
+// (in the working folder beside Hourvane.asi). --foreign-style runs another
+// mod's script before ours each frame, setting its own text style.
 __declspec(dllexport) int StandInMain(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s RECORDING DURATION_MS [--frame MS] [--lock-log] [--key CODE@MS]...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s RECORDING DURATION_MS [--frame MS] [--lock-log] [--foreign-style] [--key CODE@MS]...\n",
+                 argv[0]);
     return 2;
   }
   g.out = std::fopen(argv[1], "wb");
@@ -170,6 +179,9 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
       frameMs = std::strtoul(argv[++i], nullptr, 10);
     } else if (std::strcmp(argv[i], "--lock-log") == 0) {
       lockLog = true;
+    } else if (std::strcmp(argv[i], "--foreign-style") == 0) {
+      g.game.foreignScript = true;
+      GameRunOtherScripts(g.game);
     } else if (std::strcmp(argv[i], "--key") == 0 && i + 1 < argc) {
       char* at = nullptr;
       const DWORD code = std::strtoul(argv[++i], &at, 0);
