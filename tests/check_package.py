@@ -26,7 +26,8 @@ with zipfile.ZipFile(zip_path) as z:
         for needed in ("ScriptHookRDR2", "F1", "F2", "CycleInterval", "DisplayDuration", "milliseconds",
                        "seconds", "time.log", "byte-order mark", "case-sensitive", "game's own folder",
                        "Troubleshooting", "hourvane.exe", "CycleKey", "PauseKey", "SoundSet", "HUD_PLAYER_MENU",
-                       "Hourvane.asi.txt", "second preset"):
+                       "Hourvane.asi.txt", "second preset", "TextScale", "TextColor",
+                       "HUD_SHOP_SOUNDSET"):
             if needed.lower() not in readme.lower():
                 failures.append(f"README.txt does not mention {needed}")
 for f in failures:

@@ -1,5 +1,5 @@
 // Any bytes as Hourvane.ini: the loader must come back with at least one
-// valid preset and usable options, and write only well-formed lines to
+// valid preset and usable options (a text scale within its range), and write only well-formed lines to
 // time.log; keys are two distinct codes and sounds names the game takes;
 // `hourvane check` must read the same file to the same settings. Built as a
 // libFuzzer target, and with replay_main.cpp as a plain
@@ -60,8 +60,11 @@ std::vector<std::string> ExpectedSummaryLines(const Settings& settings) {
   char cycleKey[kKeyNameCapacity], pauseKey[kKeyNameCapacity];
   FormatKeyName(settings.cycleKey, cycleKey);
   FormatKeyName(settings.pauseKey, pauseKey);
+  const TextColor& color = settings.textColor;
   return {presets, interval, "\n  DisplayDuration: " + std::to_string(settings.displayDurationMs) + " ms",
-          std::string("\n  CycleKey:        ") + cycleKey, std::string("\n  PauseKey:        ") + pauseKey};
+          std::string("\n  CycleKey:        ") + cycleKey, std::string("\n  PauseKey:        ") + pauseKey,
+          "\n  TextColor:       " + std::to_string(color.red) + "," + std::to_string(color.green) + "," +
+              std::to_string(color.blue) + "," + std::to_string(color.alpha)};
 }
 
 // Sound names as the loader must leave them: 0 to 63 letters, digits, "_".
@@ -117,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (!std::isfinite(settings.textX) || !std::isfinite(settings.textY)) Fail("text position not finite");
+  if (!(settings.textScale > 0.0f && settings.textScale <= kMaxTextScale)) Fail("text scale out of range");
   if (settings.cycleKey == settings.pauseKey) Fail("both actions on one key");
   for (std::uint32_t key : {settings.cycleKey, settings.pauseKey}) {
     if (key < 1 || key > 254) Fail("a key code out of range", std::to_string(key));

@@ -43,6 +43,8 @@ constexpr std::uint32_t kGlideSteps = 21;  // settings on the way; one more land
 constexpr std::uint32_t kGlideStepMs = 100;
 constexpr std::uint32_t kGlideMs = kGlideSteps * kGlideStepMs;
 const std::string kBanner = "Hourvane v" HOURVANE_VERSION " loaded! F1: Cycle, F2: Pause";
+// Every text in our default style: half size, opaque white.
+constexpr TextStyle kOwnStyle{0.5f, 0.5f, 255, 255, 255, 255};
 
 std::size_t LiveHeapBytes() {
 #ifdef HOURVANE_ASAN
@@ -91,7 +93,9 @@ class SoakRun {
   explicit SoakRun(const SoakCase& c) : case_(c), rng_(c.seed) {}
 
   void Run() {
-    SimReset({.startTick = kStartTick, .frameMs = 16, .clockHour = 9, .clockMinute = 41});
+    // Another mod's script sets its own text style every frame, as in a
+    // game with other mods installed.
+    SimReset({.startTick = kStartTick, .frameMs = 16, .clockHour = 9, .clockMinute = 41, .foreignScript = true});
     ClearKeyStateTable();
     DllMain(reinterpret_cast<ModuleHandle>(0x5000), 1, nullptr);
     bannerStart_ = Tick(0);
@@ -258,7 +262,7 @@ class SoakRun {
       paused_ = !paused_;
       expect.pauses.push_back({Tick(now), paused_ ? 1 : 0});
       if (paused_) cycling_ = false;
-      Announce(expect, now, paused_ ? "Time paused!" : "Time unpaused!", "TOGGLE_ON",
+      Announce(expect, now, paused_ ? "Time paused!" : "Time unpaused!", "BACK",
                paused_ ? "Time paused with F2" : "Time unpaused with F2");
     }
     if (cycling_ && !paused_ && static_cast<std::uint32_t>(Tick(now) - lastAction_) > case_.intervalMs) {
@@ -319,7 +323,7 @@ class SoakRun {
     for (std::size_t i = 0; i < expect.sounds.size(); ++i) {
       const SoundPlayed& s = game.sounds[i];
       if (s.tick != expect.sounds[i].first || s.name != expect.sounds[i].second ||
-          s.soundSet != "HUD_FRONTEND_DEFAULT_SOUNDSET") {
+          s.soundSet != "HUD_SHOP_SOUNDSET" || !s.heard || s.flag != 1) {
         Fail("a sound differs: " + s.name);
       }
     }
@@ -327,7 +331,7 @@ class SoakRun {
     for (std::size_t i = 0; i < expect.draws.size(); ++i) {
       const TextDrawn& t = game.texts[i];
       if (t.tick != expect.draws[i].first || t.text != expect.draws[i].second || t.x != case_.textX ||
-          t.y != case_.textY) {
+          t.y != case_.textY || !(t.style == kOwnStyle)) {
         Fail("a drawn text differs: \"" + t.text + "\"");
       }
     }

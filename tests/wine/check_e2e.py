@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the real Hourvane.asi under Wine with the stand-in hook and checks what
-a player would see: registration, the glide, notices, sounds, the pause, the
-log file's bytes, and unregistration at unload.
+a player would see: registration, the glide, notices in our own text style
+while another mod sets its own every frame, sounds the game has, the pause,
+the log file's bytes, and unregistration at unload.
 
 usage: check_e2e.py WINDOWS_BUILD_DIR SETTINGS_FIXTURE
 """
@@ -17,7 +18,9 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from check_report import Checks  # noqa: E402
 
-SOUND_SET = "HUD_FRONTEND_DEFAULT_SOUNDSET"
+SOUND_SET = "HUD_SHOP_SOUNDSET"
+# Our text style as the game renders it: scale bits twice, then r g b a.
+OWN_STYLE = "3f000000 3f000000 255 255 255 255"  # 0.5, opaque white
 BANNER = "Hourvane v1.3 loaded! F1: Cycle, F2: Pause"
 X_BITS, Y_BITS = "3e800000", "3f4ccccd"  # 0.25 and 0.8 as floats
 EARLIER = b"from an earlier run\r\n"
@@ -104,7 +107,7 @@ def check_lifecycle(lines):
 
 
 def check_session(build, fixture):
-    lines, log, work = run_host(build, fixture, ["9500", "--frame", "10",
+    lines, log, work = run_host(build, fixture, ["9500", "--frame", "10", "--foreign-style",
                                                  "--key", "0x70@1000", "--key", "0x71@7500", "--key", "0x71@8500"])
     if lines is None:
         return
@@ -124,7 +127,16 @@ def check_session(build, fixture):
     # through _BG_DISPLAY_TEXT: the old _DISPLAY_TEXT draws nothing on the
     # builds players run, so a "draw" line above means the text reached the
     # game's screen.
+    styles = {" ".join(d.split()[1:7]) for _, d in draws}
+    check(styles == {OWN_STYLE}, f"every text is rendered in our style, not the other mod's: {styles}")
+
     natives = [d for _, k, d in lines if k == "native"]
+    kinds = [n.split()[0] for n in natives if n.split()[0] in
+             ("a1253a3c870b6843", "16fa5ce47f184f1e", "fa925ac00eb830b9", "16794e044c9efb58")]
+    check(kinds == ["a1253a3c870b6843", "16fa5ce47f184f1e", "fa925ac00eb830b9", "16794e044c9efb58"] * len(draws),
+          "scale, colour, text and draw natives, in this order, for every text")
+    check(all(n.split()[2:4] == ["000000003f000000"] * 2 for n in natives if n.startswith("a1253a3c870b6843 2 ")),
+          "the scale native gets (0.5, 0.5) as float bit patterns")
     creates = [n for n in natives if n.startswith("fa925ac00eb830b9 3 000000000000000a ")]
     draws_raw = [n for n in natives if n.startswith("16794e044c9efb58 3 ")]
     check(not any(n.startswith("d79334a4bb99bad1 ") for n in natives), "the old display native is never called")
@@ -146,7 +158,8 @@ def check_session(build, fixture):
     check(waits.count("100") == 42 and set(waits) == {"0", "100"}, "21 waits of 100 ms per glide, otherwise 0")
 
     sounds = [d for _, d in of(lines, "sound")]
-    check(sounds == [f"SELECT {SOUND_SET}"] * 2 + [f"TOGGLE_ON {SOUND_SET}"] * 2, f"sounds: {sounds}")
+    check(sounds == [f"SELECT {SOUND_SET} 1 heard"] * 2 + [f"BACK {SOUND_SET} 1 heard"] * 2,
+          f"sounds the game has, each heard: {sounds}")
     check([d for _, d in of(lines, "pause")] == ["1", "0"], "F2 pauses, then resumes the clock")
     notice = [t for t, d in draws if d.endswith(f"{X_BITS} {Y_BITS} Time cycle toggled to 21:45!")]
     check(bool(notice) and notice[0] >= set_ticks[21], "the F1 notice is drawn after the glide at TextX/TextY")
@@ -174,23 +187,25 @@ def check_locked_log(build, fixture):
     check(of(lines, "lock")[0][1] == "held", "time.log is held open without write sharing")
     check(log == EARLIER, f"a locked time.log is left as it was: {log!r}")
     check([d for _, d in of(lines, "pause")] == ["1"], "the pause still happens")
-    check([d for _, d in of(lines, "sound")] == [f"TOGGLE_ON {SOUND_SET}"], "its sound still plays")
+    check([d for _, d in of(lines, "sound")] == [f"BACK {SOUND_SET} 1 heard"], "its sound still plays")
     check(any(d.endswith("Time paused!") for _, d in of(lines, "draw")), "its notice is still drawn")
     check_lifecycle(lines)
     shutil.rmtree(work, ignore_errors=True)
 
 
 CONFIGURED = (b"CycleKey=F5\r\nPauseKey = numpad3\r\nSoundSet=HUD_PLAYER_MENU\r\nPauseSound=\r\n"
-              b"Time1=6,30\r\nTime2=21,45\r\n")
+              b"Time1=6,30\r\nTime2=21,45\r\nTextScale=0.35\r\nTextColor=255, 200, 0\r\n")
 
 
 def check_configured_keys(build):
-    """Keys and sounds from the settings file, in the real DLL: F1 does
-    nothing, F5 cycles, NumPad3 pauses without a sound."""
+    """Keys, sounds and text style from the settings file, in the real DLL:
+    F1 does nothing, F5 cycles, NumPad3 pauses without a sound, every text is
+    drawn at scale 0.35 in orange while another mod sets its own style."""
     with tempfile.NamedTemporaryFile("wb", suffix=".ini", delete=False) as f:
         f.write(CONFIGURED)
         ini = f.name
-    lines, log, work = run_host(build, ini, ["6500", "--frame", "10", "--key", "0x70@1000", "--key", "0x74@1600",
+    lines, log, work = run_host(build, ini, ["6500", "--frame", "10", "--foreign-style",
+                                             "--key", "0x70@1000", "--key", "0x74@1600",
                                              "--key", "0x63@5000"])
     os.remove(ini)
     if lines is None:
@@ -200,7 +215,10 @@ def check_configured_keys(build):
     banner = "Hourvane v1.3 loaded! F5: Cycle, NumPad3: Pause"
     check(bool(draws) and draws[0].endswith(banner), f"the banner names the configured keys: {draws[:1]}")
     sounds = [d for _, d in of(lines, "sound")]
-    check(sounds == ["SELECT HUD_PLAYER_MENU"], f"F5 sounds from the configured set, the pause not at all: {sounds}")
+    check(sounds == ["SELECT HUD_PLAYER_MENU 1 heard"],
+          f"F5 sounds from the configured set, the pause not at all: {sounds}")
+    styles = {" ".join(d.split()[1:7]) for d in draws}
+    check(styles == {"3eb33333 3eb33333 255 200 0 255"}, f"every text in the configured style: {styles}")
     check([d for _, d in of(lines, "pause")] == ["1"], "NumPad3 pauses the clock")
     pattern = (re.escape(EARLIER) + rb"Time cycle enabled at 21:45 with F5 at \d+\r\n"
                rb"Time paused with NumPad3 at \d+\r\n\Z")
