@@ -1,16 +1,6 @@
 # Native (Linux) build: the plug-in's portable code against the simulated
 # hook, the tests, the benchmarks and the hourvane tool.
-include(cmake/common_flags.cmake)
-include(cmake/sanitizers.cmake)
 
-add_library(hourvane_core STATIC ${HOURVANE_PORTABLE_SOURCES})
-target_include_directories(hourvane_core PUBLIC ${PROJECT_SOURCE_DIR})
-target_compile_definitions(hourvane_core PUBLIC HOURVANE_VERSION="${HOURVANE_VERSION}")
-hourvane_warnings(hourvane_core)
-
-add_library(hourvane_sim STATIC ${HOURVANE_SIM_SOURCES})
-target_include_directories(hourvane_sim PUBLIC ${PROJECT_SOURCE_DIR})
-hourvane_warnings(hourvane_sim)
 # The core calls the hook and the tick counter, which the sim defines.
 target_link_libraries(hourvane_core INTERFACE hourvane_sim)
 

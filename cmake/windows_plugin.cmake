@@ -1,6 +1,5 @@
 # Windows build: Hourvane.asi, a 64-bit DLL linked statically, importing only
 # KERNEL32, the C runtime and the script hook.
-include(cmake/common_flags.cmake)
 enable_language(RC)
 
 # The hook's import library, made from our own .def at build time.
@@ -14,29 +13,16 @@ add_custom_target(hook_import_lib DEPENDS ${HOOK_IMPORT_LIB})
 
 configure_file(host/version.rc.in ${CMAKE_CURRENT_BINARY_DIR}/version.rc @ONLY)
 
-add_library(Hourvane MODULE ${HOURVANE_PORTABLE_SOURCES} host/tick_counter_win.cpp
-            ${CMAKE_CURRENT_BINARY_DIR}/version.rc)
+add_library(Hourvane MODULE host/tick_counter_win.cpp ${CMAKE_CURRENT_BINARY_DIR}/version.rc)
 add_dependencies(Hourvane hook_import_lib)
 set_target_properties(Hourvane PROPERTIES PREFIX "" SUFFIX ".asi")
-target_include_directories(Hourvane PRIVATE ${PROJECT_SOURCE_DIR})
-target_compile_definitions(Hourvane PRIVATE HOURVANE_VERSION="${HOURVANE_VERSION}")
 hourvane_warnings(Hourvane)
 target_link_options(Hourvane PRIVATE -static -static-libgcc -static-libstdc++ -s)
-target_link_libraries(Hourvane PRIVATE ${HOOK_IMPORT_LIB})
+# The whole core: the C runtime's entry point reaches DllMain only by name.
+target_link_libraries(Hourvane PRIVATE -Wl,--whole-archive hourvane_core -Wl,--no-whole-archive ${HOOK_IMPORT_LIB})
 
-# hourvane.exe: the modder tool for Windows, on the simulated game like the
-# Linux one, linked statically so that no runtime DLL can be missing.
-add_executable(hourvane_exe ${HOURVANE_PORTABLE_SOURCES} ${HOURVANE_SIM_SOURCES} ${HOURVANE_TOOL_SOURCES}
-               tools/main_windows.cpp)
-set_target_properties(hourvane_exe PROPERTIES OUTPUT_NAME hourvane)
-target_include_directories(hourvane_exe PRIVATE ${PROJECT_SOURCE_DIR})
-target_compile_definitions(hourvane_exe PRIVATE HOURVANE_VERSION="${HOURVANE_VERSION}")
-hourvane_warnings(hourvane_exe)
-# mingw's g++ 12 reports a memcpy overlap inside std::string's operator+ that
-# cannot happen (GCC bug 105329); the native g++ 12 build keeps the warning.
-target_compile_options(hourvane_exe PRIVATE -Wno-restrict)
-target_link_options(hourvane_exe PRIVATE -static -static-libgcc -static-libstdc++ -s)
-target_link_libraries(hourvane_exe PRIVATE shell32)
+# hourvane.exe: the modder tool for Windows, from tools/.
+add_subdirectory(tools)
 
 # The release package: the plug-in, the tool, a sample settings file, the
 # player's guide.

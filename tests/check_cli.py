@@ -8,7 +8,7 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_report import Checks  # noqa: E402
+from test_checks import Checks  # noqa: E402
 
 tool = os.path.abspath(sys.argv[1])
 check = Checks()

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Includes only look down the layers: host <- log <- settings <- controller
-<- plugin. sim/ stands in for the hook, so it sees host/ only; tools/ may use
-everything but never the other way round.
+<- plugin. sim/ stands in for the hook, so it sees host/ only; tools/ (with
+its folders check/, simulate/, common/ and command/) may use everything but
+never the other way round.
 
 usage: check_layers.py SOURCE_ROOT
 """
@@ -10,7 +11,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_report import Checks  # noqa: E402
+from test_checks import Checks  # noqa: E402
 
 RANK = {"host": 0, "log": 1, "settings": 2, "controller": 3, "plugin": 4}
 # What each folder may include, besides its own files.
@@ -22,10 +23,12 @@ root = sys.argv[1]
 check = Checks()
 include = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/[^"]+"', re.M)
 for folder, allowed in sorted(ALLOWED.items()):
-    for name in sorted(os.listdir(os.path.join(root, folder))):
-        if not name.endswith((".h", ".cpp")):
-            continue
-        text = open(os.path.join(root, folder, name), encoding="utf-8").read()
-        upward = [target for target in include.findall(text) if target != folder and target not in allowed]
-        check(not upward, f"{folder}/{name} includes only lower layers: {upward}")
+    for where, _, names in sorted(os.walk(os.path.join(root, folder))):
+        for name in sorted(names):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            path = os.path.join(where, name)
+            text = open(path, encoding="utf-8").read()
+            upward = [target for target in include.findall(text) if target != folder and target not in allowed]
+            check(not upward, f"{os.path.relpath(path, root)} includes only lower layers: {upward}")
 check.finish()

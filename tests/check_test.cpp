@@ -2,8 +2,8 @@
 #include <sstream>
 
 #include "test_support.h"
-#include "tools/settings_check.h"
-#include "tools/tool_entry.h"
+#include "tools/check/check.h"
+#include "tools/command/command.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "test_support.h"
-#include "tools/session_preview.h"
+#include "tools/simulate/simulate.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "settings/key_names.h"
 #include "settings/settings_loader.h"
 #include "sim/sim_hook.h"
-#include "tools/settings_check.h"
-#include "tools/time_text.h"
+#include "tools/check/check.h"
+#include "tools/common/tool_text.h"
 
 namespace {
 

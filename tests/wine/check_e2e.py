@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from check_report import Checks  # noqa: E402
+from test_checks import Checks  # noqa: E402
 
 SOUND_SET = "HUD_SHOP_SOUNDSET"
 # Our text style as the game renders it: scale bits twice, then r g b a.

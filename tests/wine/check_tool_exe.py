@@ -12,7 +12,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from check_report import Checks  # noqa: E402
+from test_checks import Checks  # noqa: E402
 
 exe, linux, fixtures, prefix = (os.path.abspath(a) for a in sys.argv[1:5])
 check = Checks()

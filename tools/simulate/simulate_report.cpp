@@ -2,10 +2,9 @@
 // standard error, and the picture if asked for.
 #include <fstream>
 
-#include "tools/session_preview.h"
-#include "tools/svg_timeline.h"
-#include "tools/time_text.h"
-#include "tools/utf8_path.h"
+#include "tools/simulate/simulate.h"
+#include "tools/simulate/simulate_svg.h"
+#include "tools/common/tool_text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // `hourvane check`: reads the file through the plug-in's own loader loop and
 // reports on each line, then on the file as a whole, then the settings that
 // result.
-#include "tools/settings_check.h"
+#include "tools/check/check.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,9 +13,8 @@
 #include "host/game_sounds.h"
 #include "settings/file_open.h"
 #include "settings/settings_loader.h"
-#include "tools/check_report.h"
-#include "tools/time_text.h"
-#include "tools/utf8_path.h"
+#include "tools/check/check_report.h"
+#include "tools/common/tool_text.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "settings/key_names.h"
-#include "tools/session_preview.h"
-#include "tools/time_text.h"
+#include "tools/simulate/simulate.h"
+#include "tools/common/tool_text.h"
 
 namespace {
 

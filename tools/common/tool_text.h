@@ -1,7 +1,9 @@
-// Small text helpers shared by the tools.
+// Text helpers shared by the tools: times, keys, quoting, and file names in
+// UTF-8, the tools' encoding on every build.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,3 +18,9 @@ std::optional<std::uint64_t> ParseDuration(std::string_view text);
 std::string Printable(std::string_view text);
 // A key's name as the plug-in writes it ("F5", "NumPad3", "Key 192").
 std::string KeyText(std::uint32_t code);
+
+// A path from a name in UTF-8 (Windows would read a plain std::string in its
+// ANSI code page).
+inline std::filesystem::path PathFromUtf8(const std::string& name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}

@@ -14,9 +14,8 @@
 #include "plugin/module_entry.h"
 #include "settings/file_open.h"
 #include "sim/sim_hook.h"
-#include "tools/session_preview.h"
-#include "tools/time_text.h"
-#include "tools/utf8_path.h"
+#include "tools/simulate/simulate.h"
+#include "tools/common/tool_text.h"
 
 namespace {
 

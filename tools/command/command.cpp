@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/session_preview.h"
-#include "tools/settings_check.h"
-#include "tools/tool_entry.h"
+#include "tools/simulate/simulate.h"
+#include "tools/check/check.h"
+#include "tools/command/command.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "settings/settings_line.h"
-#include "tools/settings_check.h"
+#include "tools/check/check.h"
 
 struct CheckReport {
   const CheckOptions& options;

@@ -1,11 +1,11 @@
-#include "tools/svg_timeline.h"
+#include "tools/simulate/simulate_svg.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 
-#include "tools/time_text.h"
+#include "tools/common/tool_text.h"
 
 namespace {
 

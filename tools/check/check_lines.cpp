@@ -10,8 +10,8 @@
 #include "settings/key_names.h"
 #include "settings/number_forms.h"
 #include "settings/settings_line.h"
-#include "tools/check_report.h"
-#include "tools/time_text.h"
+#include "tools/check/check_report.h"
+#include "tools/common/tool_text.h"
 
 namespace {
 

@@ -4,6 +4,6 @@
 
 #include <string>
 
-#include "tools/session_preview.h"
+#include "tools/simulate/simulate.h"
 
 std::string SessionSvg(const PreviewOptions& options, const PreviewResult& result);

@@ -1,4 +1,4 @@
-#include "tools/time_text.h"
+#include "tools/common/tool_text.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/tool_entry.h"
+#include "tools/command/command.h"
 
 int main(int argc, char** argv) { return RunHourvane(std::vector<std::string>(argv + 1, argv + argc)); }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/tool_entry.h"
+#include "tools/command/command.h"
 
 namespace {
 
