@@ -9,44 +9,44 @@
 
 namespace {
 
-template <SettingsKey key>
-bool StartsWithKey(std::string_view line) {
+template <SettingName setting>
+bool StartsWithName(std::string_view line) {
   // A name of constant length: the comparison compiles to a few loads.
-  constexpr std::string_view name = SettingsKeyName(key);
+  constexpr std::string_view name = SettingNameText(setting);
   return line.size() >= name.size() && std::memcmp(line.data(), name.data(), name.size()) == 0;
 }
 
 // Most lines of a file are comments, blanks or other text: the first byte
-// settles them before any name is compared. No key name begins with another,
+// settles them before any name is compared. No setting name begins with another,
 // so the order within a letter does not matter.
-SettingsKey KeyOfLine(std::string_view line) {
-  if (!MayHoldKey(line)) return SettingsKey::None;
+SettingName SettingOfLine(std::string_view line) {
+  if (!MayHoldSettingName(line)) return SettingName::None;
   switch (line[0]) {
     case 'T':
-      if (StartsWithKey<SettingsKey::Time>(line)) return SettingsKey::Time;
-      if (StartsWithKey<SettingsKey::TextX>(line)) return SettingsKey::TextX;
-      if (StartsWithKey<SettingsKey::TextY>(line)) return SettingsKey::TextY;
-      if (StartsWithKey<SettingsKey::TextScale>(line)) return SettingsKey::TextScale;
-      if (StartsWithKey<SettingsKey::TextColor>(line)) return SettingsKey::TextColor;
+      if (StartsWithName<SettingName::Time>(line)) return SettingName::Time;
+      if (StartsWithName<SettingName::TextX>(line)) return SettingName::TextX;
+      if (StartsWithName<SettingName::TextY>(line)) return SettingName::TextY;
+      if (StartsWithName<SettingName::TextScale>(line)) return SettingName::TextScale;
+      if (StartsWithName<SettingName::TextColor>(line)) return SettingName::TextColor;
       break;
     case 'C':
-      if (StartsWithKey<SettingsKey::CycleInterval>(line)) return SettingsKey::CycleInterval;
-      if (StartsWithKey<SettingsKey::CycleKey>(line)) return SettingsKey::CycleKey;
-      if (StartsWithKey<SettingsKey::CycleSound>(line)) return SettingsKey::CycleSound;
+      if (StartsWithName<SettingName::CycleInterval>(line)) return SettingName::CycleInterval;
+      if (StartsWithName<SettingName::CycleKey>(line)) return SettingName::CycleKey;
+      if (StartsWithName<SettingName::CycleSound>(line)) return SettingName::CycleSound;
       break;
     case 'D':
-      if (StartsWithKey<SettingsKey::DisplayDuration>(line)) return SettingsKey::DisplayDuration;
+      if (StartsWithName<SettingName::DisplayDuration>(line)) return SettingName::DisplayDuration;
       break;
     case 'P':
-      if (StartsWithKey<SettingsKey::PauseKey>(line)) return SettingsKey::PauseKey;
-      if (StartsWithKey<SettingsKey::PauseSound>(line)) return SettingsKey::PauseSound;
+      if (StartsWithName<SettingName::PauseKey>(line)) return SettingName::PauseKey;
+      if (StartsWithName<SettingName::PauseSound>(line)) return SettingName::PauseSound;
       break;
     case 'S':
-      if (StartsWithKey<SettingsKey::SoundSet>(line)) return SettingsKey::SoundSet;
+      if (StartsWithName<SettingName::SoundSet>(line)) return SettingName::SoundSet;
       break;
     default: break;
   }
-  return SettingsKey::None;
+  return SettingName::None;
 }
 
 void ReadTime(std::string_view value, SettingsLine& out) {
@@ -88,12 +88,14 @@ bool IsSoundName(std::string_view name) {
   return true;
 }
 
-// A key or sound line. Without "=" it has no value: an invalid setting.
-void ReadTextOption(SettingsKey key, bool hasEquals, std::string_view value, SettingsLine& out) {
+// A key or sound line: the text after the first "=" with the number forms'
+// white space taken off both ends. Without "=" it has no value: an invalid
+// setting.
+void ReadTextOption(SettingName setting, bool hasEquals, std::string_view value, SettingsLine& out) {
   out.verdict = LineVerdict::InvalidSetting;
   if (!hasEquals) return;
   const std::string_view text = TrimBlanks(value);
-  if (key == SettingsKey::CycleKey || key == SettingsKey::PauseKey) {
+  if (setting == SettingName::CycleKey || setting == SettingName::PauseKey) {
     const auto code = ParseKeyName(text);
     if (!code) return;
     out.integer = static_cast<std::int32_t>(*code);
@@ -152,49 +154,49 @@ void CopySoundName(std::string_view name, SoundName& out) {
 
 SettingsLine ReadSettingsLine(std::string_view line) {
   SettingsLine out;
-  out.key = KeyOfLine(line);
-  if (out.key == SettingsKey::None) return out;
+  out.setting = SettingOfLine(line);
+  if (out.setting == SettingName::None) return out;
 
-  // Anything between the key and the first "=" is ignored. An option line
+  // Anything between the setting name and the first "=" is ignored. An option line
   // without "=" has the whole line as its value, which never reads as a number.
-  // The key's own letters hold no "=", and the "=" mostly follows them at
+  // The name's own letters hold no "=", and the "=" mostly follows them at
   // once: a plain scan from there beats a library call on such short runs.
-  std::size_t equals = SettingsKeyName(out.key).size();
+  std::size_t equals = SettingNameText(out.setting).size();
   while (equals < line.size() && line[equals] != '=') ++equals;
   if (equals == line.size()) equals = std::string_view::npos;
   const bool hasEquals = equals != std::string_view::npos;
   const std::string_view value = hasEquals ? line.substr(equals + 1) : line;
 
-  switch (out.key) {
-    case SettingsKey::Time:
+  switch (out.setting) {
+    case SettingName::Time:
       if (!hasEquals) {
         out.verdict = LineVerdict::TimeWithoutEquals;
       } else {
         ReadTime(value, out);
       }
       break;
-    case SettingsKey::CycleInterval:
-    case SettingsKey::DisplayDuration: {
+    case SettingName::CycleInterval:
+    case SettingName::DisplayDuration: {
       const auto parsed = ParseIntegerForm(value);
       out.integer = parsed.value;
       ReadOption(parsed, out);
       break;
     }
-    case SettingsKey::TextX:
-    case SettingsKey::TextY: {
+    case SettingName::TextX:
+    case SettingName::TextY: {
       const auto parsed = ParseFloatForm(value);
       out.real = parsed.value;
       ReadOption(parsed, out);
       break;
     }
-    case SettingsKey::CycleKey:
-    case SettingsKey::PauseKey:
-    case SettingsKey::SoundSet:
-    case SettingsKey::CycleSound:
-    case SettingsKey::PauseSound: ReadTextOption(out.key, hasEquals, value, out); break;
-    case SettingsKey::TextScale: ReadTextScale(value, out); break;
-    case SettingsKey::TextColor: ReadTextColor(hasEquals, value, out); break;
-    case SettingsKey::None: break;
+    case SettingName::CycleKey:
+    case SettingName::PauseKey:
+    case SettingName::SoundSet:
+    case SettingName::CycleSound:
+    case SettingName::PauseSound: ReadTextOption(out.setting, hasEquals, value, out); break;
+    case SettingName::TextScale: ReadTextScale(value, out); break;
+    case SettingName::TextColor: ReadTextColor(hasEquals, value, out); break;
+    case SettingName::None: break;
   }
   return out;
 }
@@ -218,25 +220,25 @@ void WithSkippedLineLog(const SettingsLine& effect, std::string_view line, Write
 }  // namespace
 
 void SetOption(const SettingsLine& effect, Settings& settings) {
-  switch (effect.key) {
-    case SettingsKey::CycleInterval:
+  switch (effect.setting) {
+    case SettingName::CycleInterval:
       // Seconds to milliseconds, modulo 2^32, in unsigned arithmetic.
       settings.cycleIntervalMs = static_cast<std::uint32_t>(effect.integer) * 1000u;
       break;
-    case SettingsKey::DisplayDuration:
+    case SettingName::DisplayDuration:
       settings.displayDurationMs = static_cast<std::uint32_t>(effect.integer);
       break;
-    case SettingsKey::TextX: settings.textX = effect.real; break;
-    case SettingsKey::TextY: settings.textY = effect.real; break;
-    case SettingsKey::CycleKey: settings.cycleKey = static_cast<std::uint32_t>(effect.integer); break;
-    case SettingsKey::PauseKey: settings.pauseKey = static_cast<std::uint32_t>(effect.integer); break;
-    case SettingsKey::SoundSet: CopySoundName(effect.text, settings.soundSet); break;
-    case SettingsKey::CycleSound: CopySoundName(effect.text, settings.cycleSound); break;
-    case SettingsKey::PauseSound: CopySoundName(effect.text, settings.pauseSound); break;
-    case SettingsKey::TextScale: settings.textScale = effect.real; break;
-    case SettingsKey::TextColor: settings.textColor = effect.color; break;
-    case SettingsKey::Time:
-    case SettingsKey::None: break;
+    case SettingName::TextX: settings.textX = effect.real; break;
+    case SettingName::TextY: settings.textY = effect.real; break;
+    case SettingName::CycleKey: settings.cycleKey = static_cast<std::uint32_t>(effect.integer); break;
+    case SettingName::PauseKey: settings.pauseKey = static_cast<std::uint32_t>(effect.integer); break;
+    case SettingName::SoundSet: CopySoundName(effect.text, settings.soundSet); break;
+    case SettingName::CycleSound: CopySoundName(effect.text, settings.cycleSound); break;
+    case SettingName::PauseSound: CopySoundName(effect.text, settings.pauseSound); break;
+    case SettingName::TextScale: settings.textScale = effect.real; break;
+    case SettingName::TextColor: settings.textColor = effect.color; break;
+    case SettingName::Time:
+    case SettingName::None: break;
   }
 }
 

@@ -9,7 +9,7 @@
 
 #include "settings/settings.h"
 
-enum class SettingsKey {
+enum class SettingName {
   None,
   Time,
   CycleInterval,
@@ -25,23 +25,17 @@ enum class SettingsKey {
   TextColor,
 };
 
-// The keys in the order they are tried; the first a line begins with takes it.
-// No name begins with another, so a line belongs to at most one key.
-inline constexpr SettingsKey kSettingsKeys[] = {
-    SettingsKey::Time,     SettingsKey::CycleInterval, SettingsKey::TextX,     SettingsKey::TextY,
-    SettingsKey::DisplayDuration, SettingsKey::CycleKey, SettingsKey::PauseKey, SettingsKey::SoundSet,
-    SettingsKey::CycleSound, SettingsKey::PauseSound, SettingsKey::TextScale, SettingsKey::TextColor};
-inline constexpr std::size_t kSettingsKeyCount = sizeof kSettingsKeys / sizeof kSettingsKeys[0];
-
-// The value of a key or sound line: the text after the first "=" with the
-// number forms' white space taken off both ends.
-constexpr bool IsTextKey(SettingsKey key) {
-  return key == SettingsKey::CycleKey || key == SettingsKey::PauseKey || key == SettingsKey::SoundSet ||
-         key == SettingsKey::CycleSound || key == SettingsKey::PauseSound;
-}
+// The setting names in the order they are tried; the first a line begins with
+// takes it. No name begins with another, so a line belongs to at most one
+// setting.
+inline constexpr SettingName kSettingNames[] = {
+    SettingName::Time,     SettingName::CycleInterval, SettingName::TextX,     SettingName::TextY,
+    SettingName::DisplayDuration, SettingName::CycleKey, SettingName::PauseKey, SettingName::SoundSet,
+    SettingName::CycleSound, SettingName::PauseSound, SettingName::TextScale, SettingName::TextColor};
+inline constexpr std::size_t kSettingNameCount = sizeof kSettingNames / sizeof kSettingNames[0];
 
 enum class LineVerdict {
-  Ignored,           // no key stands at the line's first byte
+  Ignored,           // no setting name stands at the line's first byte
   PresetAdded,       // a valid Time line
   TimeWithoutEquals, // Time line skipped silently: no "="
   TimeWithoutComma,  // Time line skipped silently: its value has no ","
@@ -58,39 +52,39 @@ constexpr bool IsLogged(LineVerdict verdict) {
 }
 
 struct SettingsLine {
-  SettingsKey key = SettingsKey::None;
+  SettingName setting = SettingName::None;
   LineVerdict verdict = LineVerdict::Ignored;
   TimePreset time{0, 0};        // PresetAdded and InvalidTime: the numbers read
-  std::int32_t integer = 0;     // OptionSet of CycleInterval, DisplayDuration; of a key: its code
+  std::int32_t integer = 0;     // OptionSet of CycleInterval, DisplayDuration; of CycleKey, PauseKey: the key code
   float real = 0.0f;            // OptionSet of TextX, TextY, TextScale; TextScale out of range: the number
   TextColor color;              // OptionSet of TextColor
   std::string_view text;        // OptionSet of a sound: the name (empty: off), in the line
   bool trailingText = false;    // a number was followed by other text
 };
 
-// The key names, in the order they are tried.
-constexpr std::string_view SettingsKeyName(SettingsKey key) {
-  switch (key) {
-    case SettingsKey::Time: return "Time";
-    case SettingsKey::CycleInterval: return "CycleInterval";
-    case SettingsKey::TextX: return "TextX";
-    case SettingsKey::TextY: return "TextY";
-    case SettingsKey::DisplayDuration: return "DisplayDuration";
-    case SettingsKey::CycleKey: return "CycleKey";
-    case SettingsKey::PauseKey: return "PauseKey";
-    case SettingsKey::SoundSet: return "SoundSet";
-    case SettingsKey::CycleSound: return "CycleSound";
-    case SettingsKey::PauseSound: return "PauseSound";
-    case SettingsKey::TextScale: return "TextScale";
-    case SettingsKey::TextColor: return "TextColor";
-    case SettingsKey::None: break;
+// The setting names as the file writes them.
+constexpr std::string_view SettingNameText(SettingName setting) {
+  switch (setting) {
+    case SettingName::Time: return "Time";
+    case SettingName::CycleInterval: return "CycleInterval";
+    case SettingName::TextX: return "TextX";
+    case SettingName::TextY: return "TextY";
+    case SettingName::DisplayDuration: return "DisplayDuration";
+    case SettingName::CycleKey: return "CycleKey";
+    case SettingName::PauseKey: return "PauseKey";
+    case SettingName::SoundSet: return "SoundSet";
+    case SettingName::CycleSound: return "CycleSound";
+    case SettingName::PauseSound: return "PauseSound";
+    case SettingName::TextScale: return "TextScale";
+    case SettingName::TextColor: return "TextColor";
+    case SettingName::None: break;
   }
   return {};
 }
 
-// Whether a key name may start the line: its first byte is the first letter
-// of a key. Most lines of a file (comments, blanks, sections) fail here.
-inline bool MayHoldKey(std::string_view line) {
+// Whether a setting name may start the line: its first byte is the first
+// letter of one. Most lines of a file (comments, blanks, sections) fail here.
+inline bool MayHoldSettingName(std::string_view line) {
   if (line.empty()) return false;
   const char first = line[0];
   return first == 'T' || first == 'C' || first == 'D' || first == 'P' || first == 'S';

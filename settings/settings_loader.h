@@ -38,7 +38,7 @@ struct LastKeyLine {
   std::size_t number = 0;
   std::string text;
   void Note(std::string_view line, std::size_t lineNumber, const SettingsLine& effect) {
-    const bool setsKey = effect.key == SettingsKey::CycleKey || effect.key == SettingsKey::PauseKey;
+    const bool setsKey = effect.setting == SettingName::CycleKey || effect.setting == SettingName::PauseKey;
     if (!setsKey || effect.verdict != LineVerdict::OptionSet) return;
     number = lineNumber;
     text.assign(line);
@@ -64,7 +64,7 @@ SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onL
     load.opened = true;
     // Inlined into the split loop: this runs once per line of the file.
     load.stop = ForEachSettingsLine(file, [&](std::string_view line, std::size_t number) __attribute__((always_inline)) {
-      const SettingsLine effect = MayHoldKey(line) ? ReadSettingsLine(line) : SettingsLine{};
+      const SettingsLine effect = MayHoldSettingName(line) ? ReadSettingsLine(line) : SettingsLine{};
       UpdateSettings(effect, settings);
       lastKeyLine.Note(line, number, effect);
       onLine(line, number, effect);

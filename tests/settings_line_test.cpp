@@ -8,22 +8,22 @@ namespace {
 TEST(SettingsLine, SaysWhatEachLineDoes) {
   struct Case {
     const char* line;
-    SettingsKey key;
+    SettingName setting;
     LineVerdict verdict;
     bool trailing;
   };
-  for (const Case& c : {Case{"Time1=6,0", SettingsKey::Time, LineVerdict::PresetAdded, false},
-                        Case{"Time3=20,15 evening", SettingsKey::Time, LineVerdict::PresetAdded, true},
-                        Case{"Time1", SettingsKey::Time, LineVerdict::TimeWithoutEquals, false},
-                        Case{"Time5=dawn", SettingsKey::Time, LineVerdict::TimeWithoutComma, false},
-                        Case{"Time6=dusk,0", SettingsKey::Time, LineVerdict::InvalidTimeEntry, false},
-                        Case{"Time4=25,0", SettingsKey::Time, LineVerdict::InvalidTime, false},
-                        Case{"TextXY=1", SettingsKey::TextX, LineVerdict::OptionSet, false},
-                        Case{"DisplayDuration=2s", SettingsKey::DisplayDuration, LineVerdict::OptionSet, true},
-                        Case{"TextY=x", SettingsKey::TextY, LineVerdict::InvalidSetting, false},
-                        Case{"; Time1=6,0", SettingsKey::None, LineVerdict::Ignored, false}}) {
+  for (const Case& c : {Case{"Time1=6,0", SettingName::Time, LineVerdict::PresetAdded, false},
+                        Case{"Time3=20,15 evening", SettingName::Time, LineVerdict::PresetAdded, true},
+                        Case{"Time1", SettingName::Time, LineVerdict::TimeWithoutEquals, false},
+                        Case{"Time5=dawn", SettingName::Time, LineVerdict::TimeWithoutComma, false},
+                        Case{"Time6=dusk,0", SettingName::Time, LineVerdict::InvalidTimeEntry, false},
+                        Case{"Time4=25,0", SettingName::Time, LineVerdict::InvalidTime, false},
+                        Case{"TextXY=1", SettingName::TextX, LineVerdict::OptionSet, false},
+                        Case{"DisplayDuration=2s", SettingName::DisplayDuration, LineVerdict::OptionSet, true},
+                        Case{"TextY=x", SettingName::TextY, LineVerdict::InvalidSetting, false},
+                        Case{"; Time1=6,0", SettingName::None, LineVerdict::Ignored, false}}) {
     const SettingsLine effect = ReadSettingsLine(c.line);
-    EXPECT_EQ(effect.key, c.key) << c.line;
+    EXPECT_EQ(effect.setting, c.setting) << c.line;
     EXPECT_EQ(effect.verdict, c.verdict) << c.line;
     EXPECT_EQ(effect.trailingText, c.trailing) << c.line;
   }
@@ -99,7 +99,7 @@ TEST(SettingsLine, TextScaleValues) {
                         Case{"TextScale=", 0}, Case{"TextScale", 0}, Case{"TextScale=nan", 0},
                         Case{"TextScale=1e50", 0}}) {
     const SettingsLine effect = ReadSettingsLine(c.line);
-    EXPECT_EQ(effect.key, SettingsKey::TextScale) << c.line;
+    EXPECT_EQ(effect.setting, SettingName::TextScale) << c.line;
     if (c.scale == 0) {
       EXPECT_EQ(effect.verdict, LineVerdict::InvalidSetting) << c.line;
     } else {
@@ -132,7 +132,7 @@ TEST(SettingsLine, TextColorValues) {
                         Case{"TextColor=0000255,0,0", true, {255, 0, 0, 255}},
                         Case{"TextColor=99999999999999999999,0,0", false, {}}}) {
     const SettingsLine effect = ReadSettingsLine(c.line);
-    EXPECT_EQ(effect.key, SettingsKey::TextColor) << c.line;
+    EXPECT_EQ(effect.setting, SettingName::TextColor) << c.line;
     EXPECT_EQ(effect.verdict, c.valid ? LineVerdict::OptionSet : LineVerdict::InvalidSetting) << c.line;
     if (c.valid) {
       EXPECT_EQ(effect.color, c.color) << c.line;

@@ -238,7 +238,7 @@ TEST_F(SettingsFile, ShippedSampleGivesExactlyTheDefaults) {
   ASSERT_NE(file, nullptr);
   ForEachSettingsLine(file, [&](std::string_view line, std::size_t number) {
     const SettingsLine effect = ReadSettingsLine(line);
-    if (effect.key == SettingsKey::None) {
+    if (effect.setting == SettingName::None) {
       EXPECT_TRUE(line.starts_with(";")) << "line " << number;
       return;
     }

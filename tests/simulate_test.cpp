@@ -12,12 +12,12 @@ namespace {
 using SimulateTool = SimTest;
 
 TEST_F(SimulateTool, DefaultSessionWithTheKeysOfTheWorkedSequence) {
-  PreviewOptions options;
-  ASSERT_FALSE(ParsePreviewArgs({"--keys", "F1@20s,F2@90s,F2@90.4s,F2@91s,F1@95s", "--for", "90s"}, options));
+  SimulateOptions options;
+  ASSERT_FALSE(ParseSimulateArgs({"--keys", "F1@20s,F2@90s,F2@90.4s,F2@91s,F1@95s", "--for", "90s"}, options));
   std::string error;
-  const auto result = SimulateSession(options, error);
+  const auto result = Simulate(options, error);
   ASSERT_TRUE(result) << error;
-  const std::vector<PreviewEvent> expected{
+  const std::vector<SimulateEvent> expected{
       {20000, "F1 released: accepted, cycling on"},
       {20000, "glide 12:00 -> 6:00, until 22.100 s (2.100 s)"},
       {22100, "time.log: Time cycle enabled at 6:00 with F1 at 22100"},
@@ -34,45 +34,45 @@ TEST_F(SimulateTool, DefaultSessionWithTheKeysOfTheWorkedSequence) {
       {95000, "F1 released: accepted, cycling on"},
       {95004, "glide 18:00 -> 0:00, until 97.104 s (2.100 s)"},
   };
-  for (const PreviewEvent& e : expected) {
+  for (const SimulateEvent& e : expected) {
     const bool found = std::any_of(result->timeline.begin(), result->timeline.end(),
-                                   [&](const PreviewEvent& t) { return t.atMs == e.atMs && t.text == e.text; });
+                                   [&](const SimulateEvent& t) { return t.atMs == e.atMs && t.text == e.text; });
     EXPECT_TRUE(found) << e.atMs << " " << e.text;
   }
   EXPECT_EQ(result->glides.size(), 4u);
-  EXPECT_FALSE(std::filesystem::exists("time.log")) << "the preview writes no log of the user's";
+  EXPECT_FALSE(std::filesystem::exists("time.log")) << "simulate writes no log of the user's";
 }
 
 TEST_F(SimulateTool, ReleaseDuringAGlideIsTooOld) {
-  PreviewOptions options;
-  ASSERT_FALSE(ParsePreviewArgs({"--keys", "F1@20s,F2@21s", "--for", "20s", "--clock", "6:00"}, options));
+  SimulateOptions options;
+  ASSERT_FALSE(ParseSimulateArgs({"--keys", "F1@20s,F2@21s", "--for", "20s", "--clock", "6:00"}, options));
   std::string error;
-  const auto result = SimulateSession(options, error);
+  const auto result = Simulate(options, error);
   ASSERT_TRUE(result);
   EXPECT_EQ(result->glides.at(0).fromHour, 6);
-  const bool tooOld = std::any_of(result->timeline.begin(), result->timeline.end(), [](const PreviewEvent& e) {
+  const bool tooOld = std::any_of(result->timeline.begin(), result->timeline.end(), [](const SimulateEvent& e) {
     return e.atMs == 21000 && e.text.starts_with("F2 released: dropped, too old");
   });
   EXPECT_TRUE(tooOld);
 }
 
-std::optional<PreviewResult> Simulate(const std::vector<std::string>& args, std::string& error) {
-  PreviewOptions options;
-  if (auto bad = ParsePreviewArgs(args, options)) {
+std::optional<SimulateResult> SimulateWithArgs(const std::vector<std::string>& args, std::string& error) {
+  SimulateOptions options;
+  if (auto bad = ParseSimulateArgs(args, options)) {
     error = *bad;
     return std::nullopt;
   }
-  return SimulateSession(options, error);
+  return Simulate(options, error);
 }
 
-std::size_t CountStartingWith(const PreviewResult& result, const std::string& prefix) {
+std::size_t CountStartingWith(const SimulateResult& result, const std::string& prefix) {
   return static_cast<std::size_t>(std::count_if(result.timeline.begin(), result.timeline.end(),
-                                                [&](const PreviewEvent& e) { return e.text.starts_with(prefix); }));
+                                                [&](const SimulateEvent& e) { return e.text.starts_with(prefix); }));
 }
 
-bool HasEvent(const PreviewResult& result, std::uint64_t atMs, const std::string& text) {
+bool HasEvent(const SimulateResult& result, std::uint64_t atMs, const std::string& text) {
   return std::any_of(result.timeline.begin(), result.timeline.end(),
-                     [&](const PreviewEvent& e) { return e.atMs == atMs && e.text == text; });
+                     [&](const SimulateEvent& e) { return e.atMs == atMs && e.text == text; });
 }
 
 // Two announcements in one pass (F1's glide, then the timer at once): each
@@ -80,7 +80,7 @@ bool HasEvent(const PreviewResult& result, std::uint64_t atMs, const std::string
 TEST_F(SimulateTool, EveryAnnouncementHasItsNotice) {
   WriteFileBytes("fast.ini", "CycleInterval=1\n");
   std::string error;
-  const auto result = Simulate({"--ini", "fast.ini", "--keys", "F1@20s", "--for", "30s"}, error);
+  const auto result = SimulateWithArgs({"--ini", "fast.ini", "--keys", "F1@20s", "--for", "30s"}, error);
   ASSERT_TRUE(result) << error;
   EXPECT_GT(CountStartingWith(*result, "sound "), 2u);
   EXPECT_EQ(CountStartingWith(*result, "notice "), CountStartingWith(*result, "sound "));
@@ -91,7 +91,7 @@ TEST_F(SimulateTool, EveryAnnouncementHasItsNotice) {
 TEST_F(SimulateTool, ConfiguredKeysAndOtherKeysAreNamed) {
   WriteFileBytes("keys.ini", "CycleKey=F5\n");
   std::string error;
-  const auto result = Simulate({"--ini", "keys.ini", "--keys", "F5@20s,F1@30s,pageup@40s"}, error);
+  const auto result = SimulateWithArgs({"--ini", "keys.ini", "--keys", "F5@20s,F1@30s,pageup@40s"}, error);
   ASSERT_TRUE(result) << error;
   EXPECT_TRUE(HasEvent(*result, 20000, "F5 released: accepted, cycling on"));
   EXPECT_TRUE(HasEvent(*result, 30000, "F1 released: not one of the plug-in's keys (cycle: F5, pause: F2)"));
@@ -103,7 +103,7 @@ TEST_F(SimulateTool, ConfiguredKeysAndOtherKeysAreNamed) {
 TEST_F(SimulateTool, SoundsTheGameLacksAreNotHeard) {
   WriteFileBytes("old.ini", "SoundSet=HUD_FRONTEND_DEFAULT_SOUNDSET\nPauseSound=TOGGLE_ON\nCycleSound=JOURNAL_WRITE\n");
   std::string error;
-  const auto result = Simulate({"--ini", "old.ini", "--keys", "F1@20s,F2@30s", "--for", "30s"}, error);
+  const auto result = SimulateWithArgs({"--ini", "old.ini", "--keys", "F1@20s,F2@30s", "--for", "30s"}, error);
   ASSERT_TRUE(result) << error;
   EXPECT_TRUE(HasEvent(*result, 22100, "sound JOURNAL_WRITE (HUD_FRONTEND_DEFAULT_SOUNDSET), heard"));
   EXPECT_TRUE(HasEvent(*result, 30004, "sound TOGGLE_ON (HUD_FRONTEND_DEFAULT_SOUNDSET), not heard: not a sound the "
@@ -112,7 +112,7 @@ TEST_F(SimulateTool, SoundsTheGameLacksAreNotHeard) {
 
 TEST_F(SimulateTool, PressesAfterTheEndAreWarnedOf) {
   std::string error;
-  const auto result = Simulate({"--keys", "F1@20s,F2@200s", "--for", "60s"}, error);
+  const auto result = SimulateWithArgs({"--keys", "F1@20s,F2@200s", "--for", "60s"}, error);
   ASSERT_TRUE(result) << error;
   EXPECT_EQ(result->warnings,
             std::vector<std::string>{"F2 at 200.000 s is after the session ends at 70.000 s: not pressed"});
@@ -121,7 +121,7 @@ TEST_F(SimulateTool, PressesAfterTheEndAreWarnedOf) {
 TEST_F(SimulateTool, AFolderIsNoSettingsFile) {
   std::filesystem::create_directory("folder.ini");
   std::string error;
-  EXPECT_FALSE(Simulate({"--ini", "folder.ini"}, error));
+  EXPECT_FALSE(SimulateWithArgs({"--ini", "folder.ini"}, error));
   EXPECT_EQ(error, "folder.ini is a folder, not a settings file");
 }
 
@@ -130,7 +130,7 @@ TEST_F(SimulateTool, AFolderIsNoSettingsFile) {
 TEST_F(SimulateTool, LongSessionsKeepEventsNotFrames) {
   WriteFileBytes("long.ini", "DisplayDuration=-1\nCycleInterval=600\n");
   std::string error;
-  const auto result = Simulate({"--ini", "long.ini", "--keys", "F1@20s", "--for", "120m", "--frame", "1ms"}, error);
+  const auto result = SimulateWithArgs({"--ini", "long.ini", "--keys", "F1@20s", "--for", "120m", "--frame", "1ms"}, error);
   ASSERT_TRUE(result) << error;
   EXPECT_EQ(result->glides.size(), 12u);
   EXPECT_EQ(result->clock.size(), 1 + 22 * result->glides.size());
@@ -154,8 +154,8 @@ TEST(SimulateArgs, BadArgumentsAreNamed) {
       {{"--fast"}, "unknown argument '--fast'"},
   };
   for (const auto& [args, message] : cases) {
-    PreviewOptions options;
-    const auto error = ParsePreviewArgs(args, options);
+    SimulateOptions options;
+    const auto error = ParseSimulateArgs(args, options);
     ASSERT_TRUE(error) << message;
     EXPECT_NE(error->find(message), std::string::npos) << *error;
   }

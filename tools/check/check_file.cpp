@@ -57,28 +57,28 @@ void CheckEndOfFileByte(CheckReport& report, const CheckOptions& options, const 
 }
 
 // Nothing the plug-in reads: bytes 0 in the file (UTF-16 without a byte-order
-// mark, or not a text file at all) and no line with a key.
-void CheckNothingRead(CheckReport& report, const SettingsLoad& load, bool sawKey, bool sawNul) {
-  if (sawKey || !sawNul || load.stop.lines == 0) return;
+// mark, or not a text file at all) and no line with a setting name.
+void CheckNothingRead(CheckReport& report, const SettingsLoad& load, bool sawSettingName, bool sawNul) {
+  if (sawSettingName || !sawNul || load.stop.lines == 0) return;
   report.Warning(1, "the plug-in finds no line with a key in this file: nothing in it will be read (it holds "
                     "bytes 0, as a file saved as UTF-16 without a byte-order mark, or one that is not text, does)");
 }
 
 // "  (default)" after a setting no line of the file gave.
-const char* Origin(const KeysSeen& seen, SettingsKey key) {
-  return seen.line[static_cast<std::size_t>(key)] ? "" : "  (default)";
+const char* Origin(const SettingsSeen& seen, SettingName setting) {
+  return seen.line[static_cast<std::size_t>(setting)] ? "" : "  (default)";
 }
 
-void PrintKeysAndSounds(std::ostream& out, const Settings& s, const KeysSeen& seen) {
-  out << "  CycleKey:        " << KeyText(s.cycleKey) << Origin(seen, SettingsKey::CycleKey) << '\n';
-  out << "  PauseKey:        " << KeyText(s.pauseKey) << Origin(seen, SettingsKey::PauseKey) << '\n';
+void PrintKeysAndSounds(std::ostream& out, const Settings& s, const SettingsSeen& seen) {
+  out << "  CycleKey:        " << KeyText(s.cycleKey) << Origin(seen, SettingName::CycleKey) << '\n';
+  out << "  PauseKey:        " << KeyText(s.pauseKey) << Origin(seen, SettingName::PauseKey) << '\n';
   const auto sound = [](const SoundName& n) { return n.text[0] ? std::string(n.text) : std::string("(off)"); };
-  out << "  SoundSet:        " << sound(s.soundSet) << Origin(seen, SettingsKey::SoundSet) << '\n';
-  out << "  CycleSound:      " << sound(s.cycleSound) << Origin(seen, SettingsKey::CycleSound) << '\n';
-  out << "  PauseSound:      " << sound(s.pauseSound) << Origin(seen, SettingsKey::PauseSound) << '\n';
+  out << "  SoundSet:        " << sound(s.soundSet) << Origin(seen, SettingName::SoundSet) << '\n';
+  out << "  CycleSound:      " << sound(s.cycleSound) << Origin(seen, SettingName::CycleSound) << '\n';
+  out << "  PauseSound:      " << sound(s.pauseSound) << Origin(seen, SettingName::PauseSound) << '\n';
 }
 
-void PrintSummary(std::ostream& out, const Settings& s, bool presetsFromFile, const KeysSeen& seen) {
+void PrintSummary(std::ostream& out, const Settings& s, bool presetsFromFile, const SettingsSeen& seen) {
   out << "Settings the plug-in will use:\n  presets:         ";
   for (std::size_t i = 0; i < s.presets.size(); ++i) {
     out << (i ? ", " : "") << ClockText(s.presets[i].hour, s.presets[i].minute);
@@ -86,12 +86,12 @@ void PrintSummary(std::ostream& out, const Settings& s, bool presetsFromFile, co
   out << (presetsFromFile ? "" : "  (default: no valid Time line)") << '\n';
   char interval[64];
   std::snprintf(interval, sizeof interval, "%.3f s", s.cycleIntervalMs / 1000.0);
-  out << "  CycleInterval:   " << interval << Origin(seen, SettingsKey::CycleInterval) << '\n';
-  out << "  TextX:           " << FloatText(s.textX) << Origin(seen, SettingsKey::TextX) << '\n';
-  out << "  TextY:           " << FloatText(s.textY) << Origin(seen, SettingsKey::TextY) << '\n';
-  out << "  TextScale:       " << FloatText(s.textScale) << Origin(seen, SettingsKey::TextScale) << '\n';
-  out << "  TextColor:       " << ColorText(s.textColor) << Origin(seen, SettingsKey::TextColor) << '\n';
-  out << "  DisplayDuration: " << s.displayDurationMs << " ms" << Origin(seen, SettingsKey::DisplayDuration) << '\n';
+  out << "  CycleInterval:   " << interval << Origin(seen, SettingName::CycleInterval) << '\n';
+  out << "  TextX:           " << FloatText(s.textX) << Origin(seen, SettingName::TextX) << '\n';
+  out << "  TextY:           " << FloatText(s.textY) << Origin(seen, SettingName::TextY) << '\n';
+  out << "  TextScale:       " << FloatText(s.textScale) << Origin(seen, SettingName::TextScale) << '\n';
+  out << "  TextColor:       " << ColorText(s.textColor) << Origin(seen, SettingName::TextColor) << '\n';
+  out << "  DisplayDuration: " << s.displayDurationMs << " ms" << Origin(seen, SettingName::DisplayDuration) << '\n';
   PrintKeysAndSounds(out, s, seen);
 }
 
@@ -113,20 +113,20 @@ std::string KnownSoundsText() {
 
 // A sound in effect that the game is not known to play: the player most
 // likely hears nothing. Told at the last line that chose it.
-void CheckSoundsInEffect(CheckReport& report, const Settings& s, const KeysSeen& seen) {
+void CheckSoundsInEffect(CheckReport& report, const Settings& s, const SettingsSeen& seen) {
   if (s.soundSet.text[0] == '\0') return;
   bool told = false;
-  const auto check = [&](const SoundName& sound, SettingsKey key, const char* what) {
+  const auto check = [&](const SoundName& sound, SettingName setting, const char* what) {
     if (sound.text[0] == '\0' || IsKnownSound(sound.text, s.soundSet.text)) return;
-    const std::size_t line = std::max(seen.line[static_cast<std::size_t>(key)],
-                                      seen.line[static_cast<std::size_t>(SettingsKey::SoundSet)]);
+    const std::size_t line = std::max(seen.line[static_cast<std::size_t>(setting)],
+                                      seen.line[static_cast<std::size_t>(SettingName::SoundSet)]);
     report.Warning(line, std::string("the game is not known to play ") + sound.text + " of " + s.soundSet.text +
                              " (the " + what + "): the player most likely hears nothing" +
                              (told ? "" : "; the pairs it is known to play: " + KnownSoundsText()));
     told = true;
   };
-  check(s.cycleSound, SettingsKey::CycleSound, "sound of cycling");
-  check(s.pauseSound, SettingsKey::PauseSound, "sound of pause and resume");
+  check(s.cycleSound, SettingName::CycleSound, "sound of cycling");
+  check(s.pauseSound, SettingName::PauseSound, "sound of pause and resume");
 }
 
 void ReportKeyClash(CheckReport& report, const KeyClash& clash) {
@@ -147,12 +147,12 @@ int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostrea
   }
   CheckReport report{options, out};
   Settings settings;
-  KeysSeen seen;
-  bool sawKey = false, sawNul = false;
+  SettingsSeen seen;
+  bool sawSettingName = false, sawNul = false;
   const SettingsLoad load = LoadSettingsFile(
       options.file.c_str(), settings, [&](std::string_view line, std::size_t number, const SettingsLine& effect) {
         if (number == 1) CheckEncoding(report, line);
-        sawKey = sawKey || effect.key != SettingsKey::None;
+        sawSettingName = sawSettingName || effect.setting != SettingName::None;
         // A UTF-16 file with its byte-order mark is told of already.
         sawNul = sawNul || (line.find('\0') != std::string_view::npos && !(number == 1 && IsUtf16WithBom(line)));
         CheckLine(report, seen, line, number, effect);
@@ -164,7 +164,7 @@ int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostrea
   }
   if (load.readError) report.Error(0, "reading stopped at a read error; the lines before it count");
   CheckEndOfFileByte(report, options, load);
-  CheckNothingRead(report, load, sawKey, sawNul);
+  CheckNothingRead(report, load, sawSettingName, sawNul);
   ReportKeyClash(report, load.keyClash);
   CheckSoundsInEffect(report, settings, seen);
   if (!options.quiet) {

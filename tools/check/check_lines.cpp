@@ -28,9 +28,10 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// A key the plug-in would take, hidden by something in front of it or by its
-// case. Returns a warning, or nothing when the line is a plain comment.
-std::optional<std::string> HiddenKey(std::string_view line, bool firstLine) {
+// A setting name the plug-in would take, hidden by something in front of it
+// or by its case. Returns a warning, or nothing when the line is a plain
+// comment.
+std::optional<std::string> HiddenSettingName(std::string_view line, bool firstLine) {
   std::string_view rest = line;
   std::string hiddenBy;
   if (firstLine && rest.starts_with(kBom)) {
@@ -42,8 +43,8 @@ std::optional<std::string> HiddenKey(std::string_view line, bool firstLine) {
     if (blanks > 0) hiddenBy = "white space";
     rest.remove_prefix(blanks);
   }
-  for (SettingsKey key : kSettingsKeys) {
-    const std::string_view name = SettingsKeyName(key);
+  for (SettingName setting : kSettingNames) {
+    const std::string_view name = SettingNameText(setting);
     if (rest.starts_with(name) && !hiddenBy.empty()) {
       return "key '" + std::string(name) + "' is preceded by " + hiddenBy +
              ", so the plug-in ignores this line; the key must be the line's first character";
@@ -100,15 +101,15 @@ void CheckDuration(CheckReport& report, std::size_t number, std::int32_t ms) {
 }
 
 void CheckNumberOption(CheckReport& report, std::size_t number, const SettingsLine& effect) {
-  const std::string name(SettingsKeyName(effect.key));
-  const bool isPosition = effect.key == SettingsKey::TextX || effect.key == SettingsKey::TextY;
-  const bool isFloat = isPosition || effect.key == SettingsKey::TextScale;
+  const std::string name(SettingNameText(effect.setting));
+  const bool isPosition = effect.setting == SettingName::TextX || effect.setting == SettingName::TextY;
+  const bool isFloat = isPosition || effect.setting == SettingName::TextScale;
   if (effect.trailingText) {
     report.Warning(number, "text after the number is ignored: " + name + " reads as " +
                                (isFloat ? FloatText(effect.real) : std::to_string(effect.integer)));
   }
-  if (effect.key == SettingsKey::CycleInterval) CheckInterval(report, number, effect.integer);
-  if (effect.key == SettingsKey::DisplayDuration) CheckDuration(report, number, effect.integer);
+  if (effect.setting == SettingName::CycleInterval) CheckInterval(report, number, effect.integer);
+  if (effect.setting == SettingName::DisplayDuration) CheckDuration(report, number, effect.integer);
   if (isPosition && !(effect.real >= 0.0f && effect.real <= 1.0f)) {
     report.Warning(number, name + " " + FloatText(effect.real) + " is outside 0 to 1: the text is drawn off the screen");
   }
@@ -126,7 +127,7 @@ void CheckKeyOption(CheckReport& report, std::size_t number, const SettingsLine&
   const std::string name = KeyText(code);
   char hex[8];
   std::snprintf(hex, sizeof hex, "0x%02X", code);
-  const bool cycle = effect.key == SettingsKey::CycleKey;
+  const bool cycle = effect.setting == SettingName::CycleKey;
   report.Note(number, name + " (virtual-key code " + hex + ") " + (cycle ? "cycles time" : "pauses the clock"));
   if (IsTypingKey(code)) {
     report.Warning(number, name + " is a letter, digit or number-pad key: the game's own controls, chat or another "
@@ -135,50 +136,50 @@ void CheckKeyOption(CheckReport& report, std::size_t number, const SettingsLine&
 }
 
 void CheckSoundOption(CheckReport& report, std::size_t number, const SettingsLine& effect) {
-  const std::string name(SettingsKeyName(effect.key));
+  const std::string name(SettingNameText(effect.setting));
   if (effect.text.empty()) {
-    report.Note(number, effect.key == SettingsKey::SoundSet ? "an empty SoundSet turns every sound off"
+    report.Note(number, effect.setting == SettingName::SoundSet ? "an empty SoundSet turns every sound off"
                                                             : "an empty " + name + " turns that sound off");
     return;
   }
-  const char* what = effect.key == SettingsKey::SoundSet     ? "sound set of every sound"
-                     : effect.key == SettingsKey::CycleSound ? "sound of F1 and the auto-advance"
+  const char* what = effect.setting == SettingName::SoundSet     ? "sound set of every sound"
+                     : effect.setting == SettingName::CycleSound ? "sound of F1 and the auto-advance"
                                                              : "sound of pause and resume";
   report.Note(number, "the " + std::string(what) + " is " + std::string(effect.text));
 }
 
 void CheckInvalidOption(CheckReport& report, std::size_t number, std::string_view line, const SettingsLine& effect) {
-  const std::string name(SettingsKeyName(effect.key));
+  const std::string name(SettingNameText(effect.setting));
   std::string why = name + " value is not a number the plug-in can use";
-  if (effect.key == SettingsKey::CycleKey || effect.key == SettingsKey::PauseKey) {
+  if (effect.setting == SettingName::CycleKey || effect.setting == SettingName::PauseKey) {
     why = name + " value is not a key the plug-in knows (F1-F24, A-Z, 0-9, NumPad0-NumPad9, Insert, Delete, Home, "
                  "End, PageUp, PageDown, or a code 1-254)";
-  } else if (IsTextKey(effect.key)) {
+  } else if (IsTextSetting(effect.setting)) {
     why = name + " value is not a sound name (1 to 63 letters, digits or '_'; empty turns it off)";
-  } else if (effect.key == SettingsKey::TextScale) {
+  } else if (effect.setting == SettingName::TextScale) {
     why = name + " value is not a text size the plug-in can use (a number above 0 and at most 2; 0.5 is the "
                  "default)";
-  } else if (effect.key == SettingsKey::TextColor) {
+  } else if (effect.setting == SettingName::TextColor) {
     why = name + " value is not a colour (R,G,B or R,G,B,A: whole numbers 0 to 255, as in 255,200,0)";
   }
   report.Error(number, why + "; the line is skipped and the option keeps its value; " + LogQuote(effect, line));
 }
 
-void CheckOption(CheckReport& report, KeysSeen& seen, std::string_view line, std::size_t number,
+void CheckOption(CheckReport& report, SettingsSeen& seen, std::string_view line, std::size_t number,
                  const SettingsLine& effect) {
   if (effect.verdict == LineVerdict::InvalidSetting) return CheckInvalidOption(report, number, line, effect);
-  const std::string name(SettingsKeyName(effect.key));
-  std::size_t& earlier = seen.line[static_cast<std::size_t>(effect.key)];
+  const std::string name(SettingNameText(effect.setting));
+  std::size_t& earlier = seen.line[static_cast<std::size_t>(effect.setting)];
   if (earlier != 0) {
     report.Warning(number, name + " is given again; only the last line counts");
     report.Note(earlier, "earlier " + name + " line, overridden");
   }
   earlier = number;
-  if (effect.key == SettingsKey::CycleKey || effect.key == SettingsKey::PauseKey) {
+  if (effect.setting == SettingName::CycleKey || effect.setting == SettingName::PauseKey) {
     CheckKeyOption(report, number, effect);
-  } else if (IsTextKey(effect.key)) {
+  } else if (IsTextSetting(effect.setting)) {
     CheckSoundOption(report, number, effect);
-  } else if (effect.key == SettingsKey::TextColor) {
+  } else if (effect.setting == SettingName::TextColor) {
     CheckColorOption(report, number, effect);
   } else {
     CheckNumberOption(report, number, effect);
@@ -187,8 +188,8 @@ void CheckOption(CheckReport& report, KeysSeen& seen, std::string_view line, std
 
 void CheckTimeWithoutComma(CheckReport& report, std::size_t number, std::string_view line) {
   std::string message = "Time line without ',' in its value (write hour,minute as in Time1=6,30): skipped silently";
-  const std::string_view afterKey = line.substr(SettingsKeyName(SettingsKey::Time).size());
-  if (!afterKey.empty() && std::isalpha(static_cast<unsigned char>(afterKey[0])) && afterKey[0] != '=') {
+  const std::string_view afterName = line.substr(SettingNameText(SettingName::Time).size());
+  if (!afterName.empty() && std::isalpha(static_cast<unsigned char>(afterName[0])) && afterName[0] != '=') {
     message = "'" + std::string(line.substr(0, line.find('='))) +
               "' starts with 'Time', so the plug-in reads it as a Time line; " + message;
   }
@@ -222,11 +223,12 @@ void CheckTime(CheckReport& report, std::size_t number, std::string_view line, c
 }
 
 // Carriage returns left inside a line: line ends of CR alone, as old Mac
-// editors save them. Told when a key follows one, as it would start a line.
+// editors save them. Told when a setting name follows one, as it would start
+// a line.
 void CheckCarriageReturns(CheckReport& report, std::size_t number, std::string_view line) {
   for (std::size_t cr = line.find('\r'); cr != std::string_view::npos; cr = line.find('\r', cr + 1)) {
     const std::string_view after = line.substr(cr + 1);
-    if (ReadSettingsLine(after).key == SettingsKey::None) continue;
+    if (ReadSettingsLine(after).setting == SettingName::None) continue;
     const std::string_view shown = after.substr(0, after.find('\r'));
     report.Warning(number, "this line has line ends of a carriage return alone (CR without LF): the plug-in reads "
                            "everything up to the next line feed as one line (in a file without line feeds, the whole "
@@ -256,12 +258,12 @@ std::string FloatText(float value) {
   return text;
 }
 
-void CheckLine(CheckReport& report, KeysSeen& seen, std::string_view line, std::size_t number,
+void CheckLine(CheckReport& report, SettingsSeen& seen, std::string_view line, std::size_t number,
                const SettingsLine& effect) {
   CheckCarriageReturns(report, number, line);
-  if (effect.key == SettingsKey::None) {
-    if (auto warning = HiddenKey(line, number == 1)) report.Warning(number, *warning);
-  } else if (effect.key == SettingsKey::Time) {
+  if (effect.setting == SettingName::None) {
+    if (auto warning = HiddenSettingName(line, number == 1)) report.Warning(number, *warning);
+  } else if (effect.setting == SettingName::Time) {
     CheckTime(report, number, line, effect);
   } else {
     CheckOption(report, seen, line, number, effect);

@@ -32,10 +32,16 @@ struct CheckReport {
   void Note(std::size_t line, const std::string& message) { Say(line, "note", message); }
 };
 
-// The earlier line of each key, so a key given twice is told.
-struct KeysSeen {
-  std::size_t line[kSettingsKeyCount + 1] = {};  // by SettingsKey; 0: not seen
+// The earlier line of each setting, so a setting given twice is told.
+struct SettingsSeen {
+  std::size_t line[kSettingNameCount + 1] = {};  // by SettingName; 0: not seen
 };
+
+// Settings whose value is text: a key name or a sound name.
+constexpr bool IsTextSetting(SettingName setting) {
+  return setting == SettingName::CycleKey || setting == SettingName::PauseKey || setting == SettingName::SoundSet ||
+         setting == SettingName::CycleSound || setting == SettingName::PauseSound;
+}
 
 // The log line the plug-in writes for a skipped line, as check quotes it:
 // time.log gets "...<tick>" (its tick is only known in the game).
@@ -47,5 +53,5 @@ std::string FloatText(float value);
 std::string ColorText(const TextColor& color);
 
 // What check says of one line of the file.
-void CheckLine(CheckReport& report, KeysSeen& seen, std::string_view line, std::size_t number,
+void CheckLine(CheckReport& report, SettingsSeen& seen, std::string_view line, std::size_t number,
                const SettingsLine& effect);

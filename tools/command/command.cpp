@@ -1,4 +1,4 @@
-// hourvane: see what the plug-in will make of a settings file, and preview a
+// hourvane: see what the plug-in will make of a settings file, and simulate a
 // session, before starting the game. The commands and their arguments; the
 // mains of each system only hand the arguments over.
 #include <iostream>
@@ -57,12 +57,12 @@ int Simulate(const std::vector<std::string>& args) {
       return 0;
     }
   }
-  PreviewOptions options;
-  if (auto error = ParsePreviewArgs(args, options)) {
+  SimulateOptions options;
+  if (auto error = ParseSimulateArgs(args, options)) {
     std::cerr << "hourvane simulate: " << *error << '\n' << kUsage;
     return 2;
   }
-  return RunSessionPreview(options, std::cout, std::cerr);
+  return RunSimulateCommand(options, std::cout, std::cerr);
 }
 
 }  // namespace

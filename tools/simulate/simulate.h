@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-struct PreviewKey {
-  std::uint64_t atMs;  // on the tick clock, like every time of the preview
+struct SimulateKey {
+  std::uint64_t atMs;  // on the tick clock, like every time of the simulation
   std::uint32_t key;   // virtual-key code
 };
 
-struct PreviewOptions {
+struct SimulateOptions {
   std::optional<std::string> ini;  // none: the defaults
-  std::vector<PreviewKey> keys;
+  std::vector<SimulateKey> keys;
   std::uint64_t startMs = 10000;  // tick when the script starts
   std::uint64_t forMs = 120000;   // length of the session
   std::uint32_t frameMs = 16;
@@ -25,26 +25,26 @@ struct PreviewOptions {
 };
 
 // Reads the arguments after "simulate"; returns an error message on failure.
-std::optional<std::string> ParsePreviewArgs(const std::vector<std::string>& args, PreviewOptions& options);
+std::optional<std::string> ParseSimulateArgs(const std::vector<std::string>& args, SimulateOptions& options);
 
 // One event of the timeline.
-struct PreviewEvent {
+struct SimulateEvent {
   std::uint64_t atMs;
   std::string text;
 };
 
-struct PreviewGlide {
+struct SimulateGlide {
   std::uint64_t startMs, endMs;
   std::int32_t fromHour, fromMinute, toHour, toMinute;
 };
 
-struct PreviewNotice {
+struct SimulateNotice {
   std::string text;
   std::uint64_t shownFromMs, shownUntilMs;  // first and last frame drawn
   bool drawn;
 };
 
-struct PreviewKeyOutcome {
+struct SimulateKeyOutcome {
   std::uint64_t atMs;
   std::uint32_t key;
   bool accepted;
@@ -60,12 +60,12 @@ struct PausedSpan {
   std::uint64_t fromMs, untilMs;
 };
 
-struct PreviewResult {
-  std::vector<PreviewEvent> timeline;  // in time order
+struct SimulateResult {
+  std::vector<SimulateEvent> timeline;  // in time order
   std::vector<std::string> warnings;   // what the session leaves out
-  std::vector<PreviewGlide> glides;
-  std::vector<PreviewNotice> notices;  // the banner first
-  std::vector<PreviewKeyOutcome> keys;
+  std::vector<SimulateGlide> glides;
+  std::vector<SimulateNotice> notices;  // the banner first
+  std::vector<SimulateKeyOutcome> keys;
   std::vector<ClockPoint> clock;  // every time the clock was set, from the start
   std::vector<PausedSpan> paused;
   std::uint64_t endMs = 0;
@@ -75,7 +75,7 @@ struct PreviewResult {
 // and catching the log lines as they are written: no file is written, and
 // memory grows with the session's events, not its frames. Returns nothing and
 // fills `error` when the settings file cannot be read.
-std::optional<PreviewResult> SimulateSession(const PreviewOptions& options, std::string& error);
+std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::string& error);
 
 // The whole command: prints the timeline, writes the picture. Exit status.
-int RunSessionPreview(const PreviewOptions& options, std::ostream& out, std::ostream& err);
+int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::ostream& err);

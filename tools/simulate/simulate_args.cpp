@@ -13,7 +13,7 @@ constexpr std::uint64_t kMaxSessionMs = 24ull * 3600 * 1000;
 
 using Error = std::optional<std::string>;
 
-Error ParseKeys(const std::string& list, PreviewOptions& options) {
+Error ParseKeys(const std::string& list, SimulateOptions& options) {
   std::stringstream items(list);
   std::string item;
   while (std::getline(items, item, ',')) {
@@ -33,7 +33,7 @@ Error ParseKeys(const std::string& list, PreviewOptions& options) {
   return std::nullopt;
 }
 
-Error ParseClock(const std::string& text, PreviewOptions& options) {
+Error ParseClock(const std::string& text, SimulateOptions& options) {
   int hour = -1, minute = -1;
   char extra = 0;
   if (std::sscanf(text.c_str(), "%d:%d%c", &hour, &minute, &extra) != 2 || hour < 0 || hour > 23 || minute < 0 ||
@@ -53,17 +53,17 @@ Error ParseLength(const std::string& flag, const std::string& text, Set&& set) {
   return set(*ms);
 }
 
-Error SetFor(std::uint64_t ms, PreviewOptions& o) {
+Error SetFor(std::uint64_t ms, SimulateOptions& o) {
   if (ms == 0 || ms > kMaxSessionMs) return std::string("--for takes a length from 1 ms to 24 hours");
   o.forMs = ms;
   return std::nullopt;
 }
-Error SetFrame(std::uint64_t ms, PreviewOptions& o) {
+Error SetFrame(std::uint64_t ms, SimulateOptions& o) {
   if (ms == 0 || ms > 10000) return std::string("--frame takes a frame length from 1 ms to 10 s");
   o.frameMs = static_cast<std::uint32_t>(ms);
   return std::nullopt;
 }
-Error SetStart(std::uint64_t ms, PreviewOptions& o) {
+Error SetStart(std::uint64_t ms, SimulateOptions& o) {
   if (ms > 0xFFFFFFFFull) return std::string("--start is a tick, below 4294967.295 s");
   o.startMs = ms;
   return std::nullopt;
@@ -71,21 +71,21 @@ Error SetStart(std::uint64_t ms, PreviewOptions& o) {
 
 struct Flag {
   const char* name;
-  Error (*apply)(const std::string& flag, const std::string& value, PreviewOptions& options);
+  Error (*apply)(const std::string& flag, const std::string& value, SimulateOptions& options);
 };
 
 const Flag kFlags[] = {
-    {"--ini", [](const std::string&, const std::string& v, PreviewOptions& o) -> Error { o.ini = v; return {}; }},
-    {"--svg", [](const std::string&, const std::string& v, PreviewOptions& o) -> Error { o.svg = v; return {}; }},
-    {"--keys", [](const std::string&, const std::string& v, PreviewOptions& o) { return ParseKeys(v, o); }},
-    {"--clock", [](const std::string&, const std::string& v, PreviewOptions& o) { return ParseClock(v, o); }},
-    {"--for", [](const std::string& f, const std::string& v, PreviewOptions& o) {
+    {"--ini", [](const std::string&, const std::string& v, SimulateOptions& o) -> Error { o.ini = v; return {}; }},
+    {"--svg", [](const std::string&, const std::string& v, SimulateOptions& o) -> Error { o.svg = v; return {}; }},
+    {"--keys", [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseKeys(v, o); }},
+    {"--clock", [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseClock(v, o); }},
+    {"--for", [](const std::string& f, const std::string& v, SimulateOptions& o) {
        return ParseLength(f, v, [&](std::uint64_t ms) { return SetFor(ms, o); });
      }},
-    {"--frame", [](const std::string& f, const std::string& v, PreviewOptions& o) {
+    {"--frame", [](const std::string& f, const std::string& v, SimulateOptions& o) {
        return ParseLength(f, v, [&](std::uint64_t ms) { return SetFrame(ms, o); });
      }},
-    {"--start", [](const std::string& f, const std::string& v, PreviewOptions& o) {
+    {"--start", [](const std::string& f, const std::string& v, SimulateOptions& o) {
        return ParseLength(f, v, [&](std::uint64_t ms) { return SetStart(ms, o); });
      }},
 };
@@ -99,7 +99,7 @@ const Flag* FindFlag(const std::string& name) {
 
 }  // namespace
 
-std::optional<std::string> ParsePreviewArgs(const std::vector<std::string>& args, PreviewOptions& options) {
+std::optional<std::string> ParseSimulateArgs(const std::vector<std::string>& args, SimulateOptions& options) {
   // Every flag takes one value: they come in pairs.
   for (std::size_t i = 0; i < args.size(); i += 2) {
     const Flag* flag = FindFlag(args[i]);
@@ -107,7 +107,7 @@ std::optional<std::string> ParsePreviewArgs(const std::vector<std::string>& args
     if (i + 1 >= args.size()) return args[i] + " needs a value";
     if (auto error = flag->apply(args[i], args[i + 1], options)) return error;
   }
-  for (const PreviewKey& key : options.keys) {
+  for (const SimulateKey& key : options.keys) {
     if (key.atMs < options.startMs) {
       return "key press at " + Seconds(key.atMs) + " is before the script starts at " + Seconds(options.startMs) +
              " (see --start)";

@@ -8,11 +8,11 @@
 
 namespace {
 
-void PrintTimeline(const PreviewOptions& options, const PreviewResult& result, std::ostream& out) {
+void PrintTimeline(const SimulateOptions& options, const SimulateResult& result, std::ostream& out) {
   out << "Session from " << Seconds(options.startMs) << " to " << Seconds(result.endMs) << ", frames of "
       << options.frameMs << " ms, game clock at " << ClockText(options.clockHour, options.clockMinute)
       << " (times are of the tick counter)\n";
-  for (const PreviewEvent& e : result.timeline) {
+  for (const SimulateEvent& e : result.timeline) {
     const std::string when = Seconds(e.atMs);
     out << std::string(when.size() < 11 ? 11 - when.size() : 0, ' ') << when << "  " << e.text << '\n';
   }
@@ -20,9 +20,9 @@ void PrintTimeline(const PreviewOptions& options, const PreviewResult& result, s
 
 }  // namespace
 
-int RunSessionPreview(const PreviewOptions& options, std::ostream& out, std::ostream& err) {
+int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::ostream& err) {
   std::string error;
-  const auto result = SimulateSession(options, error);
+  const auto result = Simulate(options, error);
   if (!result) {
     err << "hourvane simulate: " << error << '\n';
     return 2;
@@ -31,7 +31,7 @@ int RunSessionPreview(const PreviewOptions& options, std::ostream& out, std::ost
   PrintTimeline(options, *result, out);
   if (options.svg) {
     std::ofstream svg(PathFromUtf8(*options.svg), std::ios::binary | std::ios::trunc);
-    svg << SessionSvg(options, *result);
+    svg << SimulateSvg(options, *result);
     if (!svg) {
       err << "hourvane simulate: cannot write " << *options.svg << '\n';
       return 2;

@@ -23,7 +23,7 @@ namespace {
 enum class Rank { Start, Key, Glide, Pause, Sound, Banner, Notice, Log };
 
 struct RankedEvent {
-  PreviewEvent event;
+  SimulateEvent event;
   Rank rank;
 };
 
@@ -44,28 +44,28 @@ struct Delivery {
   bool isUp;
 };
 
-struct Session {
-  const PreviewOptions& options;
+struct SimulateRun {
+  const SimulateOptions& options;
   Clock clock;
-  PreviewResult result;
+  SimulateResult result;
   std::vector<RankedEvent> events;
   std::uint32_t cycleKey = kKeyF1, pauseKey = kKeyF2;  // as the settings give them
   PendingRelease pending[kKeyStateSlots];  // by key code
   std::vector<Delivery> queue;   // delivered, not yet matched with the key's test
-  PreviewNotice banner{}, notice{};
+  SimulateNotice banner{}, notice{};
   bool noticeOpen = false;
 };
 
-void Add(Session& s, std::uint64_t atMs, Rank rank, std::string text) {
+void Add(SimulateRun& s, std::uint64_t atMs, Rank rank, std::string text) {
   s.events.push_back({{atMs, std::move(text)}, rank});
 }
 
 void CatchLogLine(void* context, std::string_view line, std::uint32_t tick) {
-  auto& s = *static_cast<Session*>(context);
+  auto& s = *static_cast<SimulateRun*>(context);
   Add(s, s.clock.At(tick), Rank::Log, "time.log: " + Printable(line));
 }
 
-void Resolve(Session& s, std::uint32_t key, bool accepted, const std::string& why) {
+void Resolve(SimulateRun& s, std::uint32_t key, bool accepted, const std::string& why) {
   PendingRelease& p = s.pending[key];
   const std::uint64_t at = s.clock.At(p.tick);
   Add(s, at, Rank::Key, KeyText(key) + " released: " + why);
@@ -73,14 +73,14 @@ void Resolve(Session& s, std::uint32_t key, bool accepted, const std::string& wh
   p.active = false;
 }
 
-void Deliver(Session& s, const Delivery& d) {
+void Deliver(SimulateRun& s, const Delivery& d) {
   PendingRelease& p = s.pending[d.key];
   if (p.active) Resolve(s, d.key, false, "dropped, replaced by a later event of the key before it was tested");
   if (d.isUp) p = {true, d.tick};
 }
 
 // A release of a key that is neither action's: nothing to wait for.
-void DeliverOtherKey(Session& s, const Delivery& d) {
+void DeliverOtherKey(SimulateRun& s, const Delivery& d) {
   if (!d.isUp) return;
   s.pending[d.key] = {true, d.tick};
   Resolve(s, d.key, false,
@@ -103,7 +103,7 @@ bool IsCycleKeyAction(ControllerAction action) {
 }
 
 // Applies what the pass's test of `key`, made at `testTick`, found.
-void JudgeKey(Session& s, std::uint32_t key, std::uint32_t testTick, const KeyOutcome& outcome,
+void JudgeKey(SimulateRun& s, std::uint32_t key, std::uint32_t testTick, const KeyOutcome& outcome,
               const FramePassReport& report) {
   // Events of the key delivered up to the test came before it.
   const std::uint64_t testAt = s.clock.At(testTick);
@@ -130,9 +130,9 @@ void JudgeKey(Session& s, std::uint32_t key, std::uint32_t testTick, const KeyOu
   }
 }
 
-void CloseNotice(Session& s) {
+void CloseNotice(SimulateRun& s) {
   if (!s.noticeOpen) return;
-  const PreviewNotice& n = s.notice;
+  const SimulateNotice& n = s.notice;
   s.result.notices.push_back(n);
   Add(s, n.shownFromMs, Rank::Notice,
       "notice \"" + n.text + "\" " +
@@ -141,7 +141,7 @@ void CloseNotice(Session& s) {
   s.noticeOpen = false;
 }
 
-void OpenNotice(Session& s, const ActionTaken& taken) {
+void OpenNotice(SimulateRun& s, const ActionTaken& taken) {
   CloseNotice(s);
   char text[kNoticeCapacity];
   FormatNotice(text, taken.action, taken.preset);
@@ -150,20 +150,20 @@ void OpenNotice(Session& s, const ActionTaken& taken) {
   s.noticeOpen = true;
 }
 
-void SeeDrawn(PreviewNotice& n, std::uint64_t at) {
+void SeeDrawn(SimulateNotice& n, std::uint64_t at) {
   if (!n.drawn) n.shownFromMs = at;
   n.shownUntilMs = at;
   n.drawn = true;
 }
 
 // The glides, pauses, sounds and texts of one pass, from the game's records.
-void ReadGameRecords(Session& s) {
+void ReadGameRecords(SimulateRun& s) {
   const GameModel& game = SimGame();
   const auto& sets = game.clockSettings;
   for (std::size_t i = 0; i + kGlideSteps < sets.size(); i += kGlideSteps + 1) {
     const ClockSetting& first = sets[i];
     const ClockSetting& last = sets[i + kGlideSteps];
-    const PreviewGlide glide{s.clock.At(first.tick), s.clock.At(last.tick), first.hour, first.minute,
+    const SimulateGlide glide{s.clock.At(first.tick), s.clock.At(last.tick), first.hour, first.minute,
                              last.hour, last.minute};
     s.result.glides.push_back(glide);
     Add(s, glide.startMs, Rank::Glide,
@@ -192,7 +192,7 @@ void ReadGameRecords(Session& s) {
   }
 }
 
-void AfterPass(Session& s, std::uint32_t passStart, const FramePassReport& report) {
+void AfterPass(SimulateRun& s, std::uint32_t passStart, const FramePassReport& report) {
   for (const HostCall& call : SimHostCalls()) {
     if (call.kind != HostCallKind::KeyDelivered) continue;
     const Delivery delivery{call.tick, static_cast<std::uint32_t>(call.value), call.detail != 0};
@@ -214,15 +214,15 @@ void AfterPass(Session& s, std::uint32_t passStart, const FramePassReport& repor
   SimClearRecords();
 }
 
-void StartSession(Session& s, CycleController& controller) {
-  const PreviewOptions& o = s.options;
+void StartSimulateRun(SimulateRun& s, CycleController& controller) {
+  const SimulateOptions& o = s.options;
   SimReset({.startTick = s.clock.startTick, .frameMs = o.frameMs, .clockHour = o.clockHour,
             .clockMinute = o.clockMinute});
   ClearKeyStateTable();
   InstallEventLogSink({CatchLogLine, &s});
   DllMain(reinterpret_cast<ModuleHandle>(std::uintptr_t{0x180000000}), kProcessAttach, nullptr);
   const std::uint64_t endMs = o.startMs + o.forMs;
-  for (const PreviewKey& key : o.keys) {
+  for (const SimulateKey& key : o.keys) {
     if (key.atMs > endMs) {
       s.result.warnings.push_back(KeyText(key.key) + " at " + Seconds(key.atMs) +
                                   " is after the session ends at " + Seconds(endMs) + ": not pressed");
@@ -242,8 +242,8 @@ void StartSession(Session& s, CycleController& controller) {
   s.banner = {controller.bannerText, o.startMs, o.startMs, false};
 }
 
-void FinishSession(Session& s) {
-  PreviewResult& r = s.result;
+void FinishSimulateRun(SimulateRun& s) {
+  SimulateResult& r = s.result;
   r.endMs = s.options.startMs + SimElapsed();
   for (PausedSpan& p : r.paused) p.untilMs = std::min(p.untilMs, r.endMs);
   for (const Delivery& d : s.queue) Deliver(s, d);
@@ -274,7 +274,7 @@ std::optional<std::string> UnreadableIni(const std::string& path) {
 
 }  // namespace
 
-std::optional<PreviewResult> SimulateSession(const PreviewOptions& options, std::string& error) {
+std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::string& error) {
   if (options.ini) {
     if (auto why = UnreadableIni(*options.ini)) {
       error = *why;
@@ -282,9 +282,9 @@ std::optional<PreviewResult> SimulateSession(const PreviewOptions& options, std:
     }
   }
   const auto startTick = static_cast<std::uint32_t>(options.startMs);
-  Session s{options, {startTick, options.startMs}, {}, {}, kKeyF1, kKeyF2, {}, {}, {}, {}, false};
+  SimulateRun s{options, {startTick, options.startMs}, {}, {}, kKeyF1, kKeyF2, {}, {}, {}, {}, false};
   CycleController controller;
-  StartSession(s, controller);
+  StartSimulateRun(s, controller);
   while (SimElapsed() < options.forMs) {
     const std::uint32_t passStart = SimTick();
     const FramePassReport report = RunFramePass(controller);
@@ -295,6 +295,6 @@ std::optional<PreviewResult> SimulateSession(const PreviewOptions& options, std:
     error = "the simulated game refused a call of the plug-in: " + SimGame().fault;
     return std::nullopt;
   }
-  FinishSession(s);
+  FinishSimulateRun(s);
   return std::move(s.result);
 }

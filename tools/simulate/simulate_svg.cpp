@@ -85,7 +85,7 @@ void Axes(std::ostringstream& svg, const Scale& scale) {
   svg << "</g>\n";
 }
 
-void PausedSpans(std::ostringstream& svg, const Scale& scale, const PreviewResult& result) {
+void PausedSpans(std::ostringstream& svg, const Scale& scale, const SimulateResult& result) {
   for (const PausedSpan& p : result.paused) {
     svg << "<g class=\"paused\" data-from-ms=\"" << p.fromMs << "\" data-until-ms=\"" << p.untilMs << "\"><rect x=\""
         << Num(scale.X(p.fromMs)) << "\" y=\"" << kTop << "\" width=\""
@@ -94,8 +94,8 @@ void PausedSpans(std::ostringstream& svg, const Scale& scale, const PreviewResul
   }
 }
 
-void Notices(std::ostringstream& svg, const Scale& scale, const PreviewResult& result) {
-  for (const PreviewNotice& n : result.notices) {
+void Notices(std::ostringstream& svg, const Scale& scale, const SimulateResult& result) {
+  for (const SimulateNotice& n : result.notices) {
     if (!n.drawn) continue;
     svg << "<g class=\"notice\" data-text=\"" << Escape(n.text) << "\" data-from-ms=\"" << n.shownFromMs
         << "\" data-until-ms=\"" << n.shownUntilMs << "\"><rect x=\"" << Num(scale.X(n.shownFromMs)) << "\" y=\"8\" width=\""
@@ -106,7 +106,7 @@ void Notices(std::ostringstream& svg, const Scale& scale, const PreviewResult& r
 
 // Flat between settings, stepping through each glide; a step across midnight
 // starts a new line instead of crossing the picture.
-void ClockLine(std::ostringstream& svg, const Scale& scale, const PreviewResult& result) {
+void ClockLine(std::ostringstream& svg, const Scale& scale, const SimulateResult& result) {
   svg << "<g class=\"clock\" fill=\"none\" stroke=\"#2563eb\" stroke-width=\"1.5\">\n";
   std::ostringstream points;
   const auto flush = [&]() {
@@ -130,8 +130,8 @@ void ClockLine(std::ostringstream& svg, const Scale& scale, const PreviewResult&
   svg << "</g>\n";
 }
 
-void Glides(std::ostringstream& svg, const Scale& scale, const PreviewResult& result) {
-  for (const PreviewGlide& g : result.glides) {
+void Glides(std::ostringstream& svg, const Scale& scale, const SimulateResult& result) {
+  for (const SimulateGlide& g : result.glides) {
     svg << "<g class=\"glide\" data-from=\"" << ClockText(g.fromHour, g.fromMinute) << "\" data-to=\""
         << ClockText(g.toHour, g.toMinute) << "\" data-start-ms=\"" << g.startMs << "\" data-end-ms=\"" << g.endMs
         << "\"><circle cx=\"" << Num(scale.X(g.endMs)) << "\" cy=\"" << Num(Scale::Y(g.toHour + g.toMinute / 60.0))
@@ -142,10 +142,10 @@ void Glides(std::ostringstream& svg, const Scale& scale, const PreviewResult& re
 // Green when acted on, red when dropped. A label goes in the first row where
 // it clears the one before it; with every row taken it is left out (the mark
 // and its tooltip stay).
-void Keys(std::ostringstream& svg, const Scale& scale, const PreviewResult& result) {
+void Keys(std::ostringstream& svg, const Scale& scale, const SimulateResult& result) {
   double rowEnd[kLabelRows];
   std::fill(std::begin(rowEnd), std::end(rowEnd), -1e9);
-  for (const PreviewKeyOutcome& k : result.keys) {
+  for (const SimulateKeyOutcome& k : result.keys) {
     const char* colour = k.accepted ? "#16a34a" : "#dc2626";
     const double x = scale.X(k.atMs);
     const std::string name = KeyText(k.key);
@@ -165,7 +165,7 @@ void Keys(std::ostringstream& svg, const Scale& scale, const PreviewResult& resu
 
 }  // namespace
 
-std::string SessionSvg(const PreviewOptions& options, const PreviewResult& result) {
+std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& result) {
   const Scale scale{options.startMs, result.endMs};
   std::ostringstream svg;
   svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

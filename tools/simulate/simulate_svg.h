@@ -6,4 +6,4 @@
 
 #include "tools/simulate/simulate.h"
 
-std::string SessionSvg(const PreviewOptions& options, const PreviewResult& result);
+std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& result);
