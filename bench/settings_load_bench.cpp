@@ -74,7 +74,7 @@ std::size_t ReadAndSplit(const std::string& path) {
 
 void LoadWithPlugin(const std::string& path) {
   Settings settings;
-  LoadSettings(path.c_str(), settings);
+  benchmark::DoNotOptimize(LoadSettings(path.c_str(), settings));
   benchmark::DoNotOptimize(settings);
 }
 
@@ -147,7 +147,7 @@ void BM_LoadSettings(benchmark::State& state) {
     Settings settings;
     const std::size_t base = ReadHeapCounters().liveBytes;
     ResetHeapPeak();
-    LoadSettings(path.c_str(), settings);
+    benchmark::DoNotOptimize(LoadSettings(path.c_str(), settings));
     // The preset list at its growth peak: the new buffer beside the old one.
     const std::size_t presetBytes = settings.presets.capacity() * sizeof(TimePreset) * 3 / 2;
     peakExtra = ReadHeapCounters().peakBytes - base - presetBytes;

@@ -110,7 +110,9 @@ void NoticeStep(CycleController& c) {
 void StartController(CycleController& controller, const char* settingsPath) {
   controller = CycleController{};
   controller.bannerEndTime = ReadTickCount() + kBannerDurationMs;
-  LoadSettings(settingsPath, controller.settings);
+  // A missing or unreadable file leaves the defaults; the player is told
+  // nothing, as the game shows no errors of ours.
+  static_cast<void>(LoadSettings(settingsPath, controller.settings));
   FormatBanner(controller.bannerText, controller.settings);
 }
 

@@ -32,7 +32,7 @@ void OnKeyEvent(std::uint32_t key, std::uint16_t repeatCount, std::uint8_t scanC
 
 // Reports a release of `key` that is less than 100 ms old, once: a report
 // clears the record.
-bool WasKeyJustReleased(std::uint32_t key);
+[[nodiscard]] bool WasKeyJustReleased(std::uint32_t key);
 
 // Sets every record back to zero, as at load.
 void ClearKeyStateTable();

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "settings/always_inline.h"
+
 // The white space a number may start with: space, tab, VT, FF, CR.
 inline bool IsNumberBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -55,7 +57,7 @@ struct DecimalText {
   bool shortForm = true;      // digits below 2^24 and a written exponent of at most two digits
 };
 
-[[gnu::always_inline]] inline void AddDigits(const char*& at, const char* end, DecimalText& d, bool fraction, bool& any) {
+HOURVANE_ALWAYS_INLINE inline void AddDigits(const char*& at, const char* end, DecimalText& d, bool fraction, bool& any) {
   for (; at < end && IsDigit(*at); ++at) {
     any = true;
     if (!d.shortForm) continue;
@@ -65,7 +67,7 @@ struct DecimalText {
   }
 }
 
-[[gnu::always_inline]] inline DecimalText ReadDecimal(const char* at, const char* end) {
+HOURVANE_ALWAYS_INLINE inline DecimalText ReadDecimal(const char* at, const char* end) {
   DecimalText d;
   bool any = false;
   AddDigits(at, end, d, false, any);
@@ -105,7 +107,7 @@ inline bool ShortDecimalToFloat(const DecimalText& d, float& value) {
 
 // Optional white space (space, tab, VT, FF, CR), optional "+" or "-", one or
 // more decimal digits; reading stops at the first non-digit.
-[[gnu::always_inline]] inline ParsedNumber<std::int32_t> ParseIntegerForm(std::string_view text) {
+[[nodiscard]] HOURVANE_ALWAYS_INLINE inline ParsedNumber<std::int32_t> ParseIntegerForm(std::string_view text) {
   using namespace number_forms_detail;
   ParsedNumber<std::int32_t> result;
   const char* const end = text.data() + text.size();
@@ -133,7 +135,7 @@ inline bool ShortDecimalToFloat(const DecimalText& d, float& value) {
 // Optional white space, optional sign, digits with an optional "." and
 // fraction, an optional exponent; "." is always the decimal separator.
 // "inf", "nan" and hexadecimal forms are not numbers here.
-[[gnu::always_inline]] inline ParsedNumber<float> ParseFloatForm(std::string_view text) {
+[[nodiscard]] HOURVANE_ALWAYS_INLINE inline ParsedNumber<float> ParseFloatForm(std::string_view text) {
   using namespace number_forms_detail;
   ParsedNumber<float> result;
   const char* const end = text.data() + text.size();

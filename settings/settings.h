@@ -34,6 +34,9 @@ struct TextColor {
   friend bool operator==(const TextColor&, const TextColor&) = default;
 };
 
+// CycleInterval's seconds as the interval in milliseconds, modulo 2^32.
+constexpr std::uint32_t CycleIntervalMs(std::int32_t seconds) { return static_cast<std::uint32_t>(seconds) * 1000u; }
+
 // TextScale takes a number above 0 and up to this.
 inline constexpr float kMaxTextScale = 2.0f;
 

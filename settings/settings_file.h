@@ -45,7 +45,9 @@ void ForEachLineFeed(const char* data, std::size_t size, OnLineFeed&& onLineFeed
 }
 
 // Calls onLine(std::string_view line, std::size_t lineNumber) for each line,
-// in order; lineNumber counts from 1. Stops at the end, at byte 26, or at a
+// in order; lineNumber counts from 1. The view points into this function's
+// buffers and lives only during the call: a callback that keeps a line
+// copies it. Stops at the end, at byte 26, or at a
 // read error. A line that lies within one read is handed over in place; only
 // a line that spans reads is gathered in a buffer.
 template <class OnLine>

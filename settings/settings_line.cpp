@@ -222,8 +222,7 @@ void WithSkippedLineLog(const SettingsLine& effect, std::string_view line, Write
 void SetOption(const SettingsLine& effect, Settings& settings) {
   switch (effect.setting) {
     case SettingName::CycleInterval:
-      // Seconds to milliseconds, modulo 2^32, in unsigned arithmetic.
-      settings.cycleIntervalMs = static_cast<std::uint32_t>(effect.integer) * 1000u;
+      settings.cycleIntervalMs = CycleIntervalMs(effect.integer);
       break;
     case SettingName::DisplayDuration:
       settings.displayDurationMs = static_cast<std::uint32_t>(effect.integer);

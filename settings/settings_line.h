@@ -91,7 +91,7 @@ inline bool MayHoldSettingName(std::string_view line) {
 }
 
 // Says what `line` (without its line end) does. Pure: touches nothing.
-SettingsLine ReadSettingsLine(std::string_view line);
+[[nodiscard]] SettingsLine ReadSettingsLine(std::string_view line);
 
 // Sets the option of an OptionSet line.
 void SetOption(const SettingsLine& effect, Settings& settings);

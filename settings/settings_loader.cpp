@@ -1,5 +1,7 @@
 #include "settings/settings_loader.h"
 
+#include "settings/internal/settings_load_loop.h"
+
 bool LoadSettings(const char* path, Settings& settings) {
   const SettingsLoad load =
       LoadSettingsFile(path, settings, [](std::string_view line, std::size_t, const SettingsLine& effect) {

@@ -1,86 +1,10 @@
-// The one loop that reads a settings file: open it in binary, split it into
-// lines, say what each line does, apply it, fall back to the default presets.
-// The plug-in and `hourvane check` both read through it and differ only in
-// what they do with each line.
+// The plug-in's loader of the settings file.
 #pragma once
 
-#include <cerrno>
-#include <cstddef>
-#include <cstdio>
-#include <string>
-#include <string_view>
-#include <utility>
-
-#include "settings/file_open.h"
 #include "settings/settings.h"
-#include "settings/settings_file.h"
-#include "settings/settings_line.h"
 
-// Both actions on one key after the whole file: both go back to F1 and F2,
-// and the last line that set either key is the one skipped.
-struct KeyClash {
-  bool found = false;
-  std::size_t lineNumber = 0;
-  std::string line;
-};
-
-struct SettingsLoad {
-  bool opened = false;
-  int openError = 0;         // errno of a failed open
-  bool readError = false;    // reading stopped at an error; the lines before it count
-  bool presetsFromFile = false;  // false: the default presets were filled in
-  SplitStop stop;            // where and why reading ended
-  KeyClash keyClash;
-};
-
-// The key lines seen so far, for the clash test after the file.
-struct LastKeyLine {
-  std::size_t number = 0;
-  std::string text;
-  void Note(std::string_view line, std::size_t lineNumber, const SettingsLine& effect) {
-    const bool setsKey = effect.setting == SettingName::CycleKey || effect.setting == SettingName::PauseKey;
-    if (!setsKey || effect.verdict != LineVerdict::OptionSet) return;
-    number = lineNumber;
-    text.assign(line);
-  }
-};
-
-// Both actions on one key: both back to F1 and F2.
-inline KeyClash ResolveKeyClash(Settings& settings, LastKeyLine& last) {
-  if (settings.cycleKey != settings.pauseKey) return {};
-  settings.cycleKey = kKeyF1;
-  settings.pauseKey = kKeyF2;
-  return {true, last.number, std::move(last.text)};
-}
-
-// Reads `path` into `settings` (which holds the defaults on entry), calling
-// onLine(std::string_view line, std::size_t number, const SettingsLine& effect)
-// for each line after it has been applied. Afterwards `presets` is never empty.
-template <class OnLine>
-SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onLine) {
-  SettingsLoad load;
-  LastKeyLine lastKeyLine;
-  if (std::FILE* file = OpenFileForReading(path)) {
-    load.opened = true;
-    // Inlined into the split loop: this runs once per line of the file.
-    load.stop = ForEachSettingsLine(file, [&](std::string_view line, std::size_t number) __attribute__((always_inline)) {
-      const SettingsLine effect = MayHoldSettingName(line) ? ReadSettingsLine(line) : SettingsLine{};
-      UpdateSettings(effect, settings);
-      lastKeyLine.Note(line, number, effect);
-      onLine(line, number, effect);
-    });
-    load.readError = std::ferror(file) != 0;
-    std::fclose(file);
-  } else {
-    load.openError = errno;
-  }
-  load.keyClash = ResolveKeyClash(settings, lastKeyLine);
-  load.presetsFromFile = !settings.presets.empty();
-  if (!load.presetsFromFile) settings.presets = DefaultPresets();
-  return load;
-}
-
-// The plug-in's loader: skipped lines go to the event log, and so does the
-// line that put both actions on one key. A missing file leaves the defaults.
-// Returns whether the file could be opened.
-bool LoadSettings(const char* path, Settings& settings);
+// Reads `path` into `settings` (which holds the defaults on entry): skipped
+// lines go to the event log, and so does the line that put both actions on
+// one key. A missing file leaves the defaults. Afterwards `presets` is never
+// empty. Returns whether the file could be opened.
+[[nodiscard]] bool LoadSettings(const char* path, Settings& settings);

@@ -19,7 +19,7 @@ class SettingsFile : public SimTest {
   Settings Load(const std::string& bytes) {
     WriteFileBytes("Hourvane.ini", bytes);
     Settings settings;
-    LoadSettings("Hourvane.ini", settings);
+    EXPECT_TRUE(LoadSettings("Hourvane.ini", settings));
     return settings;
   }
 };
@@ -50,7 +50,7 @@ TEST_F(SettingsFile, ExampleFileGivesItsResultAndLogLines) {
 
 TEST_F(SettingsFile, MissingFileLeavesEveryDefault) {
   Settings s;
-  LoadSettings("Hourvane.ini", s);
+  EXPECT_FALSE(LoadSettings("Hourvane.ini", s));
   EXPECT_EQ(s.presets, (Presets{{0, 0}, {6, 0}, {12, 0}, {18, 0}}));
   EXPECT_EQ(s.cycleIntervalMs, 30000u);
   EXPECT_EQ(s.textX, 0.5f);

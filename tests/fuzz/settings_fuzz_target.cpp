@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        },
                        &log});
   Settings settings;
-  LoadSettings(kSettingsFileName, settings);
+  static_cast<void>(LoadSettings(kSettingsFileName, settings));  // a file is always there
   InstallEventLogSink({});
 
   if (settings.presets.empty()) Fail("no preset after loading");

@@ -12,7 +12,7 @@
 
 #include "host/game_sounds.h"
 #include "settings/file_open.h"
-#include "settings/settings_loader.h"
+#include "settings/internal/settings_load_loop.h"
 #include "tools/check/check_report.h"
 #include "tools/common/tool_text.h"
 

@@ -67,7 +67,7 @@ std::string DaysText(double ms) {
 }
 
 void CheckInterval(CheckReport& report, std::size_t number, std::int32_t seconds) {
-  const auto ms = static_cast<std::uint32_t>(seconds) * 1000u;
+  const std::uint32_t ms = CycleIntervalMs(seconds);
   const std::int64_t written = std::int64_t{seconds} * 1000;
   if (seconds < 0) {
     report.Warning(number, "CycleInterval is negative: it becomes " + std::to_string(ms) +
@@ -152,8 +152,7 @@ void CheckInvalidOption(CheckReport& report, std::size_t number, std::string_vie
   const std::string name(SettingNameText(effect.setting));
   std::string why = name + " value is not a number the plug-in can use";
   if (effect.setting == SettingName::CycleKey || effect.setting == SettingName::PauseKey) {
-    why = name + " value is not a key the plug-in knows (F1-F24, A-Z, 0-9, NumPad0-NumPad9, Insert, Delete, Home, "
-                 "End, PageUp, PageDown, or a code 1-254)";
+    why = name + " value is not a key the plug-in knows (" + kKeyNamesText + ")";
   } else if (IsTextSetting(effect.setting)) {
     why = name + " value is not a sound name (1 to 63 letters, digits or '_'; empty turns it off)";
   } else if (effect.setting == SettingName::TextScale) {

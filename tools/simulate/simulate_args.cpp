@@ -22,8 +22,7 @@ Error ParseKeys(const std::string& list, SimulateOptions& options) {
     const std::string name = item.substr(0, at);
     const auto code = ParseKeyName(name);
     if (!code) {
-      return "unknown key '" + name + "' (F1-F24, A-Z, 0-9, NumPad0-NumPad9, Insert, Delete, Home, End, PageUp, "
-             "PageDown, or a code 1-254)";
+      return "unknown key '" + name + "' (" + kKeyNamesText + ")";
     }
     const auto time = ParseDuration(item.substr(at + 1));
     if (!time) return "cannot read the time of '" + item + "' (write it as 20s, 90.4s or 1500ms)";
