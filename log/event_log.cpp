@@ -1,6 +1,8 @@
 #include "log/event_log.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -33,8 +35,14 @@ EventLogSink FileEventLogSink(const char* path) {
   return {WriteLineToFile, const_cast<char*>(path)};
 }
 
-namespace event_log_detail {
-void Write(std::string_view line, std::uint32_t tick) {
-  if (g_sink.write != nullptr) g_sink.write(g_sink.context, line, tick);
+void AppendLogMessage(std::string_view message) {
+  if (g_sink.write == nullptr) return;
+  const std::uint32_t tick = ReadTickCount();
+  // "%lu" of a 32-bit tick: the same digits on every build.
+  char suffix[16];
+  const int length = std::snprintf(suffix, sizeof suffix, " at %lu", static_cast<unsigned long>(tick));
+  std::string line;
+  line.reserve(message.size() + static_cast<std::size_t>(length));
+  line.append(message).append(suffix, static_cast<std::size_t>(length));
+  g_sink.write(g_sink.context, line, tick);
 }
-}  // namespace event_log_detail

@@ -26,31 +26,23 @@ void InstallEventLogSink(EventLogSink sink);
 // sink), ending it in CR LF on every build: open, write, close, per line.
 EventLogSink FileEventLogSink(const char* path);
 
-// `format` filled with `values` and `tick` for its final "%lu", as the bytes
-// of one line (its LF still single).
+// `format` (one of log_formats.h) filled with `values` by printf's rules.
 template <class... Values>
-std::string FormatLogLine(unsigned long tick, const char* format, Values... values) {
-  // "%lu" takes an unsigned long: 32-bit on Windows, 64-bit on Linux. The
-  // value is the 32-bit tick either way, so both print the same digits.
-  const int needed = std::snprintf(nullptr, 0, format, values..., tick);
+std::string FormatLogMessage(const char* format, Values... values) {
+  const int needed = std::snprintf(nullptr, 0, format, values...);
   if (needed <= 0) return {};
   std::string text(static_cast<std::size_t>(needed) + 1, '\0');
-  std::snprintf(text.data(), text.size(), format, values..., tick);
+  std::snprintf(text.data(), text.size(), format, values...);
   text.pop_back();
   return text;
 }
 
-namespace event_log_detail {
-void Write(std::string_view line, std::uint32_t tick);
-}
+// Appends the line "<message> at <tick>", with the tick read now.
+void AppendLogMessage(std::string_view message);
 
-// Appends `format` filled with `values` and, for its final "%lu", the tick
-// read at the time of writing.
+// Appends `format` filled with `values`, then " at " and the tick read at the
+// time of writing.
 template <class... Values>
 void AppendLogLine(const char* format, Values... values) {
-  const std::uint32_t tick = ReadTickCount();
-  std::string text = FormatLogLine(tick, format, values...);
-  if (text.empty()) return;
-  if (text.back() == '\n') text.pop_back();
-  event_log_detail::Write(text, tick);
+  AppendLogMessage(FormatLogMessage(format, values...));
 }

@@ -1,13 +1,14 @@
-// The line formats of time.log. Each ends in " at %lu" and a line feed: the
-// tick, filled in by AppendLogLine when the line is written.
+// The messages of time.log, as printf formats. Every line is a message, then
+// " at " and the tick it was written at, then its line end: the event log
+// adds all three, so the formats hold the message alone.
 #pragma once
 
 // The controller's actions.
-inline constexpr char kLogCycle[] = "Time cycle %s at %d:%02d with %s at %lu\n";
-inline constexpr char kLogPause[] = "Time %s with %s at %lu\n";
-inline constexpr char kLogAutoCycle[] = "Time auto-cycled to %d:%02d at %lu\n";
+inline constexpr char kLogCycle[] = "Time cycle %s at %d:%02d with %s";
+inline constexpr char kLogPause[] = "Time %s with %s";
+inline constexpr char kLogAutoCycle[] = "Time auto-cycled to %d:%02d";
 
 // Lines of the settings file that are skipped.
-inline constexpr char kLogInvalidTime[] = "Invalid time skipped: %s (Hour: %d, Minute: %d) at %lu\n";
-inline constexpr char kLogInvalidTimeEntry[] = "Invalid time entry skipped: %s at %lu\n";
-inline constexpr char kLogInvalidSetting[] = "Invalid setting skipped: %s at %lu\n";
+inline constexpr char kLogInvalidTime[] = "Invalid time skipped: %s (Hour: %d, Minute: %d)";
+inline constexpr char kLogInvalidTimeEntry[] = "Invalid time entry skipped: %s";
+inline constexpr char kLogInvalidSetting[] = "Invalid setting skipped: %s";

@@ -201,24 +201,6 @@ SettingsLine ReadSettingsLine(std::string_view line) {
   return out;
 }
 
-namespace {
-
-// Calls write(format, values...) with the log line of a skipped line.
-template <class Write>
-void WithSkippedLineLog(const SettingsLine& effect, std::string_view line, Write&& write) {
-  if (!IsLogged(effect.verdict)) return;  // no copy of the line unless it is logged
-  // The log's "%s" prints the line up to its first NUL byte, if it has one.
-  const std::string text(line);
-  switch (effect.verdict) {
-    case LineVerdict::InvalidTime: write(kLogInvalidTime, text.c_str(), effect.time.hour, effect.time.minute); break;
-    case LineVerdict::InvalidTimeEntry: write(kLogInvalidTimeEntry, text.c_str()); break;
-    case LineVerdict::InvalidSetting: write(kLogInvalidSetting, text.c_str()); break;
-    default: break;
-  }
-}
-
-}  // namespace
-
 void SetOption(const SettingsLine& effect, Settings& settings) {
   switch (effect.setting) {
     case SettingName::CycleInterval:
@@ -241,15 +223,18 @@ void SetOption(const SettingsLine& effect, Settings& settings) {
   }
 }
 
-std::string SkippedLineLogText(const SettingsLine& effect, std::string_view line, unsigned long tick) {
-  std::string text;
-  WithSkippedLineLog(effect, line, [&](const char* format, auto... values) {
-    text = FormatLogLine(tick, format, values...);
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-  });
-  return text;
+std::string SkippedLineLogMessage(const SettingsLine& effect, std::string_view line) {
+  // The log's "%s" prints the line up to its first NUL byte, if it has one.
+  switch (effect.verdict) {
+    case LineVerdict::InvalidTime:
+      return FormatLogMessage(kLogInvalidTime, std::string(line).c_str(), effect.time.hour, effect.time.minute);
+    case LineVerdict::InvalidTimeEntry: return FormatLogMessage(kLogInvalidTimeEntry, std::string(line).c_str());
+    case LineVerdict::InvalidSetting: return InvalidSettingLogMessage(line);
+    default: return {};  // not a logged line: no copy of it
+  }
 }
 
-void LogSkipped(const SettingsLine& effect, std::string_view line) {
-  WithSkippedLineLog(effect, line, [](const char* format, auto... values) { AppendLogLine(format, values...); });
+std::string InvalidSettingLogMessage(std::string_view line) {
+  const std::string text(line);
+  return FormatLogMessage(kLogInvalidSetting, text.c_str());
 }

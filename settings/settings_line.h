@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "log/event_log.h"
 #include "settings/settings.h"
 
 enum class SettingName {
@@ -103,12 +104,15 @@ inline void UpdateSettings(const SettingsLine& effect, Settings& settings) {
   if (effect.verdict == LineVerdict::OptionSet) SetOption(effect, settings);
 }
 
-// The event-log line a skipped line gets (without the final line end), with
-// `tick` as its tick; empty for lines that are not logged.
-std::string SkippedLineLogText(const SettingsLine& effect, std::string_view line, unsigned long tick);
+// The message time.log gets for a skipped line, with `line` as read (the
+// event log adds " at" and the tick); empty for a line that is not logged.
+[[nodiscard]] std::string SkippedLineLogMessage(const SettingsLine& effect, std::string_view line);
+// The message of a setting line skipped for what the whole file did to it
+// (both actions put on one key).
+[[nodiscard]] std::string InvalidSettingLogMessage(std::string_view line);
 
-// For a skipped line, its entry in the event log, with `line` as read.
-void LogSkipped(const SettingsLine& effect, std::string_view line);
+// Writes the message of a skipped line to time.log; nothing for other lines.
+// Inline: the loader calls it for every line of the file.
 inline void LogSkippedLine(const SettingsLine& effect, std::string_view line) {
-  if (IsLogged(effect.verdict)) LogSkipped(effect, line);
+  if (IsLogged(effect.verdict)) AppendLogMessage(SkippedLineLogMessage(effect, line));
 }

@@ -7,10 +7,6 @@ bool LoadSettings(const char* path, Settings& settings) {
       LoadSettingsFile(path, settings, [](std::string_view line, std::size_t, const SettingsLine& effect) {
         LogSkippedLine(effect, line);
       });
-  if (load.keyClash.found) {
-    SettingsLine skipped;
-    skipped.verdict = LineVerdict::InvalidSetting;
-    LogSkippedLine(skipped, load.keyClash.line);
-  }
+  if (load.keyClash.found) AppendLogMessage(InvalidSettingLogMessage(load.keyClash.line));
   return load.opened;
 }

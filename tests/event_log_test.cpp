@@ -4,6 +4,7 @@
 
 #include "controller/announcer.h"
 #include "log/event_log.h"
+#include "log/log_formats.h"
 #include "test_support.h"
 
 namespace {
@@ -25,7 +26,7 @@ TEST_F(EventLog, LinesAccumulateWithCrLfAndUnsignedTicks) {
 
 TEST_F(EventLog, VeryLongLinesAreWrittenWhole) {
   const std::string text(5000, 'x');
-  AppendLogLine("Invalid time entry skipped: %s at %lu\n", text.c_str());
+  AppendLogLine(kLogInvalidTimeEntry, text.c_str());
   EXPECT_EQ(ReadFileBytes("time.log"), "Invalid time entry skipped: " + text + " at 0\r\n");
 }
 

@@ -72,8 +72,23 @@ bool Match(std::string_view line, std::string_view format) {
 
 bool LineMatchesFormat(std::string_view line, std::string_view format) { return Match(line, format); }
 
-std::optional<std::uint32_t> WellFormedLineTick(std::string_view line) {
-  for (std::string_view format : kLogFormats) {
+namespace {
+
+// `format` with {cycle} and {pause} replaced by the key names.
+std::string WithKeyNames(std::string_view format, const LogKeyNames& keys) {
+  std::string text(format);
+  for (const auto& [mark, name] : {std::pair{std::string_view("{cycle}"), keys.cycle},
+                                   std::pair{std::string_view("{pause}"), keys.pause}}) {
+    if (const std::size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), name);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> WellFormedLineTick(std::string_view line, const LogKeyNames& keys) {
+  for (std::string_view pattern : kLogFormats) {
+    const std::string format = WithKeyNames(pattern, keys);
     if (!Match(line, format)) continue;
     // Every format ends in " at %lu\n": the tick is the last word.
     const std::string_view body = line.substr(0, line.size() - 2);

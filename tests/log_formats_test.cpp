@@ -40,6 +40,16 @@ TEST(LogFormats, AcceptsPrintfOutputAndNothingNearIt) {
   EXPECT_EQ(WellFormedLineTick("Time cycle enabled at 23:59 with F1 at 4000000000\r\n"), 4000000000u);
 }
 
+// Lines of configured keys are well formed only with those keys' names.
+TEST(LogFormats, ActionLinesNameTheKeysInEffect) {
+  const LogKeyNames configured{"NumPad3", "Key 192"};
+  EXPECT_EQ(WellFormedLineTick("Time cycle enabled at 6:05 with NumPad3 at 417\r\n", configured), 417u);
+  EXPECT_EQ(WellFormedLineTick("Time paused with Key 192 at 9\r\n", configured), 9u);
+  EXPECT_FALSE(WellFormedLineTick("Time paused with F2 at 9\r\n", configured));
+  EXPECT_FALSE(WellFormedLineTick("Time cycle enabled at 6:05 with NumPad3 at 417\r\n"));
+  EXPECT_TRUE(WellFormedLineTick("Invalid setting skipped: CycleKey=F2 at 1\r\n", configured));
+}
+
 TEST(LogFormats, SplitKeepsATornLastLine) {
   const auto lines = SplitLogLines("a\r\nb\r\nc");
   ASSERT_EQ(lines.size(), 3u);

@@ -131,10 +131,8 @@ void CheckSoundsInEffect(CheckReport& report, const Settings& s, const SettingsS
 
 void ReportKeyClash(CheckReport& report, const KeyClash& clash) {
   if (!clash.found) return;
-  SettingsLine skipped;
-  skipped.verdict = LineVerdict::InvalidSetting;
   report.Error(clash.lineNumber, "CycleKey and PauseKey name the same key: both go back to F1 and F2; " +
-                                     LogQuote(skipped, clash.line));
+                                     LogQuote(InvalidSettingLogMessage(clash.line)));
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ void CheckInvalidOption(CheckReport& report, std::size_t number, std::string_vie
   } else if (effect.setting == SettingName::TextColor) {
     why = name + " value is not a colour (R,G,B or R,G,B,A: whole numbers 0 to 255, as in 255,200,0)";
   }
-  report.Error(number, why + "; the line is skipped and the option keeps its value; " + LogQuote(effect, line));
+  report.Error(number, why + "; the line is skipped and the option keeps its value; " + LogQuote(SkippedLineLogMessage(effect, line)));
 }
 
 void CheckOption(CheckReport& report, SettingsSeen& seen, std::string_view line, std::size_t number,
@@ -209,13 +209,13 @@ void CheckTime(CheckReport& report, std::size_t number, std::string_view line, c
     case LineVerdict::TimeWithoutComma: CheckTimeWithoutComma(report, number, line); break;
     case LineVerdict::InvalidTimeEntry:
       report.Error(number, "the hour or the minute is not a number (or too large); the line is skipped; " +
-                               LogQuote(effect, line));
+                               LogQuote(SkippedLineLogMessage(effect, line)));
       break;
     case LineVerdict::InvalidTime:
       report.Error(number, "hour " + std::to_string(effect.time.hour) + ", minute " +
                                std::to_string(effect.time.minute) +
                                " is not a time of day (hour 0-23, minute 0-59); the line is skipped; " +
-                               LogQuote(effect, line));
+                               LogQuote(SkippedLineLogMessage(effect, line)));
       break;
     default: break;
   }
@@ -240,10 +240,8 @@ void CheckCarriageReturns(CheckReport& report, std::size_t number, std::string_v
 
 }  // namespace
 
-std::string LogQuote(const SettingsLine& effect, std::string_view line) {
-  std::string text = Printable(SkippedLineLogText(effect, line, 0));
-  text.pop_back();  // the tick 0
-  return "time.log gets \"" + text + "<tick>\"";
+std::string LogQuote(std::string_view message) {
+  return "time.log gets \"" + Printable(message) + " at <tick>\"";
 }
 
 std::string ColorText(const TextColor& color) {

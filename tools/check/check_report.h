@@ -43,9 +43,9 @@ constexpr bool IsTextSetting(SettingName setting) {
          setting == SettingName::CycleSound || setting == SettingName::PauseSound;
 }
 
-// The log line the plug-in writes for a skipped line, as check quotes it:
-// time.log gets "...<tick>" (its tick is only known in the game).
-std::string LogQuote(const SettingsLine& effect, std::string_view line);
+// The log line of a message, as check quotes it: time.log gets "... at
+// <tick>" (the tick is only known in the game).
+std::string LogQuote(std::string_view message);
 
 // A float as check shows it.
 std::string FloatText(float value);
