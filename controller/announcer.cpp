@@ -39,12 +39,13 @@ void PlaySound(const Settings& settings, const SoundName& name) {
 
 }  // namespace
 
-void Announce(CycleController& controller, ControllerAction action, const TimePreset& preset) {
+std::uint32_t Announce(CycleController& controller, ControllerAction action, const TimePreset& preset) {
   // Written in place: no allocation, and the storage handed to the game for
   // earlier frames is never freed or moved.
   FormatNotice(controller.noticeText, action, preset);
 
-  controller.noticeEndTime = ReadTickCount() + controller.settings.displayDurationMs;
+  const std::uint32_t now = ReadTickCount();
+  controller.noticeEndTime = now + controller.settings.displayDurationMs;
   controller.noticeActive = true;
 
   const Settings& settings = controller.settings;
@@ -67,6 +68,7 @@ void Announce(CycleController& controller, ControllerAction action, const TimePr
       AppendLogLine(kLogAutoCycle, preset.hour, preset.minute);
       break;
   }
+  return now;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "host/host_natives.h"
 #include "host/script_hook.h"
+#include "host/tick_counter.h"
 
 namespace {
 
@@ -20,9 +21,10 @@ std::int32_t StepOffset(std::int32_t difference, float fraction) {
 
 }  // namespace
 
-void TransitionClockTo(std::int32_t targetHour, std::int32_t targetMinute) {
+ClockGlide TransitionClockTo(std::int32_t targetHour, std::int32_t targetMinute) {
   const std::int32_t currentHour = HourInRange(GetClockHour());
   const std::int32_t currentMinute = MinuteInRange(GetClockMinute());
+  ClockGlide glide{ReadTickCount(), 0, currentHour, currentMinute, targetHour, targetMinute};
 
   std::int32_t dh = targetHour - currentHour;
   if (dh > 12) dh -= 24;
@@ -40,5 +42,7 @@ void TransitionClockTo(std::int32_t targetHour, std::int32_t targetMinute) {
     SetClockTime(hour, minute, 0);
     scriptWait(kGlideStepMs);
   }
+  glide.endTick = ReadTickCount();
   SetClockTime(targetHour, targetMinute, 0);
+  return glide;
 }

@@ -9,4 +9,11 @@
 inline constexpr int kGlideSteps = 21;
 inline constexpr std::uint32_t kGlideStepMs = 100;
 
-void TransitionClockTo(std::int32_t targetHour, std::int32_t targetMinute);
+// A glide as it happened: the ticks of its first and last clock setting, and
+// the times it went from (the clock as read, brought into range) and to.
+struct ClockGlide {
+  std::uint32_t startTick, endTick;
+  std::int32_t fromHour, fromMinute, toHour, toMinute;
+};
+
+ClockGlide TransitionClockTo(std::int32_t targetHour, std::int32_t targetMinute);

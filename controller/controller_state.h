@@ -10,7 +10,8 @@
 enum class ControllerAction { CycleOn, CycleOff, Pause, Resume, AutoAdvance };
 
 inline constexpr std::uint32_t kBannerDurationMs = 5000;
-// F1 and F2 act only when more than this has passed since the last action.
+// The cycle and pause keys act only when more than this has passed since the
+// last action.
 inline constexpr std::uint32_t kDebounceMs = 500;
 // Room for the banner with the longest key names, "PageDown" or "Key 254".
 inline constexpr std::size_t kBannerCapacity = 80;

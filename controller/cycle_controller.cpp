@@ -33,12 +33,20 @@ void BannerStep(CycleController& c) {
 }
 
 // Whether a release of `key` is reported and passes the debounce, at `now`;
-// notes a dropped one in the report.
+// notes what became of the key's release in the report.
 bool AcceptRelease(const CycleController& c, std::uint32_t key, KeyOutcome& outcome, std::uint32_t& now) {
-  if (!WasKeyJustReleased(key)) return false;
+  outcome.testedAt = ReadTickCount();
+  if (!WasKeyJustReleased(key)) {
+    if (const auto releasedAt = StaleRelease(key)) {
+      outcome.outcome = ReleaseOutcome::Stale;
+      outcome.releasedAt = *releasedAt;
+    }
+    return false;
+  }
   now = ReadTickCount();
   if (!DebouncePassed(c, now)) {
-    outcome = {ReleaseOutcome::TooSoon, c.lastActionTime};
+    outcome.outcome = ReleaseOutcome::TooSoon;
+    outcome.lastActionTime = c.lastActionTime;
     return false;
   }
   outcome.outcome = ReleaseOutcome::Acted;
@@ -47,8 +55,12 @@ bool AcceptRelease(const CycleController& c, std::uint32_t key, KeyOutcome& outc
 
 // Announces the action and notes it in the report.
 void Act(CycleController& c, FramePassReport& report, ControllerAction action, const TimePreset& preset) {
-  Announce(c, action, preset);
-  report.actions[report.actionCount++] = {action, preset, c.noticeEndTime - c.settings.displayDurationMs};
+  const std::uint32_t announcedAt = Announce(c, action, preset);
+  report.actions[report.actionCount++] = {action, preset, announcedAt};
+}
+
+void Glide(FramePassReport& report, const TimePreset& preset) {
+  report.glides[report.glideCount++] = TransitionClockTo(preset.hour, preset.minute);
 }
 
 void CycleKeyStep(CycleController& c, FramePassReport& report) {
@@ -58,7 +70,7 @@ void CycleKeyStep(CycleController& c, FramePassReport& report) {
   if (!c.cyclingEnabled) {
     c.cyclingEnabled = true;
     const TimePreset& preset = AdvancePreset(c);
-    TransitionClockTo(preset.hour, preset.minute);
+    Glide(report, preset);
     Act(c, report, ControllerAction::CycleOn, preset);
   } else {
     c.cyclingEnabled = false;
@@ -88,7 +100,7 @@ void AutoAdvanceStep(CycleController& c, FramePassReport& report) {
   if (!c.cyclingEnabled || c.clockPaused) return;
   if (static_cast<std::uint32_t>(ReadTickCount() - c.lastActionTime) <= c.settings.cycleIntervalMs) return;
   const TimePreset& preset = AdvancePreset(c);
-  TransitionClockTo(preset.hour, preset.minute);
+  Glide(report, preset);
   c.lastActionTime = ReadTickCount();
   Act(c, report, ControllerAction::AutoAdvance, preset);
 }

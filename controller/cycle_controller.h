@@ -1,10 +1,11 @@
 // The module's one script: loads the settings, then one pass per frame —
-// banner, F1, F2, auto-advance, notice, wait for the next frame.
+// banner, cycle key, pause key, auto-advance, notice, wait for the next frame.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "controller/clock_transition.h"
 #include "controller/controller_state.h"
 
 // What became of a key's release in a pass.
@@ -12,11 +13,14 @@ enum class ReleaseOutcome : std::uint8_t {
   NotReported,  // no release less than 100 ms old
   Acted,        // accepted: its action is in `actions`
   TooSoon,      // consumed and dropped: within 500 ms of the last action
+  Stale,        // the key's last event is a release that came too long ago to count
 };
 
 struct KeyOutcome {
   ReleaseOutcome outcome = ReleaseOutcome::NotReported;
+  std::uint32_t testedAt = 0;        // tick at which the pass tested the key
   std::uint32_t lastActionTime = 0;  // TooSoon: the action it came too soon after
+  std::uint32_t releasedAt = 0;      // Stale: the tick of that release
 };
 
 struct ActionTaken {
@@ -26,18 +30,22 @@ struct ActionTaken {
 };
 
 // What one frame pass did, for whoever runs the controller and wants facts
-// rather than log text. At most F1, F2 and the timer act in one pass.
+// rather than re-deriving them from its rules. At most the cycle key, the
+// pause key and the timer act in one pass, and two of them glide.
 struct FramePassReport {
   KeyOutcome cycleKey, pauseKey;
   ActionTaken actions[3] = {};  // in the order they were taken
   std::size_t actionCount = 0;
+  ClockGlide glides[2] = {};    // in the order they ran
+  std::size_t glideCount = 0;
 };
 
 // Sets the initial state, fixes the banner's end, loads the settings from
 // `settingsPath`.
 void StartController(CycleController& controller, const char* settingsPath);
 
-// One frame: banner, F1, F2, auto-advance, notice, then scriptWait(0).
+// One frame: banner, cycle key, pause key, auto-advance, notice, then
+// scriptWait(0).
 FramePassReport RunFramePass(CycleController& controller);
 
 // StartController, then frame passes for as long as the host runs the script.

@@ -37,6 +37,16 @@ bool WasKeyJustReleased(std::uint32_t key) {
   return true;
 }
 
+std::optional<std::uint32_t> StaleRelease(std::uint32_t key) {
+  if (key >= kKeyStateSlots) return std::nullopt;
+  const KeyState& record = g_keyStateTable.keys[key];
+  const std::uint32_t releasedAt = record.eventTime.load(kRelaxed);
+  if (record.isUp.load(kRelaxed) == 0 || TickWithin(ReadTickCount(), releasedAt, kReleaseWindowMs)) {
+    return std::nullopt;
+  }
+  return releasedAt;
+}
+
 void ClearKeyStateTable() {
   for (KeyState& record : g_keyStateTable.keys) ClearRecord(record);
 }

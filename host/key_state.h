@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 struct KeyState {
   std::atomic<std::uint32_t> eventTime;  // tick when the event arrived
@@ -33,6 +34,11 @@ void OnKeyEvent(std::uint32_t key, std::uint16_t repeatCount, std::uint8_t scanC
 // Reports a release of `key` that is less than 100 ms old, once: a report
 // clears the record.
 [[nodiscard]] bool WasKeyJustReleased(std::uint32_t key);
+
+// The tick of a release of `key` that came too long ago to be reported and
+// is still the key's last event; nothing otherwise. Only reads the record:
+// it tells what became of a release that no test saw in time.
+[[nodiscard]] std::optional<std::uint32_t> StaleRelease(std::uint32_t key);
 
 // Sets every record back to zero, as at load.
 void ClearKeyStateTable();

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "pause and resume): the player most likely hears nothing"},
                   1},
         CheckCase{"knownPairInAnyCase", "SoundSet=hud_player_menu\nCycleSound=nav_right\n",
-                  {":1: note: the sound set", ":2: note: the sound of F1"}, 0},
+                  {":1: note: the sound set", ":2: note: the sound of the cycle key and the auto-advance is nav_right"}, 0},
         CheckCase{"durations", "DisplayDuration=3\n", {":1: warning: DisplayDuration is in milliseconds: 3 ms"}, 1},
         CheckCase{"negativeDuration", "DisplayDuration=-1\n", {":1: warning: DisplayDuration is negative"}, 1},
         CheckCase{"offScreen", "TextX=1.5\nTextY=-0.1\n",

@@ -2,6 +2,7 @@
 // that catch real faults (debounce bounds, pause interplay, the tick wrap).
 #include <algorithm>
 
+#include "controller/clock_transition.h"
 #include "controller/cycle_controller.h"
 #include "host/key_state.h"
 #include "plugin/module_entry.h"
@@ -33,11 +34,13 @@ std::vector<std::pair<std::uint32_t, std::int32_t>> Pauses() {
   return out;
 }
 
-// Glide ends: the tick and time of every final setting (each glide is 22).
+// Glide ends: the tick and time of every final setting (a glide makes its
+// steps' settings and one more at the target).
 std::vector<std::pair<std::uint32_t, std::string>> GlideEnds() {
   std::vector<std::pair<std::uint32_t, std::string>> out;
   const auto& sets = SimGame().clockSettings;
-  for (std::size_t i = 21; i < sets.size(); i += 22) {
+  constexpr std::size_t kSettingsPerGlide = kGlideSteps + 1;
+  for (std::size_t i = kSettingsPerGlide - 1; i < sets.size(); i += kSettingsPerGlide) {
     out.emplace_back(sets[i].tick, std::to_string(sets[i].hour) + ":" + std::to_string(sets[i].minute));
   }
   return out;
@@ -188,7 +191,7 @@ TEST_F(ControllerEdges, DebounceDropsAt500AndActsAt501) {
   Start();
   SimScheduleRelease(1000, kKeyF2);  // pauses; lastActionTime = 101000
   SimScheduleRelease(1500, kKeyF2);  // 500 ms: consumed, dropped
-  SimScheduleRelease(2001, kKeyF2);  // 501 ms after 101000... but see below
+  SimScheduleRelease(2001, kKeyF2);  // 1001 ms after 101000: resumes
   RunUntil(1600);
   EXPECT_TRUE(c.clockPaused);
   EXPECT_EQ(c.lastActionTime, 101000u);

@@ -143,7 +143,7 @@ void CheckSoundOption(CheckReport& report, std::size_t number, const SettingsLin
     return;
   }
   const char* what = effect.setting == SettingName::SoundSet     ? "sound set of every sound"
-                     : effect.setting == SettingName::CycleSound ? "sound of F1 and the auto-advance"
+                     : effect.setting == SettingName::CycleSound ? "sound of the cycle key and the auto-advance"
                                                              : "sound of pause and resume";
   report.Note(number, "the " + std::string(what) + " is " + std::string(effect.text));
 }

@@ -102,11 +102,10 @@ bool IsCycleKeyAction(ControllerAction action) {
   return action == ControllerAction::CycleOn || action == ControllerAction::CycleOff;
 }
 
-// Applies what the pass's test of `key`, made at `testTick`, found.
-void JudgeKey(SimulateRun& s, std::uint32_t key, std::uint32_t testTick, const KeyOutcome& outcome,
-              const FramePassReport& report) {
+// Applies what the pass's test of `key` found.
+void JudgeKey(SimulateRun& s, std::uint32_t key, const KeyOutcome& outcome, const FramePassReport& report) {
   // Events of the key delivered up to the test came before it.
-  const std::uint64_t testAt = s.clock.At(testTick);
+  const std::uint64_t testAt = s.clock.At(outcome.testedAt);
   const auto beforeTest = [&](const Delivery& d) { return d.key == key && s.clock.At(d.tick) <= testAt; };
   for (const Delivery& d : s.queue) {
     if (beforeTest(d)) Deliver(s, d);
@@ -123,7 +122,7 @@ void JudgeKey(SimulateRun& s, std::uint32_t key, std::uint32_t testTick, const K
     Resolve(s, key, false,
             "dropped, within " + std::to_string(kDebounceMs) + " ms of the last action (at " +
                 Seconds(s.clock.At(outcome.lastActionTime)) + ")");
-  } else if (!TickWithin(testTick, s.pending[key].tick, kReleaseWindowMs)) {
+  } else if (outcome.outcome == ReleaseOutcome::Stale && outcome.releasedAt == s.pending[key].tick) {
     Resolve(s, key, false,
             "dropped, too old: not tested within " + std::to_string(kReleaseWindowMs) +
                 " ms (the frame loop was busy gliding, or frames are too long)");
@@ -156,20 +155,20 @@ void SeeDrawn(SimulateNotice& n, std::uint64_t at) {
   n.drawn = true;
 }
 
-// The glides, pauses, sounds and texts of one pass, from the game's records.
-void ReadGameRecords(SimulateRun& s) {
-  const GameModel& game = SimGame();
-  const auto& sets = game.clockSettings;
-  for (std::size_t i = 0; i + kGlideSteps < sets.size(); i += kGlideSteps + 1) {
-    const ClockSetting& first = sets[i];
-    const ClockSetting& last = sets[i + kGlideSteps];
-    const SimulateGlide glide{s.clock.At(first.tick), s.clock.At(last.tick), first.hour, first.minute,
-                             last.hour, last.minute};
+// The glides of one pass from its report; pauses, sounds and texts from the
+// game's records.
+void ReadPass(SimulateRun& s, const FramePassReport& report) {
+  for (std::size_t i = 0; i < report.glideCount; ++i) {
+    const ClockGlide& g = report.glides[i];
+    const SimulateGlide glide{s.clock.At(g.startTick), s.clock.At(g.endTick), g.fromHour, g.fromMinute,
+                              g.toHour, g.toMinute};
     s.result.glides.push_back(glide);
     Add(s, glide.startMs, Rank::Glide,
-        "glide " + ClockText(first.hour, first.minute) + " -> " + ClockText(last.hour, last.minute) + ", until " +
+        "glide " + ClockText(g.fromHour, g.fromMinute) + " -> " + ClockText(g.toHour, g.toMinute) + ", until " +
             Seconds(glide.endMs) + " (" + Seconds(glide.endMs - glide.startMs) + ")");
   }
+  const GameModel& game = SimGame();
+  const auto& sets = game.clockSettings;
   for (const ClockSetting& set : sets) s.result.clock.push_back({s.clock.At(set.tick), set.hour, set.minute});
   for (const PauseSetting& p : game.pauseSettings) {
     const std::uint64_t at = s.clock.At(p.tick);
@@ -192,7 +191,7 @@ void ReadGameRecords(SimulateRun& s) {
   }
 }
 
-void AfterPass(SimulateRun& s, std::uint32_t passStart, const FramePassReport& report) {
+void AfterPass(SimulateRun& s, const FramePassReport& report) {
   for (const HostCall& call : SimHostCalls()) {
     if (call.kind != HostCallKind::KeyDelivered) continue;
     const Delivery delivery{call.tick, static_cast<std::uint32_t>(call.value), call.detail != 0};
@@ -202,15 +201,10 @@ void AfterPass(SimulateRun& s, std::uint32_t passStart, const FramePassReport& r
       DeliverOtherKey(s, delivery);
     }
   }
-  // F1 is tested as the pass starts, F2 after F1's glide, if it made one.
-  std::uint32_t pauseTest = passStart;
-  for (std::size_t i = 0; i < report.actionCount; ++i) {
-    if (report.actions[i].action == ControllerAction::CycleOn) pauseTest = report.actions[i].announcedAt;
-  }
-  JudgeKey(s, s.cycleKey, passStart, report.cycleKey, report);
-  JudgeKey(s, s.pauseKey, pauseTest, report.pauseKey, report);
+  JudgeKey(s, s.cycleKey, report.cycleKey, report);
+  JudgeKey(s, s.pauseKey, report.pauseKey, report);
   for (std::size_t i = 0; i < report.actionCount; ++i) OpenNotice(s, report.actions[i]);
-  ReadGameRecords(s);
+  ReadPass(s, report);
   SimClearRecords();
 }
 
@@ -285,11 +279,7 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
   SimulateRun s{options, {startTick, options.startMs}, {}, {}, kKeyF1, kKeyF2, {}, {}, {}, {}, false};
   CycleController controller;
   StartSimulateRun(s, controller);
-  while (SimElapsed() < options.forMs) {
-    const std::uint32_t passStart = SimTick();
-    const FramePassReport report = RunFramePass(controller);
-    AfterPass(s, passStart, report);
-  }
+  while (SimElapsed() < options.forMs) AfterPass(s, RunFramePass(controller));
   InstallEventLogSink({});
   if (!SimGame().fault.empty()) {
     error = "the simulated game refused a call of the plug-in: " + SimGame().fault;
