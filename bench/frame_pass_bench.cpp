@@ -9,6 +9,8 @@
 #include "controller/cycle_controller.h"
 #include "sim/sim_hook.h"
 
+using namespace hourvane;
+
 namespace {
 
 // Frames of length 0 stand time still, so the banner and notice stay due.

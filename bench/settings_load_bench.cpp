@@ -14,6 +14,8 @@
 #include "alloc_counter.h"
 #include "settings/settings_loader.h"
 
+using namespace hourvane;
+
 namespace {
 
 // Mixed lines: comments, options, blank lines, valid presets (one in 500),

@@ -8,6 +8,8 @@
 #include "host/tick_counter.h"
 #include "settings/key_names.h"
 
+namespace hourvane {
+
 void FormatNotice(char (&out)[kNoticeCapacity], ControllerAction action, const TimePreset& preset) {
   // "<lead><hour>:<minute, two digits>!": the hour never padded.
   const auto timed = [&](const char* lead) {
@@ -87,3 +89,5 @@ void DrawInOwnStyle(const Settings& settings, const char* text) {
 void DrawBanner(const CycleController& controller) { DrawInOwnStyle(controller.settings, controller.bannerText); }
 
 void DrawNotice(const CycleController& controller) { DrawInOwnStyle(controller.settings, controller.noticeText); }
+
+}  // namespace hourvane

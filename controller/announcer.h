@@ -8,6 +8,8 @@
 #error "HOURVANE_VERSION comes from the build"
 #endif
 
+namespace hourvane {
+
 // The banner for the settings' keys, as the player sees it.
 void FormatBanner(char (&out)[kBannerCapacity], const Settings& settings);
 
@@ -23,3 +25,5 @@ std::uint32_t Announce(CycleController& controller, ControllerAction action, con
 // before the text) at the settings' position.
 void DrawBanner(const CycleController& controller);
 void DrawNotice(const CycleController& controller);
+
+}  // namespace hourvane

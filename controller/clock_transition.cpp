@@ -6,6 +6,8 @@
 #include "host/script_hook.h"
 #include "host/tick_counter.h"
 
+namespace hourvane {
+
 namespace {
 
 // The game is expected to report 0-23 and 0-59; anything else is brought
@@ -46,3 +48,5 @@ ClockGlide TransitionClockTo(std::int32_t targetHour, std::int32_t targetMinute)
   SetClockTime(targetHour, targetMinute, 0);
   return glide;
 }
+
+}  // namespace hourvane

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace hourvane {
+
 inline constexpr int kGlideSteps = 21;
 inline constexpr std::uint32_t kGlideStepMs = 100;
 
@@ -17,3 +19,5 @@ struct ClockGlide {
 };
 
 ClockGlide TransitionClockTo(std::int32_t targetHour, std::int32_t targetMinute);
+
+}  // namespace hourvane

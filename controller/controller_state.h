@@ -7,6 +7,8 @@
 
 #include "settings/settings.h"
 
+namespace hourvane {
+
 enum class ControllerAction { CycleOn, CycleOff, Pause, Resume, AutoAdvance };
 
 inline constexpr std::uint32_t kBannerDurationMs = 5000;
@@ -33,3 +35,5 @@ struct CycleController {
   bool bannerActive = true;
   std::uint32_t bannerEndTime = 0;  // start of the run + 5000
 };
+
+}  // namespace hourvane

@@ -8,6 +8,8 @@
 #include "host/tick_counter.h"
 #include "settings/settings_loader.h"
 
+namespace hourvane {
+
 namespace {
 
 bool DebouncePassed(const CycleController& c, std::uint32_t now) {
@@ -144,3 +146,5 @@ void Run(const char* settingsPath) {
   StartController(controller, settingsPath);
   for (;;) RunFramePass(controller);
 }
+
+}  // namespace hourvane

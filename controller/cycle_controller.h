@@ -8,6 +8,8 @@
 #include "controller/clock_transition.h"
 #include "controller/controller_state.h"
 
+namespace hourvane {
+
 // What became of a key's release in a pass.
 enum class ReleaseOutcome : std::uint8_t {
   NotReported,  // no release less than 100 ms old
@@ -50,3 +52,5 @@ FramePassReport RunFramePass(CycleController& controller);
 
 // StartController, then frame passes for as long as the host runs the script.
 void Run(const char* settingsPath);
+
+}  // namespace hourvane

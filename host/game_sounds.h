@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace hourvane {
+
 struct SoundSetSounds {
   std::string_view set;
   std::string_view names[8];  // empty entries pad the row
@@ -53,3 +55,5 @@ constexpr bool IsKnownSound(std::string_view name, std::string_view set) {
 
 static_assert(IsKnownSound(kDefaultCycleSound, kDefaultSoundSet) && IsKnownSound(kDefaultPauseSound, kDefaultSoundSet),
               "the default sounds are sounds the game plays");
+
+}  // namespace hourvane

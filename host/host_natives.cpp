@@ -5,6 +5,8 @@
 #include "host/native_table.h"
 #include "host/script_hook.h"
 
+namespace hourvane {
+
 namespace {
 
 // Each argument fills one 64-bit slot: a 32-bit integer zero-extended, a float
@@ -86,3 +88,5 @@ void DrawScreenText(float x, float y, const char* text) {
   PushFloat(y);
   nativeCall();
 }
+
+}  // namespace hourvane

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+namespace hourvane {
 
 // The text kind the game's text natives take for plain, untranslated text.
 inline constexpr char kLiteralStringKind[] = "LITERAL_STRING";
@@ -25,3 +26,5 @@ void SetTextColor(std::int32_t red, std::int32_t green, std::int32_t blue, std::
 // when it renders the frame, after the script has yielded: `text` must stay
 // valid and unchanged until the next frame pass begins.
 void DrawScreenText(float x, float y, const char* text);
+
+}  // namespace hourvane

@@ -2,6 +2,8 @@
 
 #include "host/tick_counter.h"
 
+namespace hourvane {
+
 KeyStateTable g_keyStateTable;
 
 namespace {
@@ -50,3 +52,5 @@ std::optional<std::uint32_t> StaleRelease(std::uint32_t key) {
 void ClearKeyStateTable() {
   for (KeyState& record : g_keyStateTable.keys) ClearRecord(record);
 }
+
+}  // namespace hourvane

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace hourvane {
+
 struct KeyState {
   std::atomic<std::uint32_t> eventTime;  // tick when the event arrived
   std::atomic<std::int32_t> withAlt;
@@ -42,3 +44,5 @@ void OnKeyEvent(std::uint32_t key, std::uint16_t repeatCount, std::uint8_t scanC
 
 // Sets every record back to zero, as at load.
 void ClearKeyStateTable();
+
+}  // namespace hourvane

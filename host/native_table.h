@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace hourvane {
+
 // The oldest game build in players' hands; the simulated game plays it.
 inline constexpr std::uint32_t kCurrentGameBuild = 1491;
 
@@ -102,3 +104,5 @@ static_assert([] {
   }
   return true;
 }());
+
+}  // namespace hourvane

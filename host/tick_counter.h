@@ -5,9 +5,13 @@
 
 #include <cstdint>
 
+namespace hourvane {
+
 std::uint32_t ReadTickCount();
 
 // True while less than `duration` ms have passed since `start`, across the wrap.
 inline bool TickWithin(std::uint32_t now, std::uint32_t start, std::uint32_t duration) {
   return static_cast<std::uint32_t>(now - start) < duration;
 }
+
+}  // namespace hourvane

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+namespace hourvane {
+
 namespace {
 
 EventLogSink g_sink;
@@ -46,3 +48,5 @@ void AppendLogMessage(std::string_view message) {
   line.append(message).append(suffix, static_cast<std::size_t>(length));
   g_sink.write(g_sink.context, line, tick);
 }
+
+}  // namespace hourvane

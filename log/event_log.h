@@ -12,6 +12,8 @@
 
 #include "host/tick_counter.h"
 
+namespace hourvane {
+
 // Receives one line, without its line end, and the tick it carries.
 struct EventLogSink {
   void (*write)(void* context, std::string_view line, std::uint32_t tick) = nullptr;
@@ -46,3 +48,5 @@ template <class... Values>
 void AppendLogLine(const char* format, Values... values) {
   AppendLogMessage(FormatLogMessage(format, values...));
 }
+
+}  // namespace hourvane

@@ -3,6 +3,8 @@
 // adds all three, so the formats hold the message alone.
 #pragma once
 
+namespace hourvane {
+
 // The controller's actions.
 inline constexpr char kLogCycle[] = "Time cycle %s at %d:%02d with %s";
 inline constexpr char kLogPause[] = "Time %s with %s";
@@ -12,3 +14,5 @@ inline constexpr char kLogAutoCycle[] = "Time auto-cycled to %d:%02d";
 inline constexpr char kLogInvalidTime[] = "Invalid time skipped: %s (Hour: %d, Minute: %d)";
 inline constexpr char kLogInvalidTimeEntry[] = "Invalid time entry skipped: %s";
 inline constexpr char kLogInvalidSetting[] = "Invalid setting skipped: %s";
+
+}  // namespace hourvane

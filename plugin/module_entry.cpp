@@ -6,18 +6,22 @@
 #include "plugin/plugin_files.h"
 
 extern "C" int DllMain(ModuleHandle module, std::uint32_t reason, void* /*reserved*/) {
-  if (reason == kProcessAttach) {
-    scriptRegister(module, RunScript);
-    keyboardHandlerRegister(OnKeyEvent);
-  } else if (reason == kProcessDetach) {
+  if (reason == hourvane::kProcessAttach) {
+    scriptRegister(module, hourvane::RunScript);
+    keyboardHandlerRegister(hourvane::OnKeyEvent);
+  } else if (reason == hourvane::kProcessDetach) {
     scriptUnregister(module);
-    keyboardHandlerUnregister(OnKeyEvent);
+    keyboardHandlerUnregister(hourvane::OnKeyEvent);
   }
   return 1;
 }
+
+namespace hourvane {
 
 // The one place where the real files are named.
 void RunScript() {
   InstallEventLogSink(FileEventLogSink(kEventLogFileName));
   Run(kSettingsFileName);
 }
+
+}  // namespace hourvane

@@ -6,11 +6,15 @@
 
 #include "host/script_hook.h"
 
+// The DLL entry point, by the name Windows calls. Always returns TRUE (1).
+extern "C" int DllMain(ModuleHandle module, std::uint32_t reason, void* reserved);
+
+namespace hourvane {
+
 inline constexpr std::uint32_t kProcessDetach = 0;
 inline constexpr std::uint32_t kProcessAttach = 1;
 
-// The DLL entry point. Always returns TRUE (1).
-extern "C" int DllMain(ModuleHandle module, std::uint32_t reason, void* reserved);
-
 // Runs the controller; never returns by itself.
 void RunScript();
+
+}  // namespace hourvane

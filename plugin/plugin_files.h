@@ -2,5 +2,9 @@
 // folder, which is the game's own folder.
 #pragma once
 
+namespace hourvane {
+
 inline constexpr char kSettingsFileName[] = "Hourvane.ini";
 inline constexpr char kEventLogFileName[] = "time.log";
+
+}  // namespace hourvane

@@ -7,7 +7,11 @@
 extern "C" __declspec(dllimport) int __stdcall MultiByteToWideChar(unsigned codePage, unsigned long flags,
                                                                    const char* text, int length, wchar_t* wide,
                                                                    int wideLength);
+#endif
 
+namespace hourvane {
+
+#ifdef _WIN32
 std::FILE* OpenFileForReading(const char* utf8Path) {
   constexpr unsigned kUtf8 = 65001;
   const int length = MultiByteToWideChar(kUtf8, 0, utf8Path, -1, nullptr, 0);
@@ -19,3 +23,5 @@ std::FILE* OpenFileForReading(const char* utf8Path) {
 #else
 std::FILE* OpenFileForReading(const char* utf8Path) { return std::fopen(utf8Path, "rb"); }
 #endif
+
+}  // namespace hourvane

@@ -6,4 +6,8 @@
 
 #include <cstdio>
 
+namespace hourvane {
+
 std::FILE* OpenFileForReading(const char* utf8Path);
+
+}  // namespace hourvane

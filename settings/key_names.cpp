@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace hourvane {
+
 namespace {
 
 struct NamedKey {
@@ -114,3 +116,5 @@ void FormatKeyName(std::uint32_t code, char (&out)[kKeyNameCapacity]) {
 bool IsTypingKey(std::uint32_t code) {
   return (code >= 0x41 && code <= 0x5A) || (code >= 0x30 && code <= 0x39) || (code >= 0x60 && code <= 0x69);
 }
+
+}  // namespace hourvane

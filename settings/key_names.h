@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+namespace hourvane {
+
 // Room for the longest name, "PageDown", and for "Key 254".
 inline constexpr std::size_t kKeyNameCapacity = 12;
 
@@ -26,3 +28,5 @@ void FormatKeyName(std::uint32_t code, char (&out)[kKeyNameCapacity]);
 // Keys the game's own controls or a player's typing may use: letters, digits
 // and the number pad.
 bool IsTypingKey(std::uint32_t code);
+
+}  // namespace hourvane

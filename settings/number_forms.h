@@ -10,6 +10,8 @@
 
 #include "settings/always_inline.h"
 
+namespace hourvane {
+
 // The white space a number may start with: space, tab, VT, FF, CR.
 inline bool IsNumberBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -160,3 +162,5 @@ inline bool ShortDecimalToFloat(const DecimalText& d, float& value) {
   result.value = negative ? -magnitude : magnitude;
   return result;
 }
+
+}  // namespace hourvane

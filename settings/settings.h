@@ -10,6 +10,8 @@
 #include "host/game_sounds.h"
 #include "host/key_state.h"
 
+namespace hourvane {
+
 struct TimePreset {
   std::int32_t hour;    // 0 to 23
   std::int32_t minute;  // 0 to 59
@@ -57,3 +59,5 @@ struct Settings {
 
 // 0:00, 6:00, 12:00, 18:00: the list used when the file gives no valid preset.
 const std::vector<TimePreset>& DefaultPresets();
+
+}  // namespace hourvane

@@ -16,6 +16,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace hourvane {
+
 inline constexpr char kEndOfFileByte = 26;
 
 // How reading ended.
@@ -82,3 +84,5 @@ SplitStop ForEachSettingsLine(std::FILE* file, OnLine&& onLine) {
   stop.lines = lineNumber;
   return stop;
 }
+
+}  // namespace hourvane

@@ -7,6 +7,8 @@
 #include "settings/key_names.h"
 #include "settings/number_forms.h"
 
+namespace hourvane {
+
 namespace {
 
 template <SettingName setting>
@@ -238,3 +240,5 @@ std::string InvalidSettingLogMessage(std::string_view line) {
   const std::string text(line);
   return FormatLogMessage(kLogInvalidSetting, text.c_str());
 }
+
+}  // namespace hourvane

@@ -10,6 +10,8 @@
 #include "log/event_log.h"
 #include "settings/settings.h"
 
+namespace hourvane {
+
 enum class SettingName {
   None,
   Time,
@@ -116,3 +118,5 @@ inline void UpdateSettings(const SettingsLine& effect, Settings& settings) {
 inline void LogSkippedLine(const SettingsLine& effect, std::string_view line) {
   if (IsLogged(effect.verdict)) AppendLogMessage(SkippedLineLogMessage(effect, line));
 }
+
+}  // namespace hourvane

@@ -2,6 +2,8 @@
 
 #include "settings/internal/settings_load_loop.h"
 
+namespace hourvane {
+
 bool LoadSettings(const char* path, Settings& settings) {
   const SettingsLoad load =
       LoadSettingsFile(path, settings, [](std::string_view line, std::size_t, const SettingsLine& effect) {
@@ -10,3 +12,5 @@ bool LoadSettings(const char* path, Settings& settings) {
   if (load.keyClash.found) AppendLogMessage(InvalidSettingLogMessage(load.keyClash.line));
   return load.opened;
 }
+
+}  // namespace hourvane

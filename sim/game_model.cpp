@@ -7,6 +7,8 @@
 
 #include "host/game_sounds.h"
 
+namespace hourvane {
+
 namespace {
 
 std::int32_t Int(std::uint64_t slot) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(slot)); }
@@ -130,3 +132,5 @@ void GameNextFrame(GameModel& game) {
 void GameRunOtherScripts(GameModel& game) {
   if (game.foreignScript) game.textStyle = kForeignTextStyle;
 }
+
+}  // namespace hourvane

@@ -14,6 +14,8 @@
 
 #include "host/native_table.h"
 
+namespace hourvane {
+
 struct ClockSetting {
   std::uint32_t tick;
   std::int32_t hour, minute, second;
@@ -113,3 +115,5 @@ inline constexpr std::uint64_t kHighHalfNoise = 0xA5A5A5A500000000ull;
 
 // Handles carry a tag in their high half, so a handle cut to 32 bits fails.
 inline constexpr std::uint64_t kTextHandleTag = 0x7E47000000000000ull;
+
+}  // namespace hourvane

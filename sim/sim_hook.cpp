@@ -5,6 +5,8 @@
 
 #include "host/tick_counter.h"
 
+namespace hourvane {
+
 namespace {
 
 struct SimStop {};   // thrown from scriptWait when the run's time is up
@@ -140,7 +142,12 @@ KeyboardCallback SimRegisteredKeyboard() { return Sim().keyboard; }
 
 std::uint32_t ReadTickCount() { return g_publishedTick.load(std::memory_order_relaxed); }
 
+}  // namespace hourvane
+
+// The hook's functions, by their plain names.
 extern "C" {
+
+using namespace hourvane;
 
 void scriptRegister(ModuleHandle module, ScriptFunction script) {
   Record(HostCallKind::ScriptRegister, reinterpret_cast<std::uintptr_t>(module));

@@ -16,6 +16,8 @@
 #include "host/script_hook.h"
 #include "sim/game_model.h"
 
+namespace hourvane {
+
 enum class HostCallKind {
   ScriptRegister,       // value: module handle
   ScriptUnregister,     // value: module handle
@@ -86,3 +88,5 @@ const std::vector<HostCall>& SimHostCalls();
 GameModel& SimGame();
 ScriptFunction SimRegisteredScript();
 KeyboardCallback SimRegisteredKeyboard();
+
+}  // namespace hourvane

@@ -4,6 +4,8 @@
 #include "controller/announcer.h"
 #include "test_support.h"
 
+using namespace hourvane;
+
 namespace {
 
 struct AnnounceCase {

@@ -5,6 +5,8 @@
 #include "tools/check/check.h"
 #include "tools/command/command.h"
 
+using namespace hourvane;
+
 namespace {
 
 struct CheckCase {

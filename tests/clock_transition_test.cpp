@@ -2,6 +2,8 @@
 #include "controller/clock_transition.h"
 #include "test_support.h"
 
+using namespace hourvane;
+
 namespace {
 
 struct Glide {

@@ -8,6 +8,8 @@
 #include "plugin/module_entry.h"
 #include "test_support.h"
 
+using namespace hourvane;
+
 namespace {
 
 constexpr char kBanner[] = "Hourvane v1.3 loaded! F1: Cycle, F2: Pause";

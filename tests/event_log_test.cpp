@@ -7,6 +7,8 @@
 #include "log/log_formats.h"
 #include "test_support.h"
 
+using namespace hourvane;
+
 namespace {
 
 using EventLog = SimTest;

@@ -7,6 +7,8 @@
 #include "host/host_natives.h"
 #include "test_support.h"
 
+using namespace hourvane;
+
 namespace {
 
 std::uint64_t Addr(const char* text) { return reinterpret_cast<std::uintptr_t>(text); }

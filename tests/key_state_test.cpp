@@ -2,6 +2,8 @@
 #include "host/key_state.h"
 #include "test_support.h"
 
+using namespace hourvane;
+
 namespace {
 
 struct KeyEvent {

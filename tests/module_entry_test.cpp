@@ -5,6 +5,8 @@
 #include "plugin/module_entry.h"
 #include "test_support.h"
 
+using namespace hourvane;
+
 namespace {
 
 using ModuleEntry = SimTest;

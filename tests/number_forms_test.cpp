@@ -9,6 +9,8 @@
 
 #include "settings/number_forms.h"
 
+using namespace hourvane;
+
 namespace {
 
 TEST(NumberForms, IntegerRangeEdges) {

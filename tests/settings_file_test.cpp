@@ -9,6 +9,8 @@
 #include "settings/settings_file.h"
 #include "test_support.h"
 
+using namespace hourvane;
+
 namespace {
 
 std::vector<std::string> ReferenceSplit(const std::string& bytes) {

@@ -3,6 +3,8 @@
 #include "settings/settings_line.h"
 #include "test_support.h"
 
+using namespace hourvane;
+
 namespace {
 
 TEST(SettingsLine, SaysWhatEachLineDoes) {

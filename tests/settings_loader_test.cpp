@@ -10,6 +10,8 @@
 #include "settings/settings_loader.h"
 #include "test_support.h"
 
+using namespace hourvane;
+
 namespace {
 
 using Presets = std::vector<TimePreset>;

@@ -7,6 +7,8 @@
 #include "test_support.h"
 #include "tools/simulate/simulate.h"
 
+using namespace hourvane;
+
 namespace {
 
 using SimulateTool = SimTest;

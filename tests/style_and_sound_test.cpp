@@ -7,6 +7,8 @@
 #include "plugin/module_entry.h"
 #include "test_support.h"
 
+using namespace hourvane;
+
 namespace {
 
 ModuleHandle Module() { return reinterpret_cast<ModuleHandle>(std::uintptr_t{0x180000000}); }

@@ -7,6 +7,8 @@
 #include "host/key_state.h"
 #include "log/event_log.h"
 
+using namespace hourvane;
+
 ScopedWorkDir::ScopedWorkDir() : previous_(std::filesystem::current_path()) {
   std::string pattern = (std::filesystem::temp_directory_path() / "hourvane-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

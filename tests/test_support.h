@@ -34,7 +34,7 @@ class SimTest : public ::testing::Test {
   // Every test ends with no call the game refused and none of a native
   // that does nothing on today's build.
   void TearDown() override;
-  void Reset(const SimConfig& config);
+  void Reset(const hourvane::SimConfig& config);
   ScopedWorkDir workDir_;
 };
 

@@ -18,6 +18,8 @@
 #include "settings/settings_file.h"
 #include "settings/settings_line.h"
 
+namespace hourvane {
+
 // Both actions on one key after the whole file: both go back to F1 and F2,
 // and the last line that set either key is the one skipped.
 struct KeyClash {
@@ -81,3 +83,5 @@ SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onL
   if (!load.presetsFromFile) settings.presets = DefaultPresets();
   return load;
 }
+
+}  // namespace hourvane

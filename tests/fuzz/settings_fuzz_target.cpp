@@ -28,6 +28,8 @@
 #include "tools/check/check.h"
 #include "tools/common/tool_text.h"
 
+using namespace hourvane;
+
 namespace {
 
 constexpr std::uint32_t kStartTick = 4294967000u;  // the tick is printed in every line

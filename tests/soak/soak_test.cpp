@@ -35,6 +35,8 @@
 #include <sanitizer/allocator_interface.h>
 #endif
 
+using namespace hourvane;
+
 namespace {
 
 constexpr std::uint64_t kDayMs = 24ull * 60 * 60 * 1000;

@@ -15,6 +15,8 @@
 #include "sim/sim_hook.h"
 #include "test_support.h"
 
+using namespace hourvane;
+
 namespace {
 
 void Press(std::uint32_t key) { OnKeyEvent(key, 1, 0, 0, 0, 0, 0); }

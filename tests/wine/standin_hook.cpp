@@ -18,6 +18,8 @@
 
 #include "sim/game_model.h"
 
+using namespace hourvane;
+
 namespace {
 
 using ScriptFunction = void (*)();

@@ -7,6 +7,8 @@
 
 #include "plugin/plugin_files.h"
 
+namespace hourvane {
+
 struct CheckOptions {
   std::string file = kSettingsFileName;
   bool quiet = false;  // errors only
@@ -16,3 +18,5 @@ struct CheckOptions {
 // --quiet, which prints only the errors); 2 the file cannot be read, or is a
 // folder. The report goes to `out`; a file that cannot be read to `err`.
 int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace hourvane

@@ -16,6 +16,8 @@
 #include "tools/check/check_report.h"
 #include "tools/common/tool_text.h"
 
+namespace hourvane {
+
 namespace {
 
 bool IsUtf16WithBom(std::string_view firstLine) {
@@ -172,3 +174,5 @@ int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostrea
   }
   return report.errors + report.warnings > 0 ? 1 : 0;
 }
+
+}  // namespace hourvane

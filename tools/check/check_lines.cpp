@@ -13,6 +13,8 @@
 #include "tools/check/check_report.h"
 #include "tools/common/tool_text.h"
 
+namespace hourvane {
+
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -266,3 +268,5 @@ void CheckLine(CheckReport& report, SettingsSeen& seen, std::string_view line, s
     CheckOption(report, seen, line, number, effect);
   }
 }
+
+}  // namespace hourvane

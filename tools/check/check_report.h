@@ -11,6 +11,8 @@
 #include "settings/settings_line.h"
 #include "tools/check/check.h"
 
+namespace hourvane {
+
 struct CheckReport {
   const CheckOptions& options;
   std::ostream& out;
@@ -55,3 +57,5 @@ std::string ColorText(const TextColor& color);
 // What check says of one line of the file.
 void CheckLine(CheckReport& report, SettingsSeen& seen, std::string_view line, std::size_t number,
                const SettingsLine& effect);
+
+}  // namespace hourvane

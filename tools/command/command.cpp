@@ -9,6 +9,8 @@
 #include "tools/check/check.h"
 #include "tools/command/command.h"
 
+namespace hourvane {
+
 namespace {
 
 constexpr char kUsage[] =
@@ -87,3 +89,5 @@ int RunHourvane(const std::vector<std::string>& args) {
   std::cerr << "hourvane: unknown command '" << args[0] << "'\n" << kUsage;
   return 2;
 }
+
+}  // namespace hourvane

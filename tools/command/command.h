@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace hourvane {
+
 // Runs `hourvane ARGS...`; returns the exit status.
 int RunHourvane(const std::vector<std::string>& args);
 
@@ -13,3 +15,5 @@ int RunHourvane(const std::vector<std::string>& args);
 // first of them; anything else is taken as typed.
 std::vector<std::string> ExplorerArguments(const std::vector<std::string>& args,
                                            const std::string& settingsBesideTheExe);
+
+}  // namespace hourvane

@@ -3,4 +3,4 @@
 
 #include "tools/command/command.h"
 
-int main(int argc, char** argv) { return RunHourvane(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) { return hourvane::RunHourvane(std::vector<std::string>(argv + 1, argv + argc)); }

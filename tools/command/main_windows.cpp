@@ -61,8 +61,8 @@ int main() {
 
   const bool fromExplorer = StartedFromExplorer();
   std::vector<std::string> args = Arguments();
-  if (fromExplorer) args = ExplorerArguments(args, SettingsBesideTheExe());
-  const int status = RunHourvane(args);
+  if (fromExplorer) args = hourvane::ExplorerArguments(args, SettingsBesideTheExe());
+  const int status = hourvane::RunHourvane(args);
   if (fromExplorer) {
     std::cout << "\nPress Enter to close this window.";
     std::cout.flush();

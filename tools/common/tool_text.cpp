@@ -6,6 +6,8 @@
 
 #include "settings/key_names.h"
 
+namespace hourvane {
+
 std::string Seconds(std::uint64_t ms) {
   char text[32];
   std::snprintf(text, sizeof text, "%llu.%03llu s", static_cast<unsigned long long>(ms / 1000),
@@ -65,3 +67,5 @@ std::string Printable(std::string_view text) {
   }
   return out;
 }
+
+}  // namespace hourvane

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace hourvane {
+
 // "12.345 s" for a time in milliseconds.
 std::string Seconds(std::uint64_t ms);
 // "6:05" for a time of day.
@@ -24,3 +26,5 @@ std::string KeyText(std::uint32_t code);
 inline std::filesystem::path PathFromUtf8(const std::string& name) {
   return std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
+
+}  // namespace hourvane

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace hourvane {
+
 struct SimulateKey {
   std::uint64_t atMs;  // on the tick clock, like every time of the simulation
   std::uint32_t key;   // virtual-key code
@@ -79,3 +81,5 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
 
 // The whole command: prints the timeline, writes the picture. Exit status.
 int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace hourvane

@@ -7,6 +7,8 @@
 #include "tools/simulate/simulate.h"
 #include "tools/common/tool_text.h"
 
+namespace hourvane {
+
 namespace {
 
 constexpr std::uint64_t kMaxSessionMs = 24ull * 3600 * 1000;
@@ -114,3 +116,5 @@ std::optional<std::string> ParseSimulateArgs(const std::vector<std::string>& arg
   }
   return std::nullopt;
 }
+
+}  // namespace hourvane

@@ -6,6 +6,8 @@
 #include "tools/simulate/simulate_svg.h"
 #include "tools/common/tool_text.h"
 
+namespace hourvane {
+
 namespace {
 
 void PrintTimeline(const SimulateOptions& options, const SimulateResult& result, std::ostream& out) {
@@ -40,3 +42,5 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
   }
   return 0;
 }
+
+}  // namespace hourvane

@@ -17,6 +17,8 @@
 #include "tools/simulate/simulate.h"
 #include "tools/common/tool_text.h"
 
+namespace hourvane {
+
 namespace {
 
 // Events of one moment are listed in this order.
@@ -288,3 +290,5 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
   FinishSimulateRun(s);
   return std::move(s.result);
 }
+
+}  // namespace hourvane

@@ -7,6 +7,8 @@
 
 #include "tools/common/tool_text.h"
 
+namespace hourvane {
+
 namespace {
 
 constexpr double kWidth = 1000, kHeight = 400;
@@ -185,3 +187,5 @@ std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& re
   svg << "</svg>\n";
   return svg.str();
 }
+
+}  // namespace hourvane

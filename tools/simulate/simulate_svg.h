@@ -6,4 +6,8 @@
 
 #include "tools/simulate/simulate.h"
 
+namespace hourvane {
+
 std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& result);
+
+}  // namespace hourvane
