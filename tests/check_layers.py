@@ -22,6 +22,7 @@ ALLOWED["tools"] = set(RANK) | {"sim"}
 root = sys.argv[1]
 check = Checks()
 include = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/[^"]+"', re.M)
+internal = re.compile(r'^\s*#\s*include\s+"settings/internal/', re.M)
 for folder, allowed in sorted(ALLOWED.items()):
     for where, _, names in sorted(os.walk(os.path.join(root, folder))):
         for name in sorted(names):
@@ -31,4 +32,8 @@ for folder, allowed in sorted(ALLOWED.items()):
             text = open(path, encoding="utf-8").read()
             upward = [target for target in include.findall(text) if target != folder and target not in allowed]
             check(not upward, f"{os.path.relpath(path, root)} includes only lower layers: {upward}")
+            # The loader's loop is the settings' own, lent to check alone.
+            relative = os.path.relpath(path, root)
+            if internal.search(text) and not relative.startswith(("settings" + os.sep, os.path.join("tools", "check"))):
+                check(False, f"{relative} includes settings/internal/, which only settings/ and tools/check/ may")
 check.finish()
