@@ -1,7 +1,8 @@
 // Splits a settings file into lines: a line ends at LF, a CR directly before
 // the LF goes with it (any other CR stays), a byte 26 ends the file, and the
 // last line needs no LF. The file is read in binary so that every build
-// splits it the same way. Memory grows with the longest line only.
+// splits it the same way. Memory stays within a read and one line of at most
+// kMaxLineBytes, whatever the file.
 #pragma once
 
 #include <bit>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -19,10 +21,14 @@
 namespace hourvane {
 
 inline constexpr char kEndOfFileByte = 26;
+// The longest line read whole. A file that is one line of gigabytes (a
+// corrupted or hostile file) would otherwise take the game's memory with it.
+inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
 
 // How reading ended.
 struct SplitStop {
   std::size_t lines = 0;        // lines handed over
+  std::size_t cutLines = 0;     // lines longer than kMaxLineBytes, handed over cut
   bool atEndOfFileByte = false;  // a byte 26 ended the file
   std::uint64_t offset = 0;     // bytes read before the end: the byte 26's offset, if it was one
 };
@@ -47,17 +53,37 @@ void ForEachLineFeed(const char* data, std::size_t size, OnLineFeed&& onLineFeed
 }
 
 // Calls onLine(std::string_view line, std::size_t lineNumber) for each line,
-// in order; lineNumber counts from 1. The view points into this function's
+// in order, or onLine(line, lineNumber, bool cut) when it takes a third
+// argument; lineNumber counts from 1. The view points into this function's
 // buffers and lives only during the call: a callback that keeps a line
-// copies it. Stops at the end, at byte 26, or at a
-// read error. A line that lies within one read is handed over in place; only
-// a line that spans reads is gathered in a buffer.
+// copies it. Stops at the end, at byte 26, or at a read error. A line that
+// lies within one read is handed over in place; only a line that spans reads
+// is gathered in a buffer. A line is read up to kMaxLineBytes (its line end
+// aside): the rest of a longer one is passed over, and it is handed over cut.
 template <class OnLine>
 SplitStop ForEachSettingsLine(std::FILE* file, OnLine&& onLine) {
   char chunk[1 << 16];
-  std::string line;
+  std::string line;       // a line that spans reads: at most one byte past the limit
+  bool overflow = false;  // bytes of that line were passed over
   std::size_t lineNumber = 0;
   SplitStop stop;
+  const auto gather = [&](std::string_view part) {
+    const std::size_t room = kMaxLineBytes + 1 - line.size();
+    if (part.size() > room) overflow = true;
+    line.append(part.substr(0, room));
+  };
+  const auto hand = [&](std::string_view text, bool cut) {
+    if (text.size() > kMaxLineBytes) {
+      text = text.substr(0, kMaxLineBytes);
+      cut = true;
+    }
+    if (cut) ++stop.cutLines;
+    if constexpr (std::is_invocable_v<OnLine&, std::string_view, std::size_t, bool>) {
+      onLine(text, ++lineNumber, cut);
+    } else {
+      onLine(text, ++lineNumber);
+    }
+  };
   while (!stop.atEndOfFileByte) {
     std::size_t size = std::fread(chunk, 1, sizeof chunk, file);
     if (size == 0) break;
@@ -70,17 +96,20 @@ SplitStop ForEachSettingsLine(std::FILE* file, OnLine&& onLine) {
     ForEachLineFeed(chunk, size, [&](std::size_t lf) {
       std::string_view text(chunk + lineStart, lf - lineStart);
       if (!line.empty()) {
-        line.append(text);
+        gather(text);
         text = line;
       }
-      if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-      onLine(text, ++lineNumber);
+      // A CR right before the LF goes with it; one past the limit is no
+      // longer there to see, but that line is cut whatever it ended in.
+      if (!overflow && !text.empty() && text.back() == '\r') text.remove_suffix(1);
+      hand(text, overflow);
       line.clear();
+      overflow = false;
       lineStart = lf + 1;
     });
-    line.append(chunk + lineStart, size - lineStart);
+    gather(std::string_view(chunk + lineStart, size - lineStart));
   }
-  if (!line.empty()) onLine(std::string_view(line), ++lineNumber);
+  if (!line.empty()) hand(line, overflow);
   stop.lines = lineNumber;
   return stop;
 }

@@ -72,6 +72,7 @@ void ReadTime(std::string_view value, SettingsLine& out) {
 template <class Number>
 void ReadOption(const Number& parsed, SettingsLine& out) {
   out.trailingText = parsed.trailingText;
+  out.outOfRange = parsed.status == NumberStatus::OutOfRange;
   out.verdict = parsed.status == NumberStatus::Ok ? LineVerdict::OptionSet : LineVerdict::InvalidSetting;
 }
 

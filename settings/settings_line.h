@@ -63,6 +63,7 @@ struct SettingsLine {
   TextColor color;              // OptionSet of TextColor
   std::string_view text;        // OptionSet of a sound: the name (empty: off), in the line
   bool trailingText = false;    // a number was followed by other text
+  bool outOfRange = false;      // InvalidSetting: a number past a 32-bit integer's or float's range
 };
 
 // The setting names as the file writes them.

@@ -6,7 +6,7 @@ namespace hourvane {
 
 bool LoadSettings(const char* path, Settings& settings) {
   const SettingsLoad load =
-      LoadSettingsFile(path, settings, [](std::string_view line, std::size_t, const SettingsLine& effect) {
+      LoadSettingsFile(path, settings, [](std::string_view line, std::size_t, const SettingsLine& effect, bool) {
         LogSkippedLine(effect, line);
       });
   if (load.keyClash.found) AppendLogMessage(InvalidSettingLogMessage(load.keyClash.line));

@@ -1,6 +1,7 @@
 // The file splitter, held against the plainest reading of its rules (a byte
 // at a time) on random files that cross the 64 KiB read boundaries: line
-// feeds, CR LF, lone CRs, bytes 26 and 0 at random places.
+// feeds, CR LF, lone CRs, bytes 26 and 0 at random places, lines past the
+// 64 KiB line limit.
 #include <cstdio>
 #include <random>
 #include <string>
@@ -21,6 +22,7 @@ std::vector<std::string> ReferenceSplit(const std::string& bytes) {
     if (c == kEndOfFileByte) break;
     if (c == '\n') {
       if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.size() > kMaxLineBytes) line.resize(kMaxLineBytes);
       lines.push_back(line);
       line.clear();
       open = false;
@@ -29,7 +31,7 @@ std::vector<std::string> ReferenceSplit(const std::string& bytes) {
     line += c;
     open = true;
   }
-  if (open) lines.push_back(line);
+  if (open) lines.push_back(line.substr(0, kMaxLineBytes));
   return lines;
 }
 
@@ -41,7 +43,8 @@ std::string RandomFile(std::mt19937& random) {
     const bool special = random() % 100 < 6;
     c = special ? specials[random() % 6] : static_cast<char>('A' + random() % 26);
   }
-  if (random() % 3 == 0) bytes += std::string(70000, 'x');  // a line longer than a read
+  if (random() % 3 == 0) bytes += std::string(70000, 'x');  // a line longer than a read and the limit
+  if (random() % 4 == 0) bytes.insert(random() % (bytes.size() + 1), "\n" + std::string(kMaxLineBytes, 'y') + "\r\n");
   if (random() % 3 == 0 && !bytes.empty()) bytes[random() % bytes.size()] = kEndOfFileByte;
   return bytes;
 }
@@ -65,6 +68,47 @@ TEST_F(SettingsFileSplit, MatchesAByteAtATimeReading) {
     ASSERT_EQ(lines, expected) << "round " << round << ", " << bytes.size() << " bytes";
     EXPECT_EQ(stop.lines, expected.size());
     EXPECT_EQ(stop.atEndOfFileByte, bytes.find(kEndOfFileByte) != std::string::npos);
+  }
+}
+
+// Lines at the limit: read whole up to it (a CR LF line end aside), cut past
+// it, and the lines after a cut one read as usual. A line of 20 MB keeps
+// the splitter's memory at the limit.
+TEST_F(SettingsFileSplit, LinesPastTheLimitAreCutAndTheRestPassedOver) {
+  const std::string atLimit(kMaxLineBytes, 'a');
+  struct Case {
+    const char* name;
+    std::string line;  // as written, line end included
+    std::size_t read;  // bytes of it handed over
+    bool cut;
+  };
+  const Case cases[] = {
+      {"atTheLimit", atLimit + "\n", kMaxLineBytes, false},
+      {"atTheLimitWithCrLf", atLimit + "\r\n", kMaxLineBytes, false},
+      {"oneByteOver", atLimit + "b\n", kMaxLineBytes, true},
+      {"oneByteOverWithCrLf", atLimit + "b\r\n", kMaxLineBytes, true},
+      {"twentyMegabytes", std::string(20 << 20, 'c') + "\n", kMaxLineBytes, true},
+      {"lastLineWithoutLineFeed", std::string(3 * kMaxLineBytes, 'd'), kMaxLineBytes, true},  // takes Time2 in
+  };
+  for (const Case& c : cases) {
+    // After a short line, so that the long one spans reads.
+    WriteFileBytes("long.ini", "Time1=6,0\n" + c.line + "Time2=7,0\n");
+    std::FILE* file = std::fopen("long.ini", "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<std::pair<std::string, bool>> lines;
+    const SplitStop stop = ForEachSettingsLine(file, [&](std::string_view line, std::size_t, bool cut) {
+      lines.emplace_back(std::string(line.substr(0, 16)) + "/" + std::to_string(line.size()), cut);
+    });
+    std::fclose(file);
+    const std::string expected = c.line.substr(0, 16) + "/" + std::to_string(c.read);
+    const bool endsTheFile = c.line.back() != '\n';
+    ASSERT_EQ(lines.size(), endsTheFile ? 2u : 3u) << c.name;
+    EXPECT_EQ(lines[0], (std::pair<std::string, bool>{"Time1=6,0/9", false})) << c.name;
+    EXPECT_EQ(lines[1], (std::pair{expected, c.cut})) << c.name;
+    if (!endsTheFile) {
+      EXPECT_EQ(lines[2], (std::pair<std::string, bool>{"Time2=7,0/9", false})) << c.name;
+    }
+    EXPECT_EQ(stop.cutLines, c.cut ? 1u : 0u) << c.name;
   }
 }
 

@@ -58,8 +58,9 @@ inline KeyClash ResolveKeyClash(Settings& settings, LastKeyLine& last) {
 }
 
 // Reads `path` into `settings` (which holds the defaults on entry), calling
-// onLine(std::string_view line, std::size_t number, const SettingsLine& effect)
-// for each line after it has been applied. Afterwards `presets` is never empty.
+// onLine(std::string_view line, std::size_t number, const SettingsLine& effect,
+// bool cut) for each line after it has been applied; `cut` says the line was
+// longer than kMaxLineBytes and is read up to there. Afterwards `presets` is never empty.
 template <class OnLine>
 SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onLine) {
   SettingsLoad load;
@@ -67,12 +68,13 @@ SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onL
   if (std::FILE* file = OpenFileForReading(path)) {
     load.opened = true;
     // Inlined into the split loop: this runs once per line of the file.
-    load.stop = ForEachSettingsLine(file, [&](std::string_view line, std::size_t number) HOURVANE_ALWAYS_INLINE {
-      const SettingsLine effect = MayHoldSettingName(line) ? ReadSettingsLine(line) : SettingsLine{};
-      UpdateSettings(effect, settings);
-      lastKeyLine.Note(line, number, effect);
-      onLine(line, number, effect);
-    });
+    load.stop = ForEachSettingsLine(
+        file, [&](std::string_view line, std::size_t number, bool cut) HOURVANE_ALWAYS_INLINE {
+          const SettingsLine effect = MayHoldSettingName(line) ? ReadSettingsLine(line) : SettingsLine{};
+          UpdateSettings(effect, settings);
+          lastKeyLine.Note(line, number, effect);
+          onLine(line, number, effect, cut);
+        });
     load.readError = std::ferror(file) != 0;
     std::fclose(file);
   } else {

@@ -31,31 +31,70 @@ void CheckEncoding(CheckReport& report, std::string_view firstLine) {
   }
 }
 
-// Lines after a byte 26: read on from there, counting line feeds.
-std::size_t LinesAfter(const std::string& path, std::uint64_t offset) {
+// What a byte 26 keeps from the plug-in: read on from it, and look at the
+// byte before it.
+struct LostToEndOfFileByte {
+  bool atLineStart = true;      // it starts a line (or the file)
+  bool restOfLine = false;      // mid-line: text after it on its line
+  std::size_t linesAfter = 0;   // lines after its own
+  bool anything = false;        // any text at all after it
+};
+
+LostToEndOfFileByte ReadPastEndOfFileByte(const std::string& path, std::uint64_t offset) {
+  LostToEndOfFileByte lost;
   std::FILE* file = OpenFileForReading(path.c_str());
-  if (file == nullptr) return 0;
-  std::size_t lines = 0;
-  bool pending = false;
-  char chunk[1 << 16];
+  if (file == nullptr) return lost;
+  if (offset > 0 && std::fseek(file, static_cast<long>(offset - 1), SEEK_SET) == 0) {
+    lost.atLineStart = std::fgetc(file) == '\n';
+  }
   std::fseek(file, static_cast<long>(offset + 1), SEEK_SET);
+  std::size_t segment = 0;      // 0: the byte 26's own line; then the lines after it
+  bool segmentHasText = false;  // bytes other than a line end's CR
+  char chunk[1 << 16];
+  const auto endSegment = [&] {
+    if (segment == 0) {
+      lost.restOfLine = segmentHasText;
+    } else {
+      ++lost.linesAfter;
+    }
+    lost.anything = lost.anything || segmentHasText;
+    ++segment;
+    segmentHasText = false;
+  };
+  bool pending = false;
   for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
     for (std::size_t i = 0; i < n; ++i) {
-      if (chunk[i] == '\n') ++lines;
-      pending = chunk[i] != '\n';
+      if (chunk[i] == '\n') {
+        endSegment();
+        pending = false;
+      } else {
+        pending = true;
+        if (chunk[i] != '\r') segmentHasText = true;
+      }
     }
   }
+  if (pending) endSegment();
   std::fclose(file);
-  return lines + (pending ? 1 : 0);
+  return lost;
 }
 
+// A byte 26 ends the file for the plug-in. Told with the line it stands on
+// and what is really lost; one at the very end loses nothing.
 void CheckEndOfFileByte(CheckReport& report, const CheckOptions& options, const SettingsLoad& load) {
   if (!load.stop.atEndOfFileByte) return;
-  const std::size_t after = LinesAfter(options.file, load.stop.offset);
-  const std::size_t line = load.stop.lines + 1;
-  report.Warning(line, "a byte 26 (Ctrl-Z) at byte " + std::to_string(load.stop.offset) +
-                           " ends the file for the plug-in: reading stops there, and the " + std::to_string(after) +
-                           " line(s) after it are not read");
+  const LostToEndOfFileByte lost = ReadPastEndOfFileByte(options.file, load.stop.offset);
+  if (!lost.anything) return;
+  const std::string at = "a byte 26 (Ctrl-Z) at byte " + std::to_string(load.stop.offset) +
+                         " ends the file for the plug-in: reading stops there, and ";
+  if (lost.atLineStart) {
+    // Its own line and those after it are lines the plug-in never reads.
+    report.Warning(load.stop.lines + 1,
+                   at + "the " + std::to_string(lost.linesAfter + 1) + " line(s) after it are not read");
+  } else {
+    const std::string line = std::to_string(load.stop.lines);
+    report.Warning(load.stop.lines, at + (lost.restOfLine ? "the rest of line " + line + " and " : std::string()) +
+                                        "the " + std::to_string(lost.linesAfter) + " line(s) after it are not read");
+  }
 }
 
 // Nothing the plug-in reads: bytes 0 in the file (UTF-16 without a byte-order
@@ -80,10 +119,16 @@ void PrintKeysAndSounds(std::ostream& out, const Settings& s, const SettingsSeen
   out << "  PauseSound:      " << sound(s.pauseSound) << Origin(seen, SettingName::PauseSound) << '\n';
 }
 
+// The summary lists this many presets, then counts the rest.
+constexpr std::size_t kPresetsShown = 100;
+
 void PrintSummary(std::ostream& out, const Settings& s, bool presetsFromFile, const SettingsSeen& seen) {
   out << "Settings the plug-in will use:\n  presets:         ";
-  for (std::size_t i = 0; i < s.presets.size(); ++i) {
+  for (std::size_t i = 0; i < s.presets.size() && i < kPresetsShown; ++i) {
     out << (i ? ", " : "") << ClockText(s.presets[i].hour, s.presets[i].minute);
+  }
+  if (s.presets.size() > kPresetsShown) {
+    out << ", ... and " << (s.presets.size() - kPresetsShown) << " more (" << s.presets.size() << " in all)";
   }
   out << (presetsFromFile ? "" : "  (default: no valid Time line)") << '\n';
   char interval[64];
@@ -140,33 +185,41 @@ void ReportKeyClash(CheckReport& report, const KeyClash& clash) {
 }  // namespace
 
 int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
-  std::error_code error;
-  if (std::filesystem::is_directory(PathFromUtf8(options.file), error)) {
-    err << options.file << ": error: is a folder, not a settings file\n";
+  if (auto why = NotASettingsFile(options.file)) {
+    err << options.file << ": error: " << *why << '\n';
     return 2;
   }
-  CheckReport report{options, out};
+  CheckReport report{options, out, 0, 0, {}};
   Settings settings;
   SettingsSeen seen;
-  bool sawSettingName = false, sawNul = false;
+  bool sawSettingName = false, sawNul = false, utf16WithBom = false;
   const SettingsLoad load = LoadSettingsFile(
-      options.file.c_str(), settings, [&](std::string_view line, std::size_t number, const SettingsLine& effect) {
-        if (number == 1) CheckEncoding(report, line);
+      options.file.c_str(), settings, [&](std::string_view line, std::size_t number, const SettingsLine& effect, bool cut) {
+        if (number == 1) {
+          CheckEncoding(report, line);
+          utf16WithBom = IsUtf16WithBom(line);
+        }
         sawSettingName = sawSettingName || effect.setting != SettingName::None;
-        // A UTF-16 file with its byte-order mark is told of already.
-        sawNul = sawNul || (line.find('\0') != std::string_view::npos && !(number == 1 && IsUtf16WithBom(line)));
+        sawNul = sawNul || line.find('\0') != std::string_view::npos;
+        if (cut) {
+          report.Warning(number, "this line is longer than " + std::to_string(kMaxLineBytes) +
+                                     " bytes: the plug-in reads its first " + std::to_string(kMaxLineBytes) +
+                                     " bytes and passes over the rest");
+        }
         CheckLine(report, seen, line, number, effect);
       });
   if (!load.opened) {
-    err << options.file << ": error: cannot be read: " << std::strerror(load.openError)
+    err << options.file << ": error: cannot be read: " << SystemReason(load.openError)
         << " (the plug-in would use the default settings)\n";
     return 2;
   }
   if (load.readError) report.Error(0, "reading stopped at a read error; the lines before it count");
   CheckEndOfFileByte(report, options, load);
-  CheckNothingRead(report, load, sawSettingName, sawNul);
+  // A UTF-16 file with its byte-order mark is told of already, once.
+  if (!utf16WithBom) CheckNothingRead(report, load, sawSettingName, sawNul);
   ReportKeyClash(report, load.keyClash);
   CheckSoundsInEffect(report, settings, seen);
+  report.SayHowManyMore();
   if (!options.quiet) {
     if (report.errors + report.warnings > 0) out << '\n';
     PrintSummary(out, settings, load.presetsFromFile, seen);

@@ -1,5 +1,6 @@
 // `hourvane check`, line by line: what the plug-in makes of each line that
 // matters, and the traps it passes over in silence.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -30,20 +31,43 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
+// Invisible bytes an editor or a copy from a web page may leave in front of
+// a setting name, and what to call them.
+struct Invisible {
+  std::string_view bytes;
+  const char* name;
+};
+constexpr Invisible kInvisibles[] = {
+    {"\xEF\xBB\xBF", "a byte-order mark"},
+    {"\xE2\x80\x8B", "a zero-width space"},
+    {"\xC2\xA0", "a no-break space"},
+    {"\xA0", "a no-break space"},
+};
+
 // A setting name the plug-in would take, hidden by something in front of it
 // or by its case. Returns a warning, or nothing when the line is a plain
 // comment.
 std::optional<std::string> HiddenSettingName(std::string_view line, bool firstLine) {
   std::string_view rest = line;
   std::string hiddenBy;
-  if (firstLine && rest.starts_with(kBom)) {
-    rest.remove_prefix(kBom.size());
-    hiddenBy = "a byte-order mark (the editor saved the file as \"UTF-8 with BOM\")";
-  } else {
+  for (bool found = true; found;) {
+    found = false;
+    for (const Invisible& invisible : kInvisibles) {
+      if (!rest.starts_with(invisible.bytes)) continue;
+      if (hiddenBy.empty()) {
+        hiddenBy = invisible.name;
+        if (firstLine && invisible.bytes == kBom) hiddenBy += " (the editor saved the file as \"UTF-8 with BOM\")";
+      }
+      rest.remove_prefix(invisible.bytes.size());
+      found = true;
+    }
     std::size_t blanks = 0;
     while (blanks < rest.size() && IsNumberBlank(rest[blanks])) ++blanks;
-    if (blanks > 0) hiddenBy = "white space";
-    rest.remove_prefix(blanks);
+    if (blanks > 0) {
+      if (hiddenBy.empty()) hiddenBy = "white space";
+      rest.remove_prefix(blanks);
+      found = true;
+    }
   }
   for (SettingName setting : kSettingNames) {
     const std::string_view name = SettingNameText(setting);
@@ -62,6 +86,30 @@ std::optional<std::string> HiddenSettingName(std::string_view line, bool firstLi
   return std::nullopt;
 }
 
+// Text between the setting name and "=" is passed over by the plug-in:
+// "CycleIntervalMs=30000" sets CycleInterval to 30000 seconds, "Timezone=5,0"
+// adds a preset. Digits after Time (Time1=) and blanks are the usual forms.
+void CheckTextBeforeEquals(CheckReport& report, std::size_t number, std::string_view line, const SettingsLine& effect) {
+  const std::string_view name = SettingNameText(effect.setting);
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return;
+  const std::string_view between = line.substr(name.size(), equals - name.size());
+  const bool usual = std::all_of(between.begin(), between.end(), [&](char c) {
+    return IsNumberBlank(c) || (effect.setting == SettingName::Time && c >= '0' && c <= '9');
+  });
+  if (usual) return;
+  std::string does = "it is read as a " + std::string(name) + " line";
+  if (effect.verdict == LineVerdict::PresetAdded) {
+    does = "it adds the preset " + ClockText(effect.time.hour, effect.time.minute);
+  } else if (effect.verdict == LineVerdict::OptionSet && effect.setting == SettingName::CycleInterval) {
+    does = "it sets CycleInterval to " + std::to_string(effect.integer) + " seconds";
+  } else if (effect.verdict == LineVerdict::OptionSet) {
+    does = "it sets " + std::string(name);
+  }
+  report.Warning(number, "'" + Printable(line.substr(0, equals)) + "' starts with '" + std::string(name) +
+                             "', and the plug-in ignores what stands between a setting's name and '=': " + does);
+}
+
 std::string DaysText(double ms) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", ms / kDayMs);
@@ -71,20 +119,33 @@ std::string DaysText(double ms) {
 void CheckInterval(CheckReport& report, std::size_t number, std::int32_t seconds) {
   const std::uint32_t ms = CycleIntervalMs(seconds);
   const std::int64_t written = std::int64_t{seconds} * 1000;
+  const std::string length =
+      ms >= kDayMs ? "an interval of about " + DaysText(ms) + " days" : "an interval of " + Seconds(ms);
   if (seconds < 0) {
-    report.Warning(number, "CycleInterval is negative: it becomes " + std::to_string(ms) +
-                               " ms, an interval of about " + DaysText(ms) + " days");
+    report.Warning(number, "CycleInterval is negative: it becomes " + std::to_string(ms) + " ms, " + length +
+                               " (the plug-in keeps seconds x 1000 modulo 2^32)");
   } else if (written > 0xFFFFFFFFll) {
     report.Warning(number, "CycleInterval " + std::to_string(seconds) + " s is " + std::to_string(written) +
                                " ms, past what the plug-in holds (2^32 ms): it wraps to " + std::to_string(ms) +
                                " ms (" + Seconds(ms) + ")");
   }
+  // The interval counts from the end of each glide, and for the debounce
+  // after it the keys are dropped; the keys are tested before the timer in
+  // a frame. So a key acts between glides unless the interval runs out
+  // within the debounce: then the next glide always comes first.
   constexpr std::uint32_t kGlideMs = kGlideSteps * kGlideStepMs;
-  if (ms < kGlideMs) {
-    report.Warning(number, "the interval (" + Seconds(ms) + ") is shorter than a glide (" + Seconds(kGlideMs) +
-                               "): cycling runs glide after glide, every F1 or F2 falls inside a glide or the " +
-                               std::to_string(kDebounceMs) +
-                               " ms after it, and cycling cannot be switched off without restarting the game");
+  if (ms >= kGlideMs) return;
+  const std::string shorter = "the interval (" + Seconds(ms) + ") is shorter than a glide (" + Seconds(kGlideMs) +
+                              "): cycling runs glide after glide";
+  if (ms < kDebounceMs) {
+    report.Warning(number, shorter + ", and the interval runs out within the " + std::to_string(kDebounceMs) +
+                               " ms after each glide in which the cycle and pause keys are dropped: the next glide "
+                               "always starts first, so once cycling is on it cannot be switched off, nor the clock "
+                               "paused, until the game restarts");
+  } else {
+    report.Warning(number, shorter + "; the cycle and pause keys act only when released in the " +
+                               Seconds(ms - kDebounceMs) + " between the end of the " + std::to_string(kDebounceMs) +
+                               " ms after a glide and the next glide (a press during a glide is lost)");
   }
 }
 
@@ -131,6 +192,13 @@ void CheckKeyOption(CheckReport& report, std::size_t number, const SettingsLine&
   std::snprintf(hex, sizeof hex, "0x%02X", code);
   const bool cycle = effect.setting == SettingName::CycleKey;
   report.Note(number, name + " (virtual-key code " + hex + ") " + (cycle ? "cycles time" : "pauses the clock"));
+  if (code == 1 || code == 2 || (code >= 4 && code <= 6)) {
+    report.Warning(number, std::string("code ") + hex + " is a mouse button, not a key of the keyboard: the plug-in "
+                           "hears only keyboard keys, so it never acts");
+  } else if (code == 3) {
+    report.Warning(number, std::string("code ") + hex + " is Ctrl-Break, a key that is seldom there and that "
+                           "Windows may keep for itself");
+  }
   if (IsTypingKey(code)) {
     report.Warning(number, name + " is a letter, digit or number-pad key: the game's own controls, chat or another "
                                   "mod may already use it, and they may clash");
@@ -153,6 +221,14 @@ void CheckSoundOption(CheckReport& report, std::size_t number, const SettingsLin
 void CheckInvalidOption(CheckReport& report, std::size_t number, std::string_view line, const SettingsLine& effect) {
   const std::string name(SettingNameText(effect.setting));
   std::string why = name + " value is not a number the plug-in can use";
+  if (effect.outOfRange) {
+    const bool isFloat = effect.setting == SettingName::TextX || effect.setting == SettingName::TextY ||
+                         effect.setting == SettingName::TextScale;
+    why = name + " value is a number past what the plug-in holds (" +
+          (isFloat ? std::string("a 32-bit float: about 1.2e-38 to 3.4e38 in size, or 0")
+                   : std::string("a 32-bit integer: -2147483648 to 2147483647")) +
+          "), so it is no number to the plug-in";
+  }
   if (effect.setting == SettingName::CycleKey || effect.setting == SettingName::PauseKey) {
     why = name + " value is not a key the plug-in knows (" + kKeyNamesText + ")";
   } else if (IsTextSetting(effect.setting)) {
@@ -176,6 +252,7 @@ void CheckOption(CheckReport& report, SettingsSeen& seen, std::string_view line,
     report.Note(earlier, "earlier " + name + " line, overridden");
   }
   earlier = number;
+  CheckTextBeforeEquals(report, number, line, effect);
   if (effect.setting == SettingName::CycleKey || effect.setting == SettingName::PauseKey) {
     CheckKeyOption(report, number, effect);
   } else if (IsTextSetting(effect.setting)) {
@@ -200,6 +277,7 @@ void CheckTimeWithoutComma(CheckReport& report, std::size_t number, std::string_
 void CheckTime(CheckReport& report, std::size_t number, std::string_view line, const SettingsLine& effect) {
   switch (effect.verdict) {
     case LineVerdict::PresetAdded:
+      CheckTextBeforeEquals(report, number, line, effect);
       if (effect.trailingText) {
         report.Warning(number, "text after a number is ignored: the line reads as " +
                                    ClockText(effect.time.hour, effect.time.minute));

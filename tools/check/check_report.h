@@ -4,34 +4,70 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <source_location>
 #include <string>
+#include <vector>
 
 #include "settings/settings_line.h"
 #include "tools/check/check.h"
 
 namespace hourvane {
 
+// A file of millions of bad lines must not print millions of diagnostics:
+// each kind (each place in check that says something) stops after this many,
+// and one line at the end says how many more there were.
+inline constexpr std::uint64_t kShownPerKind = 100;
+
 struct CheckReport {
   const CheckOptions& options;
   std::ostream& out;
-  int errors = 0;
-  int warnings = 0;
+  std::uint64_t errors = 0;
+  std::uint64_t warnings = 0;
 
-  void Say(std::size_t line, const char* level, const std::string& message) {
+  struct Kind {
+    std::uint_least32_t site;  // the line of check's source that says it
+    const char* level;
+    std::size_t firstLine;
+    std::uint64_t said = 0;
+  };
+  std::vector<Kind> kinds;  // one per place that spoke: a few dozen at most
+
+  void Say(std::size_t line, const char* level, const std::string& message, const std::source_location& where) {
     if (options.quiet && std::strcmp(level, "error") != 0) return;
+    Kind* kind = nullptr;
+    for (Kind& k : kinds) {
+      if (k.site == where.line() && std::strcmp(k.level, level) == 0) kind = &k;
+    }
+    if (kind == nullptr) kind = &kinds.emplace_back(Kind{where.line(), level, line});
+    if (++kind->said > kShownPerKind) return;
     out << options.file << ':' << line << ": " << level << ": " << message << '\n';
   }
-  void Error(std::size_t line, const std::string& message) {
+  void Error(std::size_t line, const std::string& message,
+             const std::source_location& where = std::source_location::current()) {
     ++errors;
-    Say(line, "error", message);
+    Say(line, "error", message, where);
   }
-  void Warning(std::size_t line, const std::string& message) {
+  void Warning(std::size_t line, const std::string& message,
+               const std::source_location& where = std::source_location::current()) {
     ++warnings;
-    Say(line, "warning", message);
+    Say(line, "warning", message, where);
   }
-  void Note(std::size_t line, const std::string& message) { Say(line, "note", message); }
+  void Note(std::size_t line, const std::string& message,
+            const std::source_location& where = std::source_location::current()) {
+    Say(line, "note", message, where);
+  }
+  // One line for each kind that said more than was shown.
+  void SayHowManyMore() {
+    for (const Kind& k : kinds) {
+      if (k.said <= kShownPerKind) continue;
+      out << options.file << ": note: " << (k.said - kShownPerKind) << " more " << k.level
+          << "(s) like the one at line " << k.firstLine << " not shown (the first " << kShownPerKind
+          << " are above)\n";
+    }
+  }
 };
 
 // The earlier line of each setting, so a setting given twice is told.

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "settings/key_names.h"
 
@@ -66,6 +68,32 @@ std::string Printable(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string SystemReason(int error) {
+  // The C libraries of the two builds word some errors differently.
+  switch (error) {
+    case ENOENT: return "no such file or folder";
+    case EACCES: return "permission denied";
+    case EISDIR: return "is a folder";
+    case ENOSPC: return "no space left on the device";
+    case EPIPE: return "the reader closed the pipe";
+    case EROFS: return "read-only file system";
+    case ENAMETOOLONG: return "the name is too long";
+    case EINVAL: return "invalid argument";
+    default: return std::strerror(error);
+  }
+}
+
+std::optional<std::string> NotASettingsFile(const std::string& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(PathFromUtf8(path), error);
+  if (error || !std::filesystem::exists(status)) return std::nullopt;  // opening it will say why
+  if (std::filesystem::is_directory(status)) return "is a folder, not a settings file";
+  if (!std::filesystem::is_regular_file(status)) {
+    return "is not a regular file (a device or a pipe, which can be read for ever): refused";
+  }
+  return std::nullopt;
 }
 
 }  // namespace hourvane
