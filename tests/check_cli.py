@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The hourvane command as a modder runs it: exit statuses, and the session
+"""The hourvane command as a modder runs it: exit statuses, files it must
+never harm, output it cannot write, arguments it turns down, and the session
 picture being well-formed SVG holding the expected glides and key marks."""
 import os
 import subprocess
@@ -49,6 +50,92 @@ with tempfile.TemporaryDirectory() as work:
     os.remove(dashed)
     bad = run("simulate", "--keys", "F25@1s")
     check(bad.returncode == 2 and "unknown key 'F25'" in bad.stderr, "bad simulate arguments exit 2 with a message")
+
+    # Never harm a file: --svg naming the settings file, by any path to it,
+    # is refused and writes nothing; a failed write leaves an older picture.
+    with open(ini, "rb") as f:
+        settings_bytes = f.read()
+    os.symlink(ini, os.path.join(work, "link.svg"))
+    for svg in (ini, os.path.join(work, ".", "Hourvane.ini"), os.path.join(work, "link.svg")):
+        refused = run("simulate", "--ini", "Hourvane.ini", "--svg", svg, cwd=work)
+        check(refused.returncode == 2 and "refused" in refused.stderr and refused.stdout == "",
+              f"--svg {svg} that is the settings file is refused with exit 2: {refused}")
+    check(open(ini, "rb").read() == settings_bytes, "the settings file is left as it was")
+    os.remove(os.path.join(work, "link.svg"))
+    nowhere = run("simulate", "--for", "1s", "--svg", os.path.join(work, "no such folder", "a.svg"))
+    check(nowhere.returncode == 2 and "cannot write" in nowhere.stderr and "no such file or folder" in nowhere.stderr,
+          f"a picture that cannot be written says why and exits 2: {nowhere.stderr!r}")
+    os.mkdir(os.path.join(work, "taken.svg"))
+    taken = run("simulate", "--for", "1s", "--svg", "taken.svg", cwd=work)
+    check(taken.returncode == 2 and "cannot write taken.svg" in taken.stderr and os.path.isdir(os.path.join(work, "taken.svg"))
+          and not any(n.endswith("partial") for n in os.listdir(work)),
+          f"a failed write leaves what was there and no partial file: {taken.stderr!r} {os.listdir(work)}")
+    os.rmdir(os.path.join(work, "taken.svg"))
+
+    # Output that cannot be written is a failure, not a success.
+    if os.path.exists("/dev/full"):
+        with open("/dev/full", "w") as full:
+            written = subprocess.run([tool, "check", ini], stdout=full, stderr=subprocess.PIPE, text=True)
+        check(written.returncode == 2 and "cannot write the output" in written.stderr,
+              f"a full disk is reported with exit 2: {written.returncode} {written.stderr!r}")
+    with open(os.path.join(work, "fast.ini"), "w") as f:
+        f.write("CycleInterval=1\n")
+    reader = subprocess.Popen([tool, "simulate", "--keys", "F1@11s", "--for", "2h", "--frame", "16ms",
+                               "--ini", os.path.join(work, "fast.ini")],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=work)
+    reader.stdout.close()  # closed before the tool writes its timeline
+    _, errors = reader.communicate()
+    check(reader.returncode == 2 and b"cannot write the output" in errors,
+          f"a closed pipe is reported with exit 2, not a silent end: {reader.returncode} {errors!r}")
+    os.remove(os.path.join(work, "fast.ini"))
+
+    # Inputs that never end: a pipe or a device is refused; a line without
+    # end is read up to the limit.
+    fifo = os.path.join(work, "pipe.ini")
+    os.mkfifo(fifo)
+    for args in (["check", fifo], ["simulate", "--ini", fifo], ["check", "/dev/zero"]):
+        refused = run(*args)
+        check(refused.returncode == 2 and "not a regular file" in refused.stderr, f"{args} is refused: {refused.stderr!r}")
+    os.remove(fifo)
+    endless = os.path.join(work, "endless.ini")
+    with open(endless, "wb") as f:
+        f.write(b"Time1=6,0 " + b"x" * (3 << 20) + b"\nTime2=7,0\n")
+    cut = run("check", endless)
+    check(cut.returncode == 1 and ":1: warning: this line is longer than 65536 bytes" in cut.stdout
+          and "presets:         6:00, 7:00" in cut.stdout, f"a line past the limit is cut and the next read: {cut.stdout[:300]!r}")
+    os.remove(endless)
+
+    # Many bad lines: each kind of diagnostic stops at 100, then a count.
+    many = os.path.join(work, "many.ini")
+    with open(many, "w") as f:
+        f.write("TextX=bad\n" * 1000 + "Time1=6,0\n" * 150)
+    told = run("check", many)
+    errors = [l for l in told.stdout.splitlines() if ": error: " in l]
+    check(len(errors) == 100 and "many.ini: note: 900 more error(s) like the one at line 1 not shown" in told.stdout
+          and "1000 error(s)" in told.stdout and "... and 50 more (150 in all)" in told.stdout,
+          f"diagnostics and presets are capped: {len(errors)} errors shown")
+    shown = run("simulate", "--ini", many, "--for", "1s")
+    logged = [l for l in shown.stdout.splitlines() if "time.log: Invalid setting skipped" in l]
+    check(len(logged) == 100 and "time.log: 900 more lines of skipped settings" in shown.stdout,
+          f"simulate keeps 100 load lines and counts the rest: {len(logged)}")
+    os.remove(many)
+
+    # Arguments: a length needs its unit, --clock numbers cannot overflow,
+    # an option once, -- ends the options, --svg help is a file name.
+    for args, message in ((["--for", "120"], "a length takes a unit, ms, s, min (or m) or h"),
+                          (["--keys", "F1@20"], "a time takes a unit"),
+                          (["--clock", "99999999999:00"], "--clock takes a time of day"),
+                          (["--clock", "12:5"], "--clock takes a time of day"),
+                          (["--for", "10s", "--for", "20s"], "--for is given twice"),
+                          (["--", "x.ini"], "simulate takes no file or other argument after --")):
+        bad = run("simulate", *args)
+        check(bad.returncode == 2 and message in bad.stderr, f"simulate {args} is refused: {bad.stderr[:200]!r}")
+    check(run("simulate", "--for", "1s", "--").returncode == 0, "simulate -- ends the options")
+    helped = run("simulate", "--for", "1s", "--svg", "help", cwd=work)
+    check(helped.returncode == 0 and os.path.exists(os.path.join(work, "help")), "--svg help writes a file named help")
+    os.remove(os.path.join(work, "help"))
+    stdin = run("check", "-")
+    check(stdin.returncode == 2 and "standard input is not read" in stdin.stderr, "check - says it does not read stdin")
 
     svg_path = os.path.join(work, "session.svg")
     ok = run("simulate", "--keys", "F1@20s,F2@90s,F2@90.4s,F2@91s,F1@95s", "--for", "90s", "--svg", svg_path, cwd=work)

@@ -1,6 +1,7 @@
 // hourvane: see what the plug-in will make of a settings file, and simulate a
 // session, before starting the game. The commands and their arguments; the
 // mains of each system only hand the arguments over.
+#include <cerrno>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "tools/simulate/simulate.h"
 #include "tools/check/check.h"
 #include "tools/command/command.h"
+#include "tools/common/tool_text.h"
 
 namespace hourvane {
 
@@ -15,12 +17,14 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: hourvane check [--quiet] [--] [FILE]\n"
-    "           what the plug-in makes of a settings file (default Hourvane.ini here)\n"
+    "           what the plug-in makes of a settings file (default Hourvane.ini here;\n"
+    "           a file by its name: standard input is not read)\n"
     "           exit status: 0 clean; 1 a line is skipped or warned about (with --quiet too,\n"
     "           which prints only the errors); 2 the file cannot be read or is a folder\n"
     "       hourvane simulate [--ini FILE] [--keys F1@20s,F2@90.4s,...] [--for 120s]\n"
     "                         [--frame 16ms] [--clock 12:00] [--start 10s] [--svg FILE]\n"
     "           a session of the plug-in on a simulated game, as a timeline\n"
+    "           lengths and times take a unit: ms, s, min (or m) or h\n"
     "           exit status: 0 done; 2 bad arguments, or the file cannot be read or written\n"
     "       hourvane --help\n";
 
@@ -38,6 +42,11 @@ int Check(const std::vector<std::string>& args) {
       optionsEnded = true;
     } else if (!optionsEnded && (arg == "--quiet" || arg == "-q")) {
       options.quiet = true;
+    } else if (!optionsEnded && arg == "-") {
+      std::cerr << "hourvane check: standard input is not read: name the settings file, as in hourvane check "
+                   "Hourvane.ini\n"
+                << kUsage;
+      return 2;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       std::cerr << "hourvane check: unknown option '" << arg << "'\n" << kUsage;
       return 2;
@@ -53,8 +62,9 @@ int Check(const std::vector<std::string>& args) {
 }
 
 int Simulate(const std::vector<std::string>& args) {
-  for (const std::string& arg : args) {
-    if (IsHelp(arg)) {
+  // Help where a flag may stand; "--svg help" names a file.
+  for (std::size_t i = 0; i < args.size() && args[i] != "--"; i += 2) {
+    if (args[i] == "--help" || args[i] == "-h") {
       std::cout << kUsage;
       return 0;
     }
@@ -78,7 +88,9 @@ std::vector<std::string> ExplorerArguments(const std::vector<std::string>& args,
   return {"check", "--", first};
 }
 
-int RunHourvane(const std::vector<std::string>& args) {
+namespace {
+
+int RunCommand(const std::vector<std::string>& args) {
   if (args.empty() || IsHelp(args[0])) {
     (args.empty() ? std::cerr : std::cout) << kUsage;
     return args.empty() ? 2 : 0;
@@ -88,6 +100,22 @@ int RunHourvane(const std::vector<std::string>& args) {
   if (args[0] == "simulate") return Simulate(rest);
   std::cerr << "hourvane: unknown command '" << args[0] << "'\n" << kUsage;
   return 2;
+}
+
+}  // namespace
+
+int RunHourvane(const std::vector<std::string>& args) {
+  const int status = RunCommand(args);
+  // Output that never arrived (a full disk, a closed pipe) is a failure. A
+  // write that failed earlier left its reason in errno.
+  if (std::cout) errno = 0;
+  std::cout.flush();
+  if (!std::cout) {
+    const int error = errno;
+    std::cerr << "hourvane: cannot write the output: " << (error != 0 ? SystemReason(error) : "write failed") << '\n';
+    return 2;
+  }
+  return status;
 }
 
 }  // namespace hourvane

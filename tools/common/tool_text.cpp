@@ -29,7 +29,7 @@ std::optional<std::uint64_t> ParseDuration(std::string_view text) {
   if (error != std::errc{} || end == text.data() || !(value >= 0) || !std::isfinite(value)) return std::nullopt;
   const std::string_view unit(end, static_cast<std::size_t>(text.data() + text.size() - end));
   double scale = 0;
-  if (unit.empty() || unit == "ms") {
+  if (unit == "ms") {
     scale = 1;
   } else if (unit == "s") {
     scale = 1000;

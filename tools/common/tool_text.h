@@ -14,8 +14,10 @@ namespace hourvane {
 std::string Seconds(std::uint64_t ms);
 // "6:05" for a time of day.
 std::string ClockText(std::int32_t hour, std::int32_t minute);
-// Reads "90.4s", "16ms", "2m", "6h", "1500" (ms) as milliseconds.
-std::optional<std::uint64_t> ParseDuration(std::string_view text);
+// Reads "90.4s", "16ms", "2m" or "2min", "6h" as milliseconds; a number
+// without its unit is no length.
+inline constexpr char kLengthUnits[] = "ms, s, min (or m) or h";
+[[nodiscard]] std::optional<std::uint64_t> ParseDuration(std::string_view text);
 // Shows a line with its control bytes escaped, for quoting in messages.
 std::string Printable(std::string_view text);
 // A key's name as the plug-in writes it ("F5", "NumPad3", "Key 192").

@@ -1,5 +1,6 @@
 // The arguments of `hourvane simulate`: one table of flags, each with what it
 // sets.
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -27,20 +28,30 @@ Error ParseKeys(const std::string& list, SimulateOptions& options) {
       return "unknown key '" + name + "' (" + kKeyNamesText + ")";
     }
     const auto time = ParseDuration(item.substr(at + 1));
-    if (!time) return "cannot read the time of '" + item + "' (write it as 20s, 90.4s or 1500ms)";
+    if (!time) {
+      return "cannot read the time of '" + item + "' (write it as 20s, 90.4s or 1500ms: a time takes a unit, " +
+             kLengthUnits + ")";
+    }
     options.keys.push_back({*time, *code});
   }
   if (options.keys.empty()) return std::string("--keys needs at least one KEY@TIME");
   return std::nullopt;
 }
 
+// H or HH, a colon, MM: digits only, so that no number can overflow.
 Error ParseClock(const std::string& text, SimulateOptions& options) {
-  int hour = -1, minute = -1;
-  char extra = 0;
-  if (std::sscanf(text.c_str(), "%d:%d%c", &hour, &minute, &extra) != 2 || hour < 0 || hour > 23 || minute < 0 ||
-      minute > 59) {
-    return "--clock takes a time of day as H:MM, 0:00 to 23:59: '" + text + "'";
-  }
+  const std::string error = "--clock takes a time of day as H:MM, 0:00 to 23:59: '" + text + "'";
+  const std::size_t colon = text.find(':');
+  const auto digits = [](std::string_view part, std::size_t most) {
+    return !part.empty() && part.size() <= most &&
+           std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (colon == std::string::npos) return error;
+  const std::string_view hourText = std::string_view(text).substr(0, colon);
+  const std::string_view minuteText = std::string_view(text).substr(colon + 1);
+  if (!digits(hourText, 2) || !digits(minuteText, 2) || minuteText.size() != 2) return error;
+  const int hour = std::stoi(std::string(hourText)), minute = std::stoi(std::string(minuteText));
+  if (hour > 23 || minute > 59) return error;
   options.clockHour = hour;
   options.clockMinute = minute;
   return std::nullopt;
@@ -50,7 +61,10 @@ Error ParseClock(const std::string& text, SimulateOptions& options) {
 template <class Set>
 Error ParseLength(const std::string& flag, const std::string& text, Set&& set) {
   const auto ms = ParseDuration(text);
-  if (!ms) return "cannot read " + flag + " '" + text + "' (write it as 120s, 16ms or 2m)";
+  if (!ms) {
+    return "cannot read " + flag + " '" + text + "' (write it as 120s, 16ms or 2min: a length takes a unit, " +
+           kLengthUnits + ")";
+  }
   return set(*ms);
 }
 
@@ -101,10 +115,18 @@ const Flag* FindFlag(const std::string& name) {
 }  // namespace
 
 std::optional<std::string> ParseSimulateArgs(const std::vector<std::string>& args, SimulateOptions& options) {
-  // Every flag takes one value: they come in pairs.
+  // Every flag takes one value: they come in pairs, until "--", which ends
+  // the flags (simulate takes nothing else).
+  std::vector<std::string> given;
   for (std::size_t i = 0; i < args.size(); i += 2) {
+    if (args[i] == "--") {
+      if (i + 1 < args.size()) return "simulate takes no file or other argument after --: '" + args[i + 1] + "'";
+      break;
+    }
     const Flag* flag = FindFlag(args[i]);
     if (flag == nullptr) return "unknown argument '" + args[i] + "'";
+    if (std::find(given.begin(), given.end(), args[i]) != given.end()) return args[i] + " is given twice";
+    given.push_back(args[i]);
     if (i + 1 >= args.size()) return args[i] + " needs a value";
     if (auto error = flag->apply(args[i], args[i + 1], options)) return error;
   }

@@ -1,6 +1,9 @@
 // `hourvane simulate`'s output: the timeline on standard output, warnings on
 // standard error, and the picture if asked for.
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "tools/simulate/simulate.h"
 #include "tools/simulate/simulate_svg.h"
@@ -20,9 +23,54 @@ void PrintTimeline(const SimulateOptions& options, const SimulateResult& result,
   }
 }
 
+// Why the picture must not be written to where --svg points: it is the
+// settings file, by whatever path. Nothing when it may.
+std::optional<std::string> OutputIsAnInput(const SimulateOptions& options) {
+  if (!options.svg || !options.ini) return std::nullopt;
+  std::error_code error;
+  if (std::filesystem::equivalent(PathFromUtf8(*options.svg), PathFromUtf8(*options.ini), error)) {
+    return "--svg " + *options.svg + " is the settings file " + *options.ini +
+           ": refused, so that the picture cannot overwrite it (nothing written)";
+  }
+  return std::nullopt;
+}
+
+// Writes the picture beside its place first and moves it there whole, so a
+// failure leaves an older file as it was. The system's reason on failure.
+std::optional<std::string> WritePicture(const std::string& name, const std::string& svg) {
+  const std::filesystem::path target = PathFromUtf8(name);
+  std::filesystem::path temporary = target;
+  temporary += ".hourvane-partial";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    if (!file) return "cannot write " + name + ": " + SystemReason(errno);
+    file << svg;
+    file.flush();
+    if (!file) {
+      const int error = errno;
+      file.close();
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      return "cannot write " + name + ": " + SystemReason(error);
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, target, error);
+  if (error) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return "cannot write " + name + ": " + SystemReason(error.default_error_condition().value());
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::ostream& err) {
+  if (auto refused = OutputIsAnInput(options)) {
+    err << "hourvane simulate: " << *refused << '\n';
+    return 2;
+  }
   std::string error;
   const auto result = Simulate(options, error);
   if (!result) {
@@ -32,10 +80,8 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
   for (const std::string& warning : result->warnings) err << "hourvane simulate: warning: " << warning << '\n';
   PrintTimeline(options, *result, out);
   if (options.svg) {
-    std::ofstream svg(PathFromUtf8(*options.svg), std::ios::binary | std::ios::trunc);
-    svg << SimulateSvg(options, *result);
-    if (!svg) {
-      err << "hourvane simulate: cannot write " << *options.svg << '\n';
+    if (auto failed = WritePicture(*options.svg, SimulateSvg(options, *result))) {
+      err << "hourvane simulate: " << *failed << '\n';
       return 2;
     }
     out << "Picture written to " << *options.svg << '\n';

@@ -21,6 +21,9 @@ namespace hourvane {
 
 namespace {
 
+// Lines the settings file makes the plug-in log as it loads, shown one by one.
+constexpr std::uint64_t kLoadLogLinesShown = 100;
+
 // Events of one moment are listed in this order.
 enum class Rank { Start, Key, Glide, Pause, Sound, Banner, Notice, Log };
 
@@ -54,6 +57,8 @@ struct SimulateRun {
   std::uint32_t cycleKey = kKeyF1, pauseKey = kKeyF2;  // as the settings give them
   PendingRelease pending[kKeyStateSlots];  // by key code
   std::vector<Delivery> queue;   // delivered, not yet matched with the key's test
+  bool loading = false;          // the settings are being read
+  std::uint64_t loadLogLines = 0;
   SimulateNotice banner{}, notice{};
   bool noticeOpen = false;
 };
@@ -64,6 +69,9 @@ void Add(SimulateRun& s, std::uint64_t atMs, Rank rank, std::string text) {
 
 void CatchLogLine(void* context, std::string_view line, std::uint32_t tick) {
   auto& s = *static_cast<SimulateRun*>(context);
+  // A file of millions of bad lines logs millions of lines as it loads:
+  // the timeline keeps the first of them and counts the rest.
+  if (s.loading && ++s.loadLogLines > kLoadLogLinesShown) return;
   Add(s, s.clock.At(tick), Rank::Log, "time.log: " + Printable(line));
 }
 
@@ -232,7 +240,14 @@ void StartSimulateRun(SimulateRun& s, CycleController& controller) {
   s.result.clock.push_back({o.startMs, o.clockHour, o.clockMinute});
   Add(s, o.startMs, Rank::Start, "script starts: settings loaded from " + (o.ini ? *o.ini : "defaults (no file)"));
   // A missing file makes the plug-in use the defaults; here no file was named.
+  s.loading = true;
   StartController(controller, o.ini ? o.ini->c_str() : "");
+  s.loading = false;
+  if (s.loadLogLines > kLoadLogLinesShown) {
+    Add(s, o.startMs, Rank::Log,
+        "time.log: " + std::to_string(s.loadLogLines - kLoadLogLinesShown) + " more lines of skipped settings (the "
+        "first " + std::to_string(kLoadLogLinesShown) + " are above)");
+  }
   s.cycleKey = controller.settings.cycleKey;
   s.pauseKey = controller.settings.pauseKey;
   s.banner = {controller.bannerText, o.startMs, o.startMs, false};
@@ -260,10 +275,9 @@ void FinishSimulateRun(SimulateRun& s) {
 
 // Why the settings file cannot be read, or nothing when it can.
 std::optional<std::string> UnreadableIni(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(PathFromUtf8(path), error)) return path + " is a folder, not a settings file";
+  if (auto why = NotASettingsFile(path)) return path + " " + *why;
   std::FILE* file = OpenFileForReading(path.c_str());
-  if (file == nullptr) return "cannot read " + path + ": " + std::strerror(errno);
+  if (file == nullptr) return "cannot read " + path + ": " + SystemReason(errno);
   std::fclose(file);
   return std::nullopt;
 }
@@ -278,7 +292,7 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
     }
   }
   const auto startTick = static_cast<std::uint32_t>(options.startMs);
-  SimulateRun s{options, {startTick, options.startMs}, {}, {}, kKeyF1, kKeyF2, {}, {}, {}, {}, false};
+  SimulateRun s{options, {startTick, options.startMs}, {}, {}, kKeyF1, kKeyF2, {}, {}, false, 0, {}, {}, false};
   CycleController controller;
   StartSimulateRun(s, controller);
   while (SimElapsed() < options.forMs) AfterPass(s, RunFramePass(controller));
