@@ -12,6 +12,7 @@
 #include <ini.h>
 
 #include "alloc_counter.h"
+#include "log/event_log.h"
 #include "settings/settings_loader.h"
 
 using namespace hourvane;
@@ -161,9 +162,45 @@ void BM_LoadSettings(benchmark::State& state) {
   state.counters["peak_heap_bytes_besides_presets"] = static_cast<double>(peakExtra);
 }
 
+// Files a corrupted or hostile settings file may be: 100 MB of lines the
+// loader skips and logs (0), or one line of 1 GB without end (1). The load
+// must stay in a few KiB of heap whatever the file.
+std::string HostileFile(std::int64_t kind) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    (kind == 0 ? "hourvane-bench-100MB-bad-lines.ini" : "hourvane-bench-1GB-one-line.ini");
+  const std::size_t size = kind == 0 ? std::size_t{100} << 20 : std::size_t{1} << 30;
+  if (std::filesystem::exists(path) && std::filesystem::file_size(path) >= size) return path.string();
+  std::FILE* file = std::fopen(path.string().c_str(), "wb");
+  const std::string block = kind == 0 ? [] {
+    std::string lines;
+    while (lines.size() < (1 << 16)) lines += "TextX=bad\r\n";
+    return lines;
+  }() : std::string(1 << 16, 'x');
+  for (std::size_t written = 0; written < size; written += block.size()) std::fwrite(block.data(), 1, block.size(), file);
+  std::fclose(file);
+  return path.string();
+}
+
+void BM_LoadHostileFile(benchmark::State& state) {
+  const std::string path = HostileFile(state.range(0));
+  std::size_t peak = 0;
+  InstallEventLogSink({});  // the skipped lines' log lines go nowhere
+  for (auto _ : state) {
+    Settings settings;
+    const std::size_t base = ReadHeapCounters().liveBytes;
+    ResetHeapPeak();
+    benchmark::DoNotOptimize(LoadSettings(path.c_str(), settings));
+    peak = ReadHeapCounters().peakBytes - base;
+    benchmark::DoNotOptimize(settings);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+  state.counters["peak_heap_bytes"] = static_cast<double>(peak);
+}
+
 BENCHMARK(BM_ReadAndSplitLines)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSettings)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Inih)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoaderRatios)->Arg(100)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHostileFile)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

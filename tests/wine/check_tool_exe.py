@@ -54,4 +54,26 @@ with tempfile.TemporaryDirectory() as work:
     same(["simulate", "--keys", "F1@20s,F2@90s,F2@90.4s,F2@91s,F1@95s", "--for", "90s"], work,
          "simulate of the worked session")
     same(["--help"], work, "--help")
+
+    # The traps a new user meets, alike on both builds.
+    traps = {
+        "traps.ini": b"Time1=6,0\r\n\xef\xbb\xbfTime2=7,0\r\n\xe2\x80\x8bCycleInterval=5\r\nCycleIntervalMs=30000\r\n"
+                     b"Timezone=5,0\r\nCycleKey=01\r\nPauseKey=03\r\nTextX=1e-50\r\nCycleInterval=-2147483648\r\n",
+        "ctrlz_last.ini": b"Time1=6,0\r\n\x1a",
+        "ctrlz_mid.ini": b"Time1=6,0\x1aTime2=7,0\r\nTime3=8,0\r\n",
+        "utf16.ini": b"\xff\xfeT\x00i\x00m\x00e\x001\x00=\x006\x00,\x000\x00\r\x00\n\x00",
+        "long_line.ini": b"Time1=6,0 " + b"x" * (200 << 10) + b"\r\nTime2=7,0\r\n",
+        "many.ini": b"TextX=bad\r\n" * 300,
+    }
+    for name, data in traps.items():
+        with open(os.path.join(work, name), "wb") as f:
+            f.write(data)
+        same(["check", name], work, f"check {name}")
+    same(["simulate", "--ini", "many.ini", "--for", "1s"], work, "simulate of many bad lines")
+    same(["simulate", "--ini", "traps.ini", "--svg", "traps.ini"], work, "--svg naming the settings file")
+    check(open(os.path.join(work, "traps.ini"), "rb").read() == traps["traps.ini"], "the settings file is intact")
+    same(["simulate", "--for", "1s", "--svg", os.path.join("no folder", "a.svg")], work, "a picture that cannot be written")
+    for args in (["--for", "120"], ["--clock", "99999999999:00"], ["--for", "1s", "--for", "2s"], ["--", "x"]):
+        same(["simulate", *args], work, f"simulate {' '.join(args)}")
+    same(["check", "-"], work, "check -")
 check.finish()
