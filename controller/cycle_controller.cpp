@@ -37,15 +37,16 @@ void BannerStep(CycleController& c) {
 // Whether a release of `key` is reported and passes the debounce, at `now`;
 // notes what became of the key's release in the report.
 bool AcceptRelease(const CycleController& c, std::uint32_t key, KeyOutcome& outcome, std::uint32_t& now) {
-  outcome.testedAt = ReadTickCount();
-  if (!WasKeyJustReleased(key)) {
-    if (const auto releasedAt = StaleRelease(key)) {
+  now = ReadTickCount();
+  outcome.testedAt = now;
+  const KeyReleaseTest test = TestKeyRelease(key, now);
+  if (!test.reported) {
+    if (test.stale) {
       outcome.outcome = ReleaseOutcome::Stale;
-      outcome.releasedAt = *releasedAt;
+      outcome.releasedAt = test.releasedAt;
     }
     return false;
   }
-  now = ReadTickCount();
   if (!DebouncePassed(c, now)) {
     outcome.outcome = ReleaseOutcome::TooSoon;
     outcome.lastActionTime = c.lastActionTime;

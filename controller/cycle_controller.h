@@ -36,9 +36,11 @@ struct ActionTaken {
 // pause key and the timer act in one pass, and two of them glide.
 struct FramePassReport {
   KeyOutcome cycleKey, pauseKey;
-  ActionTaken actions[3] = {};  // in the order they were taken
+  // Only the first actionCount and glideCount entries hold anything; the
+  // rest are left unset, as the pass runs every frame.
+  ActionTaken actions[3];  // in the order they were taken
   std::size_t actionCount = 0;
-  ClockGlide glides[2] = {};    // in the order they ran
+  ClockGlide glides[2];    // in the order they ran
   std::size_t glideCount = 0;
 };
 

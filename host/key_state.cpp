@@ -27,27 +27,20 @@ void OnKeyEvent(std::uint32_t key, std::uint16_t /*repeatCount*/, std::uint8_t /
   record.isUp.store(isUp, kRelaxed);
 }
 
-bool WasKeyJustReleased(std::uint32_t key) {
-  if (key >= kKeyStateSlots) return false;
+KeyReleaseTest TestKeyRelease(std::uint32_t key, std::uint32_t now) {
+  if (key >= kKeyStateSlots) return {};
   KeyState& record = g_keyStateTable.keys[key];
-  const std::uint32_t now = ReadTickCount();
+  const std::uint32_t eventTime = record.eventTime.load(kRelaxed);
   // The age is taken across the counter's wrap, so a stale release never
   // comes back as a fresh one when the tick passes 2^32.
-  if (!TickWithin(now, record.eventTime.load(kRelaxed), kReleaseWindowMs)) return false;
-  if (record.isUp.load(kRelaxed) == 0) return false;
+  const bool fresh = TickWithin(now, eventTime, kReleaseWindowMs);
+  if (record.isUp.load(kRelaxed) == 0) return {};
+  if (!fresh) return {false, true, eventTime};
   ClearRecord(record);
-  return true;
+  return {true, false, 0};
 }
 
-std::optional<std::uint32_t> StaleRelease(std::uint32_t key) {
-  if (key >= kKeyStateSlots) return std::nullopt;
-  const KeyState& record = g_keyStateTable.keys[key];
-  const std::uint32_t releasedAt = record.eventTime.load(kRelaxed);
-  if (record.isUp.load(kRelaxed) == 0 || TickWithin(ReadTickCount(), releasedAt, kReleaseWindowMs)) {
-    return std::nullopt;
-  }
-  return releasedAt;
-}
+bool WasKeyJustReleased(std::uint32_t key) { return TestKeyRelease(key, ReadTickCount()).reported; }
 
 void ClearKeyStateTable() {
   for (KeyState& record : g_keyStateTable.keys) ClearRecord(record);

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <optional>
 
 namespace hourvane {
 
@@ -37,10 +36,15 @@ void OnKeyEvent(std::uint32_t key, std::uint16_t repeatCount, std::uint8_t scanC
 // clears the record.
 [[nodiscard]] bool WasKeyJustReleased(std::uint32_t key);
 
-// The tick of a release of `key` that came too long ago to be reported and
-// is still the key's last event; nothing otherwise. Only reads the record:
-// it tells what became of a release that no test saw in time.
-[[nodiscard]] std::optional<std::uint32_t> StaleRelease(std::uint32_t key);
+// What one test of a key found at `now`: a release less than 100 ms old,
+// reported once (the record is cleared), or a release that came too long
+// ago and is still the key's last event (left as it is), or neither.
+struct KeyReleaseTest {
+  bool reported = false;
+  bool stale = false;
+  std::uint32_t releasedAt = 0;  // stale: the tick of that release
+};
+[[nodiscard]] KeyReleaseTest TestKeyRelease(std::uint32_t key, std::uint32_t now);
 
 // Sets every record back to zero, as at load.
 void ClearKeyStateTable();

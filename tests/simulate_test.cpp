@@ -148,7 +148,7 @@ TEST(SimulateArgs, BadArgumentsAreNamed) {
       {{"--keys", "F1"}, "KEY@TIME"},
       {{"--keys", "F1@soon"}, "cannot read the time"},
       {{"--for", "-5s"}, "cannot read --for"},
-      {{"--for", "0"}, "--for takes a length"},
+      {{"--for", "0s"}, "--for takes a length"},
       {{"--frame", "0ms"}, "--frame takes"},
       {{"--clock", "25:00"}, "--clock takes a time of day"},
       {{"--keys", "F1@5s"}, "before the script starts"},
