@@ -6,6 +6,7 @@
 #include "log/log_formats.h"
 #include "host/host_natives.h"
 #include "host/tick_counter.h"
+#include "settings/button_names.h"
 #include "settings/key_names.h"
 
 namespace hourvane {
@@ -28,7 +29,12 @@ void FormatBanner(char (&out)[kBannerCapacity], const Settings& settings) {
   char cycleKey[kKeyNameCapacity], pauseKey[kKeyNameCapacity];
   FormatKeyName(settings.cycleKey, cycleKey);
   FormatKeyName(settings.pauseKey, pauseKey);
-  std::snprintf(out, sizeof out, "Hourvane v" HOURVANE_VERSION " loaded! %s: Cycle, %s: Pause", cycleKey, pauseKey);
+  // "F1 or RB+Left": a combination that is set is named after its key.
+  char cycleButton[kComboNameCapacity], pauseButton[kComboNameCapacity];
+  FormatButtonCombo(settings.cycleButton, cycleButton);
+  FormatButtonCombo(settings.pauseButton, pauseButton);
+  std::snprintf(out, sizeof out, "Hourvane v" HOURVANE_VERSION " loaded! %s%s%s: Cycle, %s%s%s: Pause", cycleKey,
+                cycleButton[0] ? " or " : "", cycleButton, pauseKey, pauseButton[0] ? " or " : "", pauseButton);
 }
 
 namespace {
@@ -41,7 +47,8 @@ void PlaySound(const Settings& settings, const SoundName& name) {
 
 }  // namespace
 
-std::uint32_t Announce(CycleController& controller, ControllerAction action, const TimePreset& preset) {
+std::uint32_t Announce(CycleController& controller, ControllerAction action, const TimePreset& preset,
+                       Trigger trigger) {
   // Written in place: no allocation, and the storage handed to the game for
   // earlier frames is never freed or moved.
   FormatNotice(controller.noticeText, action, preset);
@@ -54,8 +61,17 @@ std::uint32_t Announce(CycleController& controller, ControllerAction action, con
   const bool isPauseKey = action == ControllerAction::Pause || action == ControllerAction::Resume;
   PlaySound(settings, isPauseKey ? settings.pauseSound : settings.cycleSound);
 
-  char keyName[kKeyNameCapacity];
-  FormatKeyName(isPauseKey ? settings.pauseKey : settings.cycleKey, keyName);
+  // Room for a key's name or a combination's.
+  char keyName[kComboNameCapacity > kKeyNameCapacity ? kComboNameCapacity : kKeyNameCapacity];
+  if (trigger == Trigger::Button) {
+    char comboName[kComboNameCapacity];
+    FormatButtonCombo(isPauseKey ? settings.pauseButton : settings.cycleButton, comboName);
+    std::snprintf(keyName, sizeof keyName, "%s", comboName);
+  } else {
+    char name[kKeyNameCapacity];
+    FormatKeyName(isPauseKey ? settings.pauseKey : settings.cycleKey, name);
+    std::snprintf(keyName, sizeof keyName, "%s", name);
+  }
 
   switch (action) {
     case ControllerAction::CycleOn:

@@ -18,8 +18,10 @@ void FormatNotice(char (&out)[kNoticeCapacity], ControllerAction action, const T
 
 // Sets the notice (text, and end = now + displayDurationMs), plays the
 // action's sound, appends its log line. `preset` is used by CycleOn, CycleOff
-// and AutoAdvance. Returns the tick of the announcement.
-std::uint32_t Announce(CycleController& controller, ControllerAction action, const TimePreset& preset);
+// and AutoAdvance; the log line names `trigger` (the key or the pad
+// combination of the action). Returns the tick of the announcement.
+std::uint32_t Announce(CycleController& controller, ControllerAction action, const TimePreset& preset,
+                       Trigger trigger = Trigger::Key);
 
 // Each draws its text in the settings' style (scale and colour, set right
 // before the text) at the settings' position.

@@ -11,12 +11,16 @@ namespace hourvane {
 
 enum class ControllerAction { CycleOn, CycleOff, Pause, Resume, AutoAdvance };
 
+// What set an action off: the action's key, or its pad combination.
+enum class Trigger : std::uint8_t { Key, Button };
+
 inline constexpr std::uint32_t kBannerDurationMs = 5000;
 // The cycle and pause keys act only when more than this has passed since the
 // last action.
 inline constexpr std::uint32_t kDebounceMs = 500;
-// Room for the banner with the longest key names, "PageDown" or "Key 254".
-inline constexpr std::size_t kBannerCapacity = 80;
+// Room for the banner with the longest key names, "PageDown" or "Key 254",
+// each with the longest pad combination, "Right+Down+Left".
+inline constexpr std::size_t kBannerCapacity = 128;
 // Room for the longest notice, "Time cycle toggled to 23:59!", with margin.
 inline constexpr std::size_t kNoticeCapacity = 48;
 
@@ -31,6 +35,10 @@ struct CycleController {
   char noticeText[kNoticeCapacity] = {};
   std::uint32_t noticeEndTime = 0;  // announcement tick + displayDurationMs
   bool noticeActive = false;        // an announced notice whose time has not run out
+  // Whether all buttons of each combination were held at the last pass that
+  // read them: a combination acts when this turns true.
+  bool cycleButtonHeld = false;
+  bool pauseButtonHeld = false;
   char bannerText[kBannerCapacity] = {};  // names the keys in effect; set once loading is done
   bool bannerActive = true;
   std::uint32_t bannerEndTime = 0;  // start of the run + 5000

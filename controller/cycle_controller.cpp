@@ -4,6 +4,7 @@
 #include "controller/clock_transition.h"
 #include "host/host_natives.h"
 #include "host/key_state.h"
+#include "host/pad_controls.h"
 #include "host/script_hook.h"
 #include "host/tick_counter.h"
 #include "settings/settings_loader.h"
@@ -57,34 +58,91 @@ bool AcceptRelease(const CycleController& c, std::uint32_t key, KeyOutcome& outc
 }
 
 // Announces the action and notes it in the report.
-void Act(CycleController& c, FramePassReport& report, ControllerAction action, const TimePreset& preset) {
-  const std::uint32_t announcedAt = Announce(c, action, preset);
-  report.actions[report.actionCount++] = {action, preset, announcedAt};
+void Act(CycleController& c, FramePassReport& report, ControllerAction action, const TimePreset& preset,
+         Trigger trigger = Trigger::Key) {
+  const std::uint32_t announcedAt = Announce(c, action, preset, trigger);
+  report.actions[report.actionCount++] = {action, preset, announcedAt, trigger};
+}
+
+// Whether all buttons of `combo` are held; every button is read.
+bool ComboHeld(const ButtonCombo& combo) {
+  bool all = true;
+  for (std::size_t i = 0; i < combo.count; ++i) {
+    all = IsDisabledControlPressed(kFrontendControls, PadButtonOf(combo.buttons[i]).control) && all;
+  }
+  return all;
+}
+
+// Reads the pad when a combination is set: one device call, then each
+// button of each set combination. A combination is pressed at the pass at
+// which all its buttons are held and were not at the last pass that read
+// them. Nothing is read, and nothing acts, while keyboard and mouse are in
+// use: the front-end controls are bound to keys too.
+void PadStep(CycleController& c, FramePassReport& report, bool& cyclePressed, bool& pausePressed) {
+  const Settings& s = c.settings;
+  if (s.cycleButton.count == 0 && s.pauseButton.count == 0) return;
+  report.padRead = true;
+  if (IsUsingKeyboardAndMouse(kFrontendControls)) {
+    report.keyboardInUse = true;
+    return;
+  }
+  const auto read = [](const ButtonCombo& combo, bool& wasHeld) {
+    if (combo.count == 0) return false;
+    const bool held = ComboHeld(combo);
+    const bool pressed = held && !wasHeld;
+    wasHeld = held;
+    return pressed;
+  };
+  cyclePressed = read(s.cycleButton, c.cycleButtonHeld);
+  pausePressed = read(s.pauseButton, c.pauseButtonHeld);
+}
+
+// A combination pressed this pass: accepted as a key release would be (the
+// same debounce), unless the key's release already set the action off.
+bool AcceptButton(const CycleController& c, bool pressed, ButtonOutcome& outcome, std::uint32_t& now) {
+  if (!pressed) return false;
+  now = ReadTickCount();
+  outcome.testedAt = now;
+  if (!DebouncePassed(c, now)) {
+    outcome.outcome = ReleaseOutcome::TooSoon;
+    outcome.lastActionTime = c.lastActionTime;
+    return false;
+  }
+  outcome.outcome = ReleaseOutcome::Acted;
+  return true;
 }
 
 void Glide(FramePassReport& report, const TimePreset& preset) {
   report.glides[report.glideCount++] = TransitionClockTo(preset.hour, preset.minute);
 }
 
-void CycleKeyStep(CycleController& c, FramePassReport& report) {
+void CycleKeyStep(CycleController& c, FramePassReport& report, bool buttonPressed) {
   std::uint32_t now = 0;
-  if (!AcceptRelease(c, c.settings.cycleKey, report.cycleKey, now)) return;
+  Trigger trigger = Trigger::Key;
+  if (!AcceptRelease(c, c.settings.cycleKey, report.cycleKey, now)) {
+    if (!AcceptButton(c, buttonPressed, report.cycleButton, now)) return;
+    trigger = Trigger::Button;
+  }
   c.lastActionTime = now;
   if (!c.cyclingEnabled) {
     c.cyclingEnabled = true;
     const TimePreset& preset = AdvancePreset(c);
     Glide(report, preset);
-    Act(c, report, ControllerAction::CycleOn, preset);
+    Act(c, report, ControllerAction::CycleOn, preset, trigger);
   } else {
     c.cyclingEnabled = false;
     PauseClock(0);
-    Act(c, report, ControllerAction::CycleOff, c.settings.presets[static_cast<std::size_t>(c.presetIndex)]);
+    Act(c, report, ControllerAction::CycleOff, c.settings.presets[static_cast<std::size_t>(c.presetIndex)], trigger);
   }
 }
 
-void PauseKeyStep(CycleController& c, FramePassReport& report) {
+void PauseKeyStep(CycleController& c, FramePassReport& report, bool buttonPressed) {
   std::uint32_t now = 0;
-  if (!AcceptRelease(c, c.settings.pauseKey, report.pauseKey, now)) return;
+  Trigger trigger = Trigger::Key;
+  if (!AcceptRelease(c, c.settings.pauseKey, report.pauseKey, now)) {
+    if (!AcceptButton(c, buttonPressed, report.pauseButton, now)) return;
+    trigger = Trigger::Button;
+  }
   const bool wasPaused = c.clockPaused;
   c.clockPaused = !wasPaused;
   c.lastActionTime = now;
@@ -92,10 +150,10 @@ void PauseKeyStep(CycleController& c, FramePassReport& report) {
   if (!wasPaused) {
     PauseClock(1);
     c.cyclingEnabled = false;
-    Act(c, report, ControllerAction::Pause, current);
+    Act(c, report, ControllerAction::Pause, current, trigger);
   } else {
     PauseClock(0);
-    Act(c, report, ControllerAction::Resume, current);
+    Act(c, report, ControllerAction::Resume, current, trigger);
   }
 }
 
@@ -134,8 +192,10 @@ void StartController(CycleController& controller, const char* settingsPath) {
 FramePassReport RunFramePass(CycleController& controller) {
   FramePassReport report;
   BannerStep(controller);
-  CycleKeyStep(controller, report);
-  PauseKeyStep(controller, report);
+  bool cycleButtonPressed = false, pauseButtonPressed = false;
+  PadStep(controller, report, cycleButtonPressed, pauseButtonPressed);
+  CycleKeyStep(controller, report, cycleButtonPressed);
+  PauseKeyStep(controller, report, pauseButtonPressed);
   AutoAdvanceStep(controller, report);
   NoticeStep(controller);
   scriptWait(0);

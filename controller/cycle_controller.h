@@ -25,10 +25,18 @@ struct KeyOutcome {
   std::uint32_t releasedAt = 0;      // Stale: the tick of that release
 };
 
+// What became of a pad combination in a pass.
+struct ButtonOutcome {
+  ReleaseOutcome outcome = ReleaseOutcome::NotReported;  // NotReported, Acted or TooSoon
+  std::uint32_t testedAt = 0;        // tick of the read that found it newly held
+  std::uint32_t lastActionTime = 0;  // TooSoon: the action it came too soon after
+};
+
 struct ActionTaken {
   ControllerAction action;
   TimePreset preset;           // as handed to Announce
   std::uint32_t announcedAt;   // tick of the announcement
+  Trigger trigger;             // the key or the combination (AutoAdvance: Key)
 };
 
 // What one frame pass did, for whoever runs the controller and wants facts
@@ -36,6 +44,9 @@ struct ActionTaken {
 // pause key and the timer act in one pass, and two of them glide.
 struct FramePassReport {
   KeyOutcome cycleKey, pauseKey;
+  ButtonOutcome cycleButton, pauseButton;
+  bool padRead = false;          // a combination is set, so the pad was asked
+  bool keyboardInUse = false;    // it answered that keyboard and mouse are in use
   // Only the first actionCount and glideCount entries hold anything; the
   // rest are left unset, as the pass runs every frame.
   ActionTaken actions[3];  // in the order they were taken

@@ -73,6 +73,19 @@ void SetTextColor(std::int32_t red, std::int32_t green, std::int32_t blue, std::
   nativeCall();
 }
 
+bool IsUsingKeyboardAndMouse(std::int32_t controlIndex) {
+  nativeInit(NativeHash(NativeId::IsUsingKeyboardAndMouse));
+  PushInt(controlIndex);
+  return ReadLow32(nativeCall()) != 0;
+}
+
+bool IsDisabledControlPressed(std::int32_t controlIndex, std::uint32_t control) {
+  nativeInit(NativeHash(NativeId::IsDisabledControlPressed));
+  PushInt(controlIndex);
+  PushInt(static_cast<std::int32_t>(control));
+  return ReadLow32(nativeCall()) != 0;
+}
+
 void DrawScreenText(float x, float y, const char* text) {
   nativeInit(NativeHash(NativeId::CreateVarString));
   PushInt(kLiteralStringType);

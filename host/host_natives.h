@@ -22,6 +22,12 @@ void PlayFrontendSound(const char* name, const char* soundSet);
 void SetTextScale(float xScale, float yScale);
 // Red, green, blue and alpha, each 0 to 255.
 void SetTextColor(std::int32_t red, std::int32_t green, std::int32_t blue, std::int32_t alpha);
+// Whether the player uses keyboard and mouse (rather than a pad) for the
+// controls of `controlIndex`.
+bool IsUsingKeyboardAndMouse(std::int32_t controlIndex);
+// Whether the control `control` (its hash) of `controlIndex` is held now.
+bool IsDisabledControlPressed(std::int32_t controlIndex, std::uint32_t control);
+
 // Shows `text` at (x, y) for the current frame only. The game reads the text
 // when it renders the frame, after the script has yielded: `text` must stay
 // valid and unchanged until the next frame pass begins.

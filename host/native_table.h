@@ -42,6 +42,8 @@ enum class NativeId : std::uint8_t {
   DisplayText,  // does nothing on current builds; kept so the game model knows it
   BgSetTextScale,
   BgSetTextColor,
+  IsUsingKeyboardAndMouse,
+  IsDisabledControlPressed,
 };
 
 struct NativeEntry {
@@ -76,6 +78,12 @@ inline constexpr NativeEntry kNativeTable[] = {
      NativeResult::None, 1355, 0},
     {NativeId::BgSetTextColor, "_BG_SET_TEXT_COLOR", 0x16FA5CE47F184F1Eull, 4,
      {NativeArg::Int, NativeArg::Int, NativeArg::Int, NativeArg::Int}, NativeResult::None, 1355, 0},
+    // The pad: which device the player uses, and a control held now even
+    // where the game has disabled it (menus are open, a cutscene runs).
+    {NativeId::IsUsingKeyboardAndMouse, "IS_USING_KEYBOARD_AND_MOUSE", 0xA571D46727E2B718ull, 1, {NativeArg::Int},
+     NativeResult::Int, 1207, 0},
+    {NativeId::IsDisabledControlPressed, "IS_DISABLED_CONTROL_PRESSED", 0xE2587F8CBBD87B1Dull, 2,
+     {NativeArg::Int, NativeArg::Int}, NativeResult::Int, 1207, 0},
 };
 
 inline constexpr std::size_t kNativeCount = sizeof kNativeTable / sizeof kNativeTable[0];

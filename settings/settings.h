@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/game_sounds.h"
+#include "settings/button_names.h"
 #include "host/key_state.h"
 
 namespace hourvane {
@@ -55,6 +56,8 @@ struct Settings {
   SoundName pauseSound = MakeSoundName(kDefaultPauseSound);  // pause and resume
   float textScale = 0.5f;  // TextScale: the size of banner and notices
   TextColor textColor;     // TextColor: opaque white unless the file says otherwise
+  ButtonCombo cycleButton;  // CycleButton: a pad combination; none unless the file gives one
+  ButtonCombo pauseButton;  // PauseButton
 };
 
 // 0:00, 6:00, 12:00, 18:00: the list used when the file gives no valid preset.

@@ -35,6 +35,7 @@ SettingName SettingOfLine(std::string_view line) {
       if (StartsWithName<SettingName::CycleInterval>(line)) return SettingName::CycleInterval;
       if (StartsWithName<SettingName::CycleKey>(line)) return SettingName::CycleKey;
       if (StartsWithName<SettingName::CycleSound>(line)) return SettingName::CycleSound;
+      if (StartsWithName<SettingName::CycleButton>(line)) return SettingName::CycleButton;
       break;
     case 'D':
       if (StartsWithName<SettingName::DisplayDuration>(line)) return SettingName::DisplayDuration;
@@ -42,6 +43,7 @@ SettingName SettingOfLine(std::string_view line) {
     case 'P':
       if (StartsWithName<SettingName::PauseKey>(line)) return SettingName::PauseKey;
       if (StartsWithName<SettingName::PauseSound>(line)) return SettingName::PauseSound;
+      if (StartsWithName<SettingName::PauseButton>(line)) return SettingName::PauseButton;
       break;
     case 'S':
       if (StartsWithName<SettingName::SoundSet>(line)) return SettingName::SoundSet;
@@ -91,8 +93,8 @@ bool IsSoundName(std::string_view name) {
   return true;
 }
 
-// A key or sound line: the text after the first "=" with the number forms'
-// white space taken off both ends. Without "=" it has no value: an invalid
+// A key, sound or button line: the text after the first "=" with the number
+// forms' white space taken off both ends. Without "=" it has no value: an invalid
 // setting.
 void ReadTextOption(SettingName setting, bool hasEquals, std::string_view value, SettingsLine& out) {
   out.verdict = LineVerdict::InvalidSetting;
@@ -102,6 +104,10 @@ void ReadTextOption(SettingName setting, bool hasEquals, std::string_view value,
     const auto code = ParseKeyName(text);
     if (!code) return;
     out.integer = static_cast<std::int32_t>(*code);
+  } else if (setting == SettingName::CycleButton || setting == SettingName::PauseButton) {
+    const auto combo = ParseButtonCombo(text);
+    if (!combo) return;
+    out.combo = *combo;
   } else {
     if (!IsSoundName(text)) return;
     out.text = text;
@@ -196,7 +202,9 @@ SettingsLine ReadSettingsLine(std::string_view line) {
     case SettingName::PauseKey:
     case SettingName::SoundSet:
     case SettingName::CycleSound:
-    case SettingName::PauseSound: ReadTextOption(out.setting, hasEquals, value, out); break;
+    case SettingName::PauseSound:
+    case SettingName::CycleButton:
+    case SettingName::PauseButton: ReadTextOption(out.setting, hasEquals, value, out); break;
     case SettingName::TextScale: ReadTextScale(value, out); break;
     case SettingName::TextColor: ReadTextColor(hasEquals, value, out); break;
     case SettingName::None: break;
@@ -221,6 +229,8 @@ void SetOption(const SettingsLine& effect, Settings& settings) {
     case SettingName::PauseSound: CopySoundName(effect.text, settings.pauseSound); break;
     case SettingName::TextScale: settings.textScale = effect.real; break;
     case SettingName::TextColor: settings.textColor = effect.color; break;
+    case SettingName::CycleButton: settings.cycleButton = effect.combo; break;
+    case SettingName::PauseButton: settings.pauseButton = effect.combo; break;
     case SettingName::Time:
     case SettingName::None: break;
   }

@@ -26,6 +26,8 @@ enum class SettingName {
   PauseSound,
   TextScale,
   TextColor,
+  CycleButton,
+  PauseButton,
 };
 
 // The setting names in the order they are tried; the first a line begins with
@@ -34,7 +36,8 @@ enum class SettingName {
 inline constexpr SettingName kSettingNames[] = {
     SettingName::Time,     SettingName::CycleInterval, SettingName::TextX,     SettingName::TextY,
     SettingName::DisplayDuration, SettingName::CycleKey, SettingName::PauseKey, SettingName::SoundSet,
-    SettingName::CycleSound, SettingName::PauseSound, SettingName::TextScale, SettingName::TextColor};
+    SettingName::CycleSound, SettingName::PauseSound, SettingName::TextScale, SettingName::TextColor,
+    SettingName::CycleButton, SettingName::PauseButton};
 inline constexpr std::size_t kSettingNameCount = sizeof kSettingNames / sizeof kSettingNames[0];
 
 enum class LineVerdict {
@@ -61,6 +64,7 @@ struct SettingsLine {
   std::int32_t integer = 0;     // OptionSet of CycleInterval, DisplayDuration; of CycleKey, PauseKey: the key code
   float real = 0.0f;            // OptionSet of TextX, TextY, TextScale; TextScale out of range: the number
   TextColor color;              // OptionSet of TextColor
+  ButtonCombo combo;            // OptionSet of CycleButton, PauseButton (none: turned off)
   std::string_view text;        // OptionSet of a sound: the name (empty: off), in the line
   bool trailingText = false;    // a number was followed by other text
   bool outOfRange = false;      // InvalidSetting: a number past a 32-bit integer's or float's range
@@ -81,6 +85,8 @@ constexpr std::string_view SettingNameText(SettingName setting) {
     case SettingName::PauseSound: return "PauseSound";
     case SettingName::TextScale: return "TextScale";
     case SettingName::TextColor: return "TextColor";
+    case SettingName::CycleButton: return "CycleButton";
+    case SettingName::PauseButton: return "PauseButton";
     case SettingName::None: break;
   }
   return {};

@@ -10,6 +10,7 @@ bool LoadSettings(const char* path, Settings& settings) {
         LogSkippedLine(effect, line);
       });
   if (load.keyClash.found) AppendLogMessage(InvalidSettingLogMessage(load.keyClash.line));
+  if (load.buttonClash.found) AppendLogMessage(InvalidSettingLogMessage(load.buttonClash.line));
   return load.opened;
 }
 

@@ -1,5 +1,6 @@
 #include "sim/game_model.h"
 
+#include <algorithm>
 #include <bit>
 #include <cinttypes>
 #include <cstdio>
@@ -97,6 +98,18 @@ std::uint64_t* NativeFinish(NativeCallFrame& call, GameModel& game, std::uint32_
       break;
     case NativeId::BgDisplayText:
     case NativeId::DisplayText: Display(a, game, tick); break;
+    case NativeId::IsUsingKeyboardAndMouse:
+      ++game.padCalls;
+      call.result = kHighHalfNoise | (game.usingKeyboardAndMouse ? 1u : 0u);
+      break;
+    case NativeId::IsDisabledControlPressed: {
+      ++game.padCalls;
+      // Only the front-end controls are modelled; any other index reads idle.
+      const bool held = Int(a[0]) == 2 && std::find(game.heldControls.begin(), game.heldControls.end(),
+                                                     static_cast<std::uint32_t>(a[1])) != game.heldControls.end();
+      call.result = kHighHalfNoise | (held ? 1u : 0u);
+      break;
+    }
     case NativeId::BgSetTextScale:
       game.textStyle.xScale = Float(a[0]);
       game.textStyle.yScale = Float(a[1]);
@@ -127,6 +140,12 @@ void GameNextFrame(GameModel& game) {
   ++game.frame;
   game.frameTexts.clear();
   GameRunOtherScripts(game);
+}
+
+void GameSetControl(GameModel& game, std::uint32_t control, bool held) {
+  auto& controls = game.heldControls;
+  controls.erase(std::remove(controls.begin(), controls.end(), control), controls.end());
+  if (held) controls.push_back(control);
 }
 
 void GameRunOtherScripts(GameModel& game) {

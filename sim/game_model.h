@@ -72,6 +72,11 @@ struct GameModel {
   bool record = true;  // off: keep the state, keep no history (benchmarks)
   TextStyle textStyle = kGameStartTextStyle;
   bool foreignScript = false;  // another mod sets its own style at the start of each frame
+  // The pad: whether the player uses keyboard and mouse, and the front-end
+  // controls (their hashes) held at this frame.
+  bool usingKeyboardAndMouse = false;
+  std::vector<std::uint32_t> heldControls;
+  std::uint64_t padCalls = 0;  // calls of the pad natives
 
   std::vector<ClockSetting> clockSettings;
   std::vector<PauseSetting> pauseSettings;
@@ -110,6 +115,8 @@ void GameRenderFrame(GameModel& game);
 void GameNextFrame(GameModel& game);
 // The scripts that run before ours in a frame: the foreign one, if any.
 void GameRunOtherScripts(GameModel& game);
+// A front-end control goes down or up.
+void GameSetControl(GameModel& game, std::uint32_t control, bool held);
 
 inline constexpr std::uint64_t kHighHalfNoise = 0xA5A5A5A500000000ull;
 

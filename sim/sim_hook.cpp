@@ -22,6 +22,8 @@ struct Simulation {
   KeyboardCallback keyboard = nullptr;
   std::vector<SimKeyEvent> pendingKeys;  // sorted by time, stable
   std::size_t nextKey = 0;
+  std::vector<SimPadEvent> pendingPad;   // sorted by time, stable
+  std::size_t nextPad = 0;
   std::vector<HostCall> calls;
   GameModel game;
   NativeCallFrame native;
@@ -64,6 +66,19 @@ void DeliverKeysUpTo(std::uint64_t until) {
   }
 }
 
+// The pad as it is at `until`: changes up to then are applied.
+void ApplyPadUpTo(std::uint64_t until) {
+  Simulation& sim = Sim();
+  while (sim.nextPad < sim.pendingPad.size() && sim.pendingPad[sim.nextPad].atMs <= until) {
+    const SimPadEvent& event = sim.pendingPad[sim.nextPad++];
+    if (event.kind == SimPadEvent::Kind::Control) {
+      GameSetControl(sim.game, event.control, event.on);
+    } else {
+      sim.game.usingKeyboardAndMouse = event.on;
+    }
+  }
+}
+
 }  // namespace
 
 void SimReset(const SimConfig& config) {
@@ -89,6 +104,16 @@ void SimScheduleKey(const SimKeyEvent& event) {
   sim.pendingKeys.insert(at, event);
 }
 
+void SimSchedulePad(const SimPadEvent& event) {
+  Simulation& sim = Sim();
+  sim.pendingPad.erase(sim.pendingPad.begin(), sim.pendingPad.begin() + static_cast<std::ptrdiff_t>(sim.nextPad));
+  sim.nextPad = 0;
+  const auto at = std::upper_bound(sim.pendingPad.begin(), sim.pendingPad.end(), event.atMs,
+                                   [](std::uint64_t t, const SimPadEvent& e) { return t < e.atMs; });
+  sim.pendingPad.insert(at, event);
+  ApplyPadUpTo(sim.elapsed);
+}
+
 void SimScheduleRelease(std::uint64_t atMs, std::uint32_t key) {
   SimScheduleKey({atMs, key, 0, 1, 1});
 }
@@ -97,6 +122,7 @@ void SimAdvanceTo(std::uint64_t untilMs) {
   Simulation& sim = Sim();
   DeliverKeysUpTo(untilMs);
   SetElapsed(std::max(sim.elapsed, untilMs));
+  ApplyPadUpTo(sim.elapsed);
 }
 
 bool SimRunScript(std::uint64_t untilMs) {

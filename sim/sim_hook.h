@@ -59,9 +59,20 @@ struct SimKeyEvent {
   int isUp = 1;
 };
 
+// A change of the pad at elapsed `atMs`: a front-end control (its hash) down
+// or up, or the player taking up keyboard and mouse (or putting them down).
+struct SimPadEvent {
+  std::uint64_t atMs;
+  enum class Kind : std::uint8_t { Control, KeyboardAndMouse } kind;
+  std::uint32_t control = 0;  // Control: its hash
+  bool on = false;            // held; or keyboard and mouse in use
+};
+
 // Starts a new simulation: time 0, nothing registered, nothing recorded.
 void SimReset(const SimConfig& config = {});
 void SimScheduleKey(const SimKeyEvent& event);
+// A change of the pad, seen by the game from the first frame at or after it.
+void SimSchedulePad(const SimPadEvent& event);
 // A release of `key` at elapsed `atMs`.
 void SimScheduleRelease(std::uint64_t atMs, std::uint32_t key);
 // Runs the registered script until elapsed `untilMs`; returns when time is up.

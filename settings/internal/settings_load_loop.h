@@ -21,7 +21,8 @@
 namespace hourvane {
 
 // Both actions on one key after the whole file: both go back to F1 and F2,
-// and the last line that set either key is the one skipped.
+// and the last line that set either key is the one skipped. The same for
+// one pad combination: both are turned off.
 struct KeyClash {
   bool found = false;
   std::size_t lineNumber = 0;
@@ -35,17 +36,26 @@ struct SettingsLoad {
   bool presetsFromFile = false;  // false: the default presets were filled in
   SplitStop stop;            // where and why reading ended
   KeyClash keyClash;
+  KeyClash buttonClash;
 };
 
-// The key lines seen so far, for the clash test after the file.
+// The last line that set a key, and the last that set a pad combination,
+// for the clash tests after the file.
 struct LastKeyLine {
   std::size_t number = 0;
   std::string text;
+  std::size_t buttonNumber = 0;
+  std::string buttonText;
   void Note(std::string_view line, std::size_t lineNumber, const SettingsLine& effect) {
-    const bool setsKey = effect.setting == SettingName::CycleKey || effect.setting == SettingName::PauseKey;
-    if (!setsKey || effect.verdict != LineVerdict::OptionSet) return;
-    number = lineNumber;
-    text.assign(line);
+    if (effect.verdict != LineVerdict::OptionSet) return;
+    if (effect.setting == SettingName::CycleKey || effect.setting == SettingName::PauseKey) {
+      number = lineNumber;
+      text.assign(line);
+    } else if ((effect.setting == SettingName::CycleButton || effect.setting == SettingName::PauseButton) &&
+               effect.combo.count > 0) {
+      buttonNumber = lineNumber;
+      buttonText.assign(line);
+    }
   }
 };
 
@@ -55,6 +65,15 @@ inline KeyClash ResolveKeyClash(Settings& settings, LastKeyLine& last) {
   settings.cycleKey = kKeyF1;
   settings.pauseKey = kKeyF2;
   return {true, last.number, std::move(last.text)};
+}
+
+// Both actions on one pad combination (the same buttons in any order): both
+// are turned off. Keys are not touched.
+inline KeyClash ResolveButtonClash(Settings& settings, LastKeyLine& last) {
+  if (settings.cycleButton.count == 0 || !SameButtons(settings.cycleButton, settings.pauseButton)) return {};
+  settings.cycleButton = {};
+  settings.pauseButton = {};
+  return {true, last.buttonNumber, std::move(last.buttonText)};
 }
 
 // Reads `path` into `settings` (which holds the defaults on entry), calling
@@ -81,6 +100,7 @@ SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onL
     load.openError = errno;
   }
   load.keyClash = ResolveKeyClash(settings, lastKeyLine);
+  load.buttonClash = ResolveButtonClash(settings, lastKeyLine);
   load.presetsFromFile = !settings.presets.empty();
   if (!load.presetsFromFile) settings.presets = DefaultPresets();
   return load;

@@ -1,0 +1,75 @@
+#include "settings/button_names.h"
+
+#include <cstring>
+
+#include "settings/number_forms.h"
+
+namespace hourvane {
+
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsNumberBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsNumberBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::optional<PadButton> ButtonNamed(std::string_view name) {
+  for (const PadButtonEntry& entry : kPadButtons) {
+    if (SameIgnoringCase(name, entry.name)) return entry.button;
+  }
+  return std::nullopt;
+}
+
+bool Holds(const ButtonCombo& combo, PadButton button) {
+  for (std::size_t i = 0; i < combo.count; ++i) {
+    if (combo.buttons[i] == button) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<ButtonCombo> ParseButtonCombo(std::string_view text) {
+  ButtonCombo combo;
+  text = TrimBlanks(text);
+  if (text.empty()) return combo;
+  for (;;) {
+    const std::size_t plus = text.find('+');
+    const auto button = ButtonNamed(TrimBlanks(text.substr(0, plus)));
+    if (!button || combo.count == kMaxComboButtons || Holds(combo, *button)) return std::nullopt;
+    combo.buttons[combo.count++] = *button;
+    if (plus == std::string_view::npos) return combo;
+    text.remove_prefix(plus + 1);
+  }
+}
+
+void FormatButtonCombo(const ButtonCombo& combo, char (&out)[kComboNameCapacity]) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < combo.count; ++i) {
+    const std::string_view name = PadButtonOf(combo.buttons[i]).name;
+    if (i > 0) out[at++] = '+';
+    std::memcpy(out + at, name.data(), name.size());
+    at += name.size();
+  }
+  out[at] = '\0';
+}
+
+bool SameButtons(const ButtonCombo& a, const ButtonCombo& b) {
+  if (a.count != b.count) return false;
+  for (std::size_t i = 0; i < a.count; ++i) {
+    if (!Holds(b, a.buttons[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace hourvane

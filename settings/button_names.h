@@ -1,0 +1,40 @@
+// The pad combinations a player may give CycleButton and PauseButton: one to
+// three button names joined by "+", read in any case.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "host/pad_controls.h"
+
+namespace hourvane {
+
+inline constexpr std::size_t kMaxComboButtons = 3;
+
+// Buttons held together, in the order the file gives them; none: no
+// combination.
+struct ButtonCombo {
+  std::uint8_t count = 0;
+  PadButton buttons[kMaxComboButtons] = {};
+};
+
+// The names ParseButtonCombo takes, as the tools name them to a player.
+inline constexpr char kButtonNamesText[] = "A, B, X, Y, LB, RB, LT, RT, Up, Down, Left, Right";
+
+// Room for the longest combination, "Right+Down+Left", and its end.
+inline constexpr std::size_t kComboNameCapacity = 20;
+
+// The combination of `text`: names joined by "+", white space around each;
+// empty text is no combination. Nothing for an unknown name, a name twice,
+// more than three names or an empty part.
+[[nodiscard]] std::optional<ButtonCombo> ParseButtonCombo(std::string_view text);
+
+// "RB+Left": the names in the table's case, in the combination's order.
+void FormatButtonCombo(const ButtonCombo& combo, char (&out)[kComboNameCapacity]);
+
+// Whether two combinations hold the same buttons, in any order.
+bool SameButtons(const ButtonCombo& a, const ButtonCombo& b);
+
+}  // namespace hourvane
