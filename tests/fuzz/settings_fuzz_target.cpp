@@ -123,6 +123,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!std::isfinite(settings.textX) || !std::isfinite(settings.textY)) Fail("text position not finite");
   if (!(settings.textScale > 0.0f && settings.textScale <= kMaxTextScale)) Fail("text scale out of range");
+  for (const ButtonCombo* combo : {&settings.cycleButton, &settings.pauseButton}) {
+    if (combo->count > kMaxComboButtons) Fail("a combination of more than three buttons");
+    for (std::size_t i = 0; i < combo->count; ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        if (combo->buttons[i] == combo->buttons[j]) Fail("a button twice in a combination");
+      }
+    }
+  }
+  if (settings.cycleButton.count > 0 && SameButtons(settings.cycleButton, settings.pauseButton)) {
+    Fail("both actions on one combination");
+  }
   if (settings.cycleKey == settings.pauseKey) Fail("both actions on one key");
   for (std::uint32_t key : {settings.cycleKey, settings.pauseKey}) {
     if (key < 1 || key > 254) Fail("a key code out of range", std::to_string(key));

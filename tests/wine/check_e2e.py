@@ -228,6 +228,39 @@ def check_configured_keys(build):
     shutil.rmtree(work, ignore_errors=True)
 
 
+PAD = b"CycleButton=RB+Left\r\nPauseButton = rb + right\r\nTime1=6,30\r\nTime2=21,45\r\n"
+
+
+def check_pad(build):
+    """Pad combinations in the real DLL: RB+Left cycles and RB+Right pauses,
+    named in the banner and the log; with keyboard and mouse in use a
+    combination does nothing and the pad is not read for buttons."""
+    with tempfile.NamedTemporaryFile("wb", suffix=".ini", delete=False) as f:
+        f.write(PAD)
+        ini = f.name
+    lines, log, work = run_host(build, ini, ["7000", "--frame", "10", "--pad", "RB+Left@1000:1300",
+                                             "--pad", "KBM@3500:4500", "--pad", "RB+Right@4000:4200",
+                                             "--pad", "RB+Right@5500:5700"])
+    os.remove(ini)
+    if lines is None:
+        return
+    check_lifecycle(lines)
+    draws = [d for _, d in of(lines, "draw")]
+    banner = "Hourvane v1.3 loaded! F1 or RB+Left: Cycle, F2 or RB+Right: Pause"
+    check(bool(draws) and draws[0].endswith(banner), f"the banner names the combinations: {draws[:1]}")
+    pattern = (re.escape(EARLIER) + rb"Time cycle enabled at 21:45 with RB\+Left at (\d+)\r\n"
+               rb"Time paused with RB\+Right at (\d+)\r\n\Z")
+    m = re.match(pattern, log)
+    check(m is not None, f"time.log names the combinations, and RB+Right under keyboard and mouse did nothing: {log!r}")
+    if m:
+        pressed = [t for t, d in of(lines, "pad") if d == "deb34313 1"]
+        check(bool(pressed) and int(m.group(2)) >= pressed[-1], "the pause came from the second RB+Right")
+    natives = [d.split()[0] for _, k, d in lines if k == "native"]
+    check("a571d46727e2b718" in natives and "e2587f8cbbd87b1d" in natives, "the pad natives are called")
+    check([d for _, d in of(lines, "pause")] == ["1"], "one pause")
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     build, fixture = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     for name in ("Hourvane.asi", "tests/wine/ScriptHookRDR2.dll", "tests/wine/hourvane_wine_host.exe"):
@@ -236,6 +269,7 @@ def main():
     check_session(build, fixture)
     check_locked_log(build, fixture)
     check_configured_keys(build)
+    check_pad(build)
     check.finish()
 
 

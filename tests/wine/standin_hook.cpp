@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "host/pad_controls.h"
 #include "sim/game_model.h"
 
 using namespace hourvane;
@@ -24,6 +25,13 @@ namespace {
 
 using ScriptFunction = void (*)();
 using KeyboardCallback = void (*)(DWORD, WORD, BYTE, BOOL, BOOL, BOOL, BOOL);
+
+struct PlannedPad {
+  DWORD atMs;
+  std::uint32_t control;  // 0: keyboard and mouse
+  bool on;
+  bool applied;
+};
 
 struct PlannedKey {
   DWORD atMs;
@@ -161,7 +169,7 @@ std::uint64_t* standin_nativeCall() {
 }
 
 // hourvane_wine_host RECORDING DURATION_MS [--frame MS] [--lock-log]
-//                     [--foreign-style] [--key CODE@MS]...
+//                     [--foreign-style] [--key CODE@MS]... [--pad NAMES@DOWN:UP]...
 // (in the working folder beside Hourvane.asi). --foreign-style runs another
 // mod's script before ours each frame, setting its own text style.
 __declspec(dllexport) int StandInMain(int argc, char** argv) {
@@ -176,11 +184,30 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
   DWORD frameMs = 16;
   bool lockLog = false;
   std::vector<PlannedKey> keys;
+  std::vector<PlannedPad> pad;
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frame") == 0 && i + 1 < argc) {
       frameMs = std::strtoul(argv[++i], nullptr, 10);
     } else if (std::strcmp(argv[i], "--lock-log") == 0) {
       lockLog = true;
+    } else if (std::strcmp(argv[i], "--pad") == 0 && i + 1 < argc) {
+      // NAMES@DOWN:UP, names as the table writes them: RB+Left@1000:1200;
+      // KBM@FROM:TO: keyboard and mouse in use meanwhile.
+      const std::string spec = argv[++i];
+      const std::size_t at = spec.find('@'), colon = spec.find(':');
+      const DWORD down = std::strtoul(spec.c_str() + at + 1, nullptr, 10);
+      const DWORD up = std::strtoul(spec.c_str() + colon + 1, nullptr, 10);
+      std::string names = spec.substr(0, at) + "+";
+      for (std::size_t plus; (plus = names.find('+')) != std::string::npos; names.erase(0, plus + 1)) {
+        const std::string name = names.substr(0, plus);
+        std::uint32_t control = 0;
+        for (const PadButtonEntry& entry : kPadButtons) {
+          if (entry.name == name) control = entry.control;
+        }
+        if (control == 0 && name != "KBM") continue;
+        pad.push_back({down, control, true, false});
+        pad.push_back({up, control, false, false});
+      }
     } else if (std::strcmp(argv[i], "--foreign-style") == 0) {
       g.game.foreignScript = true;
       GameRunOtherScripts(g.game);
@@ -219,6 +246,16 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
     const DWORD now = GetTickCount();
     const DWORD elapsed = now - start;
     if (elapsed >= duration) break;
+    for (PlannedPad& change : pad) {
+      if (change.applied || change.atMs > elapsed) continue;
+      change.applied = true;
+      Note("pad %08x %d", change.control, change.on ? 1 : 0);
+      if (change.control == 0) {
+        g.game.usingKeyboardAndMouse = change.on;
+      } else {
+        GameSetControl(g.game, change.control, change.on);
+      }
+    }
     for (PlannedKey& key : keys) {
       if (key.delivered || key.atMs > elapsed) continue;
       key.delivered = true;

@@ -117,6 +117,13 @@ void PrintKeysAndSounds(std::ostream& out, const Settings& s, const SettingsSeen
   out << "  SoundSet:        " << sound(s.soundSet) << Origin(seen, SettingName::SoundSet) << '\n';
   out << "  CycleSound:      " << sound(s.cycleSound) << Origin(seen, SettingName::CycleSound) << '\n';
   out << "  PauseSound:      " << sound(s.pauseSound) << Origin(seen, SettingName::PauseSound) << '\n';
+  const auto combo = [](const ButtonCombo& c) {
+    char name[kComboNameCapacity];
+    FormatButtonCombo(c, name);
+    return c.count ? std::string(name) : std::string("(none)");
+  };
+  out << "  CycleButton:     " << combo(s.cycleButton) << Origin(seen, SettingName::CycleButton) << '\n';
+  out << "  PauseButton:     " << combo(s.pauseButton) << Origin(seen, SettingName::PauseButton) << '\n';
 }
 
 // The summary lists this many presets, then counts the rest.
@@ -218,6 +225,11 @@ int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostrea
   // A UTF-16 file with its byte-order mark is told of already, once.
   if (!utf16WithBom) CheckNothingRead(report, load, sawSettingName, sawNul);
   ReportKeyClash(report, load.keyClash);
+  if (load.buttonClash.found) {
+    report.Error(load.buttonClash.lineNumber,
+                 "CycleButton and PauseButton are the same combination: both are turned off (the keys still "
+                 "work); " + LogQuote(InvalidSettingLogMessage(load.buttonClash.line)));
+  }
   CheckSoundsInEffect(report, settings, seen);
   report.SayHowManyMore();
   if (!options.quiet) {

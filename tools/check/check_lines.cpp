@@ -8,6 +8,7 @@
 
 #include "controller/clock_transition.h"
 #include "controller/controller_state.h"
+#include "settings/button_names.h"
 #include "settings/key_names.h"
 #include "settings/number_forms.h"
 #include "settings/settings_line.h"
@@ -185,6 +186,34 @@ void CheckColorOption(CheckReport& report, std::size_t number, const SettingsLin
   }
 }
 
+// Combinations other menus and trainers of this game open on.
+constexpr const char* kMenuCombinations[] = {"RB+Left", "LB+RB", "RB+X", "RB+A"};
+
+void CheckButtonOption(CheckReport& report, std::size_t number, const SettingsLine& effect) {
+  const bool cycle = effect.setting == SettingName::CycleButton;
+  if (effect.combo.count == 0) {
+    report.Note(number, std::string("an empty ") + (cycle ? "CycleButton" : "PauseButton") +
+                            " turns that combination off");
+    return;
+  }
+  char name[kComboNameCapacity];
+  FormatButtonCombo(effect.combo, name);
+  report.Note(number, std::string(name) + (effect.combo.count == 1 ? " pressed" : " held together") +
+                          " on a pad " + (cycle ? "cycles time" : "pauses the clock") +
+                          " (not while keyboard and mouse are in use)");
+  if (effect.combo.count == 1) {
+    report.Warning(number, std::string(name) + " alone is a button the game uses in play all the time: every press "
+                           "of it " + (cycle ? "cycles time" : "pauses the clock") +
+                           "; a combination of two or three buttons held together is safer");
+  }
+  for (const char* menu : kMenuCombinations) {
+    if (SameButtons(effect.combo, *ParseButtonCombo(menu))) {
+      report.Warning(number, std::string("other menus and trainers of this game open on ") + menu +
+                                 ": with one of them installed, both act at once");
+    }
+  }
+}
+
 void CheckKeyOption(CheckReport& report, std::size_t number, const SettingsLine& effect) {
   const auto code = static_cast<std::uint32_t>(effect.integer);
   const std::string name = KeyText(code);
@@ -236,6 +265,9 @@ void CheckInvalidOption(CheckReport& report, std::size_t number, std::string_vie
   } else if (effect.setting == SettingName::TextScale) {
     why = name + " value is not a text size the plug-in can use (a number above 0 and at most 2; 0.5 is the "
                  "default)";
+  } else if (IsButtonSetting(effect.setting)) {
+    why = name + " value is not a pad combination (one to three of " + kButtonNamesText +
+          " joined by '+', each once; empty turns it off)";
   } else if (effect.setting == SettingName::TextColor) {
     why = name + " value is not a colour (R,G,B or R,G,B,A: whole numbers 0 to 255, as in 255,200,0)";
   }
@@ -259,6 +291,8 @@ void CheckOption(CheckReport& report, SettingsSeen& seen, std::string_view line,
     CheckSoundOption(report, number, effect);
   } else if (effect.setting == SettingName::TextColor) {
     CheckColorOption(report, number, effect);
+  } else if (IsButtonSetting(effect.setting)) {
+    CheckButtonOption(report, number, effect);
   } else {
     CheckNumberOption(report, number, effect);
   }

@@ -80,6 +80,9 @@ constexpr bool IsTextSetting(SettingName setting) {
   return setting == SettingName::CycleKey || setting == SettingName::PauseKey || setting == SettingName::SoundSet ||
          setting == SettingName::CycleSound || setting == SettingName::PauseSound;
 }
+constexpr bool IsButtonSetting(SettingName setting) {
+  return setting == SettingName::CycleButton || setting == SettingName::PauseButton;
+}
 
 // The log line of a message, as check quotes it: time.log gets "... at
 // <tick>" (the tick is only known in the game).

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/button_names.h"
+
 namespace hourvane {
 
 struct SimulateKey {
@@ -16,9 +18,24 @@ struct SimulateKey {
   std::uint32_t key;   // virtual-key code
 };
 
+// A pad combination pressed at `atMs` and held for a short press.
+struct SimulateButtons {
+  std::uint64_t atMs;
+  ButtonCombo combo;
+};
+inline constexpr std::uint64_t kButtonPressMs = 150;
+
+// From `atMs` on, the player uses keyboard and mouse (or the pad again).
+struct SimulateDevice {
+  std::uint64_t atMs;
+  bool keyboardAndMouse;
+};
+
 struct SimulateOptions {
   std::optional<std::string> ini;  // none: the defaults
   std::vector<SimulateKey> keys;
+  std::vector<SimulateButtons> buttons;
+  std::vector<SimulateDevice> devices;
   std::uint64_t startMs = 10000;  // tick when the script starts
   std::uint64_t forMs = 120000;   // length of the session
   std::uint32_t frameMs = 16;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "settings/button_names.h"
 #include "settings/key_names.h"
 #include "tools/simulate/simulate.h"
 #include "tools/common/tool_text.h"
@@ -23,18 +24,48 @@ Error ParseKeys(const std::string& list, SimulateOptions& options) {
     const std::size_t at = item.find('@');
     if (at == std::string::npos) return "a key press is KEY@TIME, as in F1@20s: '" + item + "'";
     const std::string name = item.substr(0, at);
-    const auto code = ParseKeyName(name);
-    if (!code) {
-      return "unknown key '" + name + "' (" + kKeyNamesText + ")";
-    }
     const auto time = ParseDuration(item.substr(at + 1));
+    // A key, or pad buttons: joined by "+", or one pad button alone ("pad:A"
+    // for the four whose names are also keys).
+    const bool padWritten = name.starts_with("pad:");
+    const auto code = padWritten || name.find('+') != std::string::npos ? std::nullopt : ParseKeyName(name);
+    const auto combo = code ? std::nullopt : ParseButtonCombo(padWritten ? name.substr(4) : name);
+    if (!code && (!combo || combo->count == 0)) {
+      return "unknown key '" + name + "' (" + kKeyNamesText + "; or pad buttons: " + kButtonNamesText +
+             ", joined by '+', as in RB+Left; pad:A for A alone)";
+    }
     if (!time) {
       return "cannot read the time of '" + item + "' (write it as 20s, 90.4s or 1500ms: a time takes a unit, " +
              kLengthUnits + ")";
     }
-    options.keys.push_back({*time, *code});
+    if (code) {
+      options.keys.push_back({*time, *code});
+    } else {
+      options.buttons.push_back({*time, *combo});
+    }
   }
-  if (options.keys.empty()) return std::string("--keys needs at least one KEY@TIME");
+  if (options.keys.empty() && options.buttons.empty()) return std::string("--keys needs at least one KEY@TIME");
+  return std::nullopt;
+}
+
+// "keyboard" (from the start), or changes: keyboard@30s,pad@1m.
+Error ParseDevices(const std::string& list, SimulateOptions& options) {
+  std::stringstream items(list);
+  std::string item;
+  while (std::getline(items, item, ',')) {
+    const std::size_t at = item.find('@');
+    const std::string device = item.substr(0, at);
+    if (device != "keyboard" && device != "pad") {
+      return "--device takes keyboard or pad, each with its time, as in keyboard@30s,pad@1min: '" + item + "'";
+    }
+    std::uint64_t atMs = 0;  // from the start of the script
+    if (at != std::string::npos) {
+      const auto time = ParseDuration(item.substr(at + 1));
+      if (!time) return "cannot read the time of '" + item + "' (a time takes a unit, " + kLengthUnits + ")";
+      atMs = *time;
+    }
+    options.devices.push_back({atMs, device == "keyboard"});
+  }
   return std::nullopt;
 }
 
@@ -94,6 +125,7 @@ const Flag kFlags[] = {
     {"--svg", [](const std::string&, const std::string& v, SimulateOptions& o) -> Error { o.svg = v; return {}; }},
     {"--keys", [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseKeys(v, o); }},
     {"--clock", [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseClock(v, o); }},
+    {"--device", [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseDevices(v, o); }},
     {"--for", [](const std::string& f, const std::string& v, SimulateOptions& o) {
        return ParseLength(f, v, [&](std::uint64_t ms) { return SetFor(ms, o); });
      }},
@@ -136,6 +168,13 @@ std::optional<std::string> ParseSimulateArgs(const std::vector<std::string>& arg
              " (see --start)";
     }
   }
+  for (const SimulateButtons& press : options.buttons) {
+    if (press.atMs < options.startMs) {
+      return "button press at " + Seconds(press.atMs) + " is before the script starts at " +
+             Seconds(options.startMs) + " (see --start)";
+    }
+  }
+  for (SimulateDevice& device : options.devices) device.atMs = std::max(device.atMs, options.startMs);
   return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include "controller/clock_transition.h"
 #include "controller/cycle_controller.h"
 #include "host/key_state.h"
+#include "host/pad_controls.h"
 #include "log/event_log.h"
 #include "plugin/module_entry.h"
 #include "settings/file_open.h"
@@ -57,6 +58,13 @@ struct SimulateRun {
   std::uint32_t cycleKey = kKeyF1, pauseKey = kKeyF2;  // as the settings give them
   PendingRelease pending[kKeyStateSlots];  // by key code
   std::vector<Delivery> queue;   // delivered, not yet matched with the key's test
+  struct ButtonPress {
+    std::uint64_t downMs, upMs;
+    ButtonCombo combo;
+    bool resolved = false;
+  };
+  std::vector<ButtonPress> buttonPresses;  // planned, in time order
+  ButtonCombo cycleButton, pauseButton;    // as the settings give them
   bool loading = false;          // the settings are being read
   std::uint64_t loadLogLines = 0;
   SimulateNotice banner{}, notice{};
@@ -139,6 +147,56 @@ void JudgeKey(SimulateRun& s, std::uint32_t key, const KeyOutcome& outcome, cons
   }
 }
 
+std::string ComboText(const ButtonCombo& combo) {
+  char name[kComboNameCapacity];
+  FormatButtonCombo(combo, name);
+  return name;
+}
+
+void ResolvePress(SimulateRun& s, SimulateRun::ButtonPress& press, std::uint64_t atMs, const std::string& why) {
+  Add(s, atMs, Rank::Key, ComboText(press.combo) + " pressed: " + why);
+  press.resolved = true;
+}
+
+// The planned press of `combo` held at `atMs`, not yet told of.
+SimulateRun::ButtonPress* PressHeldAt(SimulateRun& s, const ButtonCombo& combo, std::uint64_t atMs) {
+  for (SimulateRun::ButtonPress& press : s.buttonPresses) {
+    if (!press.resolved && SameButtons(press.combo, combo) && press.downMs <= atMs && atMs <= press.upMs) return &press;
+  }
+  return nullptr;
+}
+
+// What the pass did with the pad's combinations.
+void JudgeButtons(SimulateRun& s, const FramePassReport& report) {
+  for (const bool cycle : {true, false}) {
+    const ButtonOutcome& outcome = cycle ? report.cycleButton : report.pauseButton;
+    if (outcome.outcome == ReleaseOutcome::NotReported) continue;
+    const std::uint64_t at = s.clock.At(outcome.testedAt);
+    SimulateRun::ButtonPress* press = PressHeldAt(s, cycle ? s.cycleButton : s.pauseButton, at);
+    if (press == nullptr) continue;
+    if (outcome.outcome == ReleaseOutcome::Acted) {
+      for (std::size_t i = 0; i < report.actionCount; ++i) {
+        const ActionTaken& taken = report.actions[i];
+        if (taken.trigger == Trigger::Button && IsCycleKeyAction(taken.action) == cycle) {
+          ResolvePress(s, *press, at, std::string("accepted, ") + ActionText(taken.action));
+        }
+      }
+    } else {
+      ResolvePress(s, *press, at,
+                   "dropped, within " + std::to_string(kDebounceMs) + " ms of the last action (at " +
+                       Seconds(s.clock.At(outcome.lastActionTime)) + ")");
+    }
+  }
+  if (!report.keyboardInUse) return;
+  const std::uint64_t at = s.clock.At(report.cycleKey.testedAt);
+  for (SimulateRun::ButtonPress& press : s.buttonPresses) {
+    if (!press.resolved && press.downMs <= at && at <= press.upMs) {
+      ResolvePress(s, press, press.downMs, "no effect: keyboard and mouse are in use, and combinations act only "
+                                           "while the pad is");
+    }
+  }
+}
+
 void CloseNotice(SimulateRun& s) {
   if (!s.noticeOpen) return;
   const SimulateNotice& n = s.notice;
@@ -213,6 +271,7 @@ void AfterPass(SimulateRun& s, const FramePassReport& report) {
   }
   JudgeKey(s, s.cycleKey, report.cycleKey, report);
   JudgeKey(s, s.pauseKey, report.pauseKey, report);
+  JudgeButtons(s, report);
   for (std::size_t i = 0; i < report.actionCount; ++i) OpenNotice(s, report.actions[i]);
   ReadPass(s, report);
   SimClearRecords();
@@ -237,6 +296,25 @@ void StartSimulateRun(SimulateRun& s, CycleController& controller) {
     SimScheduleKey({at >= 40 ? at - 40 : 0, key.key, 0, 0, 0});
     SimScheduleKey({at, key.key, 0, 1, 1});
   }
+  for (const SimulateButtons& press : o.buttons) {
+    if (press.atMs > endMs) {
+      s.result.warnings.push_back(ComboText(press.combo) + " at " + Seconds(press.atMs) +
+                                  " is after the session ends at " + Seconds(endMs) + ": not pressed");
+      continue;
+    }
+    // Held for a short press from the planned time.
+    const std::uint64_t at = press.atMs - o.startMs;
+    for (std::size_t i = 0; i < press.combo.count; ++i) {
+      const std::uint32_t control = PadButtonOf(press.combo.buttons[i]).control;
+      SimSchedulePad({at, SimPadEvent::Kind::Control, control, true});
+      SimSchedulePad({at + kButtonPressMs, SimPadEvent::Kind::Control, control, false});
+    }
+    s.buttonPresses.push_back({press.atMs, press.atMs + kButtonPressMs, press.combo});
+  }
+  for (const SimulateDevice& device : o.devices) {
+    SimSchedulePad({device.atMs - o.startMs, SimPadEvent::Kind::KeyboardAndMouse, 0, device.keyboardAndMouse});
+    Add(s, device.atMs, Rank::Key, device.keyboardAndMouse ? "keyboard and mouse in use" : "the pad in use");
+  }
   s.result.clock.push_back({o.startMs, o.clockHour, o.clockMinute});
   Add(s, o.startMs, Rank::Start, "script starts: settings loaded from " + (o.ini ? *o.ini : "defaults (no file)"));
   // A missing file makes the plug-in use the defaults; here no file was named.
@@ -250,6 +328,8 @@ void StartSimulateRun(SimulateRun& s, CycleController& controller) {
   }
   s.cycleKey = controller.settings.cycleKey;
   s.pauseKey = controller.settings.pauseKey;
+  s.cycleButton = controller.settings.cycleButton;
+  s.pauseButton = controller.settings.pauseButton;
   s.banner = {controller.bannerText, o.startMs, o.startMs, false};
 }
 
@@ -260,6 +340,16 @@ void FinishSimulateRun(SimulateRun& s) {
   for (const Delivery& d : s.queue) Deliver(s, d);
   for (std::uint32_t key : {s.cycleKey, s.pauseKey}) {
     if (s.pending[key].active) Resolve(s, key, false, "not yet tested when the session ended");
+  }
+  for (SimulateRun::ButtonPress& press : s.buttonPresses) {
+    if (press.resolved) continue;
+    const bool ours = (s.cycleButton.count > 0 && SameButtons(press.combo, s.cycleButton)) ||
+                      (s.pauseButton.count > 0 && SameButtons(press.combo, s.pauseButton));
+    ResolvePress(s, press, press.downMs,
+                 ours ? "no effect (held only during a glide, or with the key's release in the same frame)"
+                      : "not one of the plug-in's combinations (cycle: " +
+                            (s.cycleButton.count ? ComboText(s.cycleButton) : std::string("none")) + ", pause: " +
+                            (s.pauseButton.count ? ComboText(s.pauseButton) : std::string("none")) + ")");
   }
   CloseNotice(s);
   if (s.banner.drawn) {
@@ -292,7 +382,8 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
     }
   }
   const auto startTick = static_cast<std::uint32_t>(options.startMs);
-  SimulateRun s{options, {startTick, options.startMs}, {}, {}, kKeyF1, kKeyF2, {}, {}, false, 0, {}, {}, false};
+  SimulateRun s{options, {startTick, options.startMs}, {}, {}, kKeyF1, kKeyF2, {}, {}, {}, {}, {}, false, 0, {}, {},
+                false};
   CycleController controller;
   StartSimulateRun(s, controller);
   while (SimElapsed() < options.forMs) AfterPass(s, RunFramePass(controller));
