@@ -112,6 +112,24 @@ TEST_F(SimulateTool, SoundsTheGameLacksAreNotHeard) {
                                        "game is known to play"));
 }
 
+// Pad combinations and the device in use, told press by press.
+TEST_F(SimulateTool, PadCombinationsAndTheDeviceInUse) {
+  WriteFileBytes("pad.ini", "CycleButton=RB+Left\nPauseButton=RB+Right\n");
+  std::string error;
+  const auto result = SimulateWithArgs({"--ini", "pad.ini", "--keys", "RB+Left@20s,RB+Right@25.3s,LB+RB@30s,RB+Left@40s",
+                                        "--device", "keyboard@35s,pad@45s", "--for", "40s"},
+                                       error);
+  ASSERT_TRUE(result) << error;
+  EXPECT_TRUE(HasEvent(*result, 20000, "RB+Left pressed: accepted, cycling on"));
+  EXPECT_TRUE(HasEvent(*result, 22100, "time.log: Time cycle enabled at 6:00 with RB+Left at 22100"));
+  EXPECT_TRUE(HasEvent(*result, 25300, "RB+Right pressed: accepted, clock paused (cycling off)"));
+  EXPECT_TRUE(HasEvent(*result, 30000, "LB+RB pressed: not one of the plug-in's combinations (cycle: RB+Left, pause: "
+                                       "RB+Right)"));
+  EXPECT_TRUE(HasEvent(*result, 35000, "keyboard and mouse in use"));
+  EXPECT_TRUE(HasEvent(*result, 40000, "RB+Left pressed: no effect: keyboard and mouse are in use, and combinations "
+                                       "act only while the pad is"));
+}
+
 TEST_F(SimulateTool, PressesAfterTheEndAreWarnedOf) {
   std::string error;
   const auto result = SimulateWithArgs({"--keys", "F1@20s,F2@200s", "--for", "60s"}, error);
