@@ -22,6 +22,7 @@ void FormatNotice(char (&out)[kNoticeCapacity], ControllerAction action, const T
     case ControllerAction::Pause: std::snprintf(out, sizeof out, "Time paused!"); break;
     case ControllerAction::Resume: std::snprintf(out, sizeof out, "Time unpaused!"); break;
     case ControllerAction::AutoAdvance: timed("Time cycled to "); break;
+    case ControllerAction::SettingsReloaded: std::snprintf(out, sizeof out, "Settings reloaded!"); break;
   }
 }
 
@@ -59,7 +60,8 @@ std::uint32_t Announce(CycleController& controller, ControllerAction action, con
 
   const Settings& settings = controller.settings;
   const bool isPauseKey = action == ControllerAction::Pause || action == ControllerAction::Resume;
-  PlaySound(settings, isPauseKey ? settings.pauseSound : settings.cycleSound);
+  // A reload is told by its notice and log line alone.
+  if (action != ControllerAction::SettingsReloaded) PlaySound(settings, isPauseKey ? settings.pauseSound : settings.cycleSound);
 
   // Room for a key's name or a combination's.
   char keyName[kComboNameCapacity > kKeyNameCapacity ? kComboNameCapacity : kKeyNameCapacity];
@@ -85,6 +87,7 @@ std::uint32_t Announce(CycleController& controller, ControllerAction action, con
     case ControllerAction::AutoAdvance:
       AppendLogLine(kLogAutoCycle, preset.hour, preset.minute);
       break;
+    case ControllerAction::SettingsReloaded: AppendLogLine(kLogSettingsReloaded); break;
   }
   return now;
 }

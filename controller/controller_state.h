@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/file_stamp.h"
 #include "settings/settings.h"
 
 namespace hourvane {
 
-enum class ControllerAction { CycleOn, CycleOff, Pause, Resume, AutoAdvance };
+// SettingsReloaded: the settings file was saved and read again.
+enum class ControllerAction { CycleOn, CycleOff, Pause, Resume, AutoAdvance, SettingsReloaded };
 
 // What set an action off: the action's key, or its pad combination.
 enum class Trigger : std::uint8_t { Key, Button };
@@ -18,6 +20,8 @@ inline constexpr std::uint32_t kBannerDurationMs = 5000;
 // The cycle and pause keys act only when more than this has passed since the
 // last action.
 inline constexpr std::uint32_t kDebounceMs = 500;
+// With ReloadOnSave, the settings file's stamp is looked at no more often.
+inline constexpr std::uint32_t kSettingsLookMs = 1000;
 // Room for the banner with the longest key names, "PageDown" or "Key 254",
 // each with the longest pad combination, "Right+Down+Left".
 inline constexpr std::size_t kBannerCapacity = 128;
@@ -39,6 +43,12 @@ struct CycleController {
   // read them: a combination acts when this turns true.
   bool cycleButtonHeld = false;
   bool pauseButtonHeld = false;
+  // Looking for saves of the settings file (ReloadOnSave): the stamp of
+  // the file as last read, and as seen at the last look, and when that was.
+  const char* settingsPath = "";
+  bool watchingSettings = false;
+  FileStamp settingsRead, settingsLooked;
+  std::uint32_t settingsLookedAt = 0;
   char bannerText[kBannerCapacity] = {};  // names the keys in effect; set once loading is done
   bool bannerActive = true;
   std::uint32_t bannerEndTime = 0;  // start of the run + 5000

@@ -3,6 +3,7 @@
 #include "controller/announcer.h"
 #include "controller/clock_transition.h"
 #include "host/host_natives.h"
+#include "host/file_stamp.h"
 #include "host/key_state.h"
 #include "host/pad_controls.h"
 #include "host/script_hook.h"
@@ -166,6 +167,29 @@ void AutoAdvanceStep(CycleController& c, FramePassReport& report) {
   Act(c, report, ControllerAction::AutoAdvance, preset);
 }
 
+// With ReloadOnSave: at least a second after the last look, look at the
+// file's stamp again. A save is read once its stamp has stayed the same for
+// one look, so an editor's save in several writes is read once, whole; a
+// missing file is never read. The run's state stays: cycling, the pause,
+// the last action's time, the place in the preset list.
+void SettingsLookStep(CycleController& c, FramePassReport& report) {
+  if (!c.watchingSettings) return;
+  const std::uint32_t now = ReadTickCount();
+  if (static_cast<std::uint32_t>(now - c.settingsLookedAt) < kSettingsLookMs) return;
+  const FileStamp seen = ReadFileStamp(c.settingsPath);
+  const bool settled = seen.exists && seen != c.settingsRead && seen == c.settingsLooked;
+  c.settingsLooked = seen;
+  c.settingsLookedAt = now;
+  if (!settled) return;
+  Settings fresh;
+  static_cast<void>(LoadSettings(c.settingsPath, fresh));  // lines it skips are logged now
+  c.settings = std::move(fresh);
+  c.settingsRead = seen;
+  c.watchingSettings = c.settings.reloadOnSave;
+  c.presetIndex %= static_cast<std::int32_t>(c.settings.presets.size());
+  Act(c, report, ControllerAction::SettingsReloaded, c.settings.presets[static_cast<std::size_t>(c.presetIndex)]);
+}
+
 void NoticeStep(CycleController& c) {
   if (!c.noticeActive) return;
   // Measured from the announcement, so the notice neither reappears nor is
@@ -183,14 +207,22 @@ void NoticeStep(CycleController& c) {
 void StartController(CycleController& controller, const char* settingsPath) {
   controller = CycleController{};
   controller.bannerEndTime = ReadTickCount() + kBannerDurationMs;
+  controller.settingsPath = settingsPath;
   // A missing or unreadable file leaves the defaults; the player is told
   // nothing, as the game shows no errors of ours.
   static_cast<void>(LoadSettings(settingsPath, controller.settings));
   FormatBanner(controller.bannerText, controller.settings);
+  if (controller.settings.reloadOnSave) {
+    // The read counts as a look.
+    controller.watchingSettings = true;
+    controller.settingsRead = controller.settingsLooked = ReadFileStamp(settingsPath);
+    controller.settingsLookedAt = ReadTickCount();
+  }
 }
 
 FramePassReport RunFramePass(CycleController& controller) {
   FramePassReport report;
+  SettingsLookStep(controller, report);
   BannerStep(controller);
   bool cycleButtonPressed = false, pauseButtonPressed = false;
   PadStep(controller, report, cycleButtonPressed, pauseButtonPressed);

@@ -40,8 +40,8 @@ struct ActionTaken {
 };
 
 // What one frame pass did, for whoever runs the controller and wants facts
-// rather than re-deriving them from its rules. At most the cycle key, the
-// pause key and the timer act in one pass, and two of them glide.
+// rather than re-deriving them from its rules. At most a reload, the cycle
+// key, the pause key and the timer act in one pass, and two of them glide.
 struct FramePassReport {
   KeyOutcome cycleKey, pauseKey;
   ButtonOutcome cycleButton, pauseButton;
@@ -49,18 +49,19 @@ struct FramePassReport {
   bool keyboardInUse = false;    // it answered that keyboard and mouse are in use
   // Only the first actionCount and glideCount entries hold anything; the
   // rest are left unset, as the pass runs every frame.
-  ActionTaken actions[3];  // in the order they were taken
+  ActionTaken actions[4];  // in the order they were taken
   std::size_t actionCount = 0;
   ClockGlide glides[2];    // in the order they ran
   std::size_t glideCount = 0;
 };
 
 // Sets the initial state, fixes the banner's end, loads the settings from
-// `settingsPath`.
+// `settingsPath` (which must outlive the run: with ReloadOnSave it is read
+// again when saved).
 void StartController(CycleController& controller, const char* settingsPath);
 
-// One frame: banner, cycle key, pause key, auto-advance, notice, then
-// scriptWait(0).
+// One frame: a look for a saved settings file (with ReloadOnSave), banner,
+// pad, cycle key, pause key, auto-advance, notice, then scriptWait(0).
 FramePassReport RunFramePass(CycleController& controller);
 
 // StartController, then frame passes for as long as the host runs the script.

@@ -9,6 +9,8 @@ namespace hourvane {
 inline constexpr char kLogCycle[] = "Time cycle %s at %d:%02d with %s";
 inline constexpr char kLogPause[] = "Time %s with %s";
 inline constexpr char kLogAutoCycle[] = "Time auto-cycled to %d:%02d";
+// The settings file read again after it was saved.
+inline constexpr char kLogSettingsReloaded[] = "Settings reloaded";
 
 // Lines of the settings file that are skipped.
 inline constexpr char kLogInvalidTime[] = "Invalid time skipped: %s (Hour: %d, Minute: %d)";

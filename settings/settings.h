@@ -58,6 +58,7 @@ struct Settings {
   TextColor textColor;     // TextColor: opaque white unless the file says otherwise
   ButtonCombo cycleButton;  // CycleButton: a pad combination; none unless the file gives one
   ButtonCombo pauseButton;  // PauseButton
+  bool reloadOnSave = false;  // ReloadOnSave: read the file again when it is saved
 };
 
 // 0:00, 6:00, 12:00, 18:00: the list used when the file gives no valid preset.

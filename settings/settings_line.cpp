@@ -48,6 +48,9 @@ SettingName SettingOfLine(std::string_view line) {
     case 'S':
       if (StartsWithName<SettingName::SoundSet>(line)) return SettingName::SoundSet;
       break;
+    case 'R':
+      if (StartsWithName<SettingName::ReloadOnSave>(line)) return SettingName::ReloadOnSave;
+      break;
     default: break;
   }
   return SettingName::None;
@@ -185,7 +188,8 @@ SettingsLine ReadSettingsLine(std::string_view line) {
       }
       break;
     case SettingName::CycleInterval:
-    case SettingName::DisplayDuration: {
+    case SettingName::DisplayDuration:
+    case SettingName::ReloadOnSave: {
       const auto parsed = ParseIntegerForm(value);
       out.integer = parsed.value;
       ReadOption(parsed, out);
@@ -231,6 +235,7 @@ void SetOption(const SettingsLine& effect, Settings& settings) {
     case SettingName::TextColor: settings.textColor = effect.color; break;
     case SettingName::CycleButton: settings.cycleButton = effect.combo; break;
     case SettingName::PauseButton: settings.pauseButton = effect.combo; break;
+    case SettingName::ReloadOnSave: settings.reloadOnSave = effect.integer != 0; break;
     case SettingName::Time:
     case SettingName::None: break;
   }

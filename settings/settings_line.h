@@ -28,6 +28,7 @@ enum class SettingName {
   TextColor,
   CycleButton,
   PauseButton,
+  ReloadOnSave,
 };
 
 // The setting names in the order they are tried; the first a line begins with
@@ -37,7 +38,7 @@ inline constexpr SettingName kSettingNames[] = {
     SettingName::Time,     SettingName::CycleInterval, SettingName::TextX,     SettingName::TextY,
     SettingName::DisplayDuration, SettingName::CycleKey, SettingName::PauseKey, SettingName::SoundSet,
     SettingName::CycleSound, SettingName::PauseSound, SettingName::TextScale, SettingName::TextColor,
-    SettingName::CycleButton, SettingName::PauseButton};
+    SettingName::CycleButton, SettingName::PauseButton, SettingName::ReloadOnSave};
 inline constexpr std::size_t kSettingNameCount = sizeof kSettingNames / sizeof kSettingNames[0];
 
 enum class LineVerdict {
@@ -61,7 +62,7 @@ struct SettingsLine {
   SettingName setting = SettingName::None;
   LineVerdict verdict = LineVerdict::Ignored;
   TimePreset time{0, 0};        // PresetAdded and InvalidTime: the numbers read
-  std::int32_t integer = 0;     // OptionSet of CycleInterval, DisplayDuration; of CycleKey, PauseKey: the key code
+  std::int32_t integer = 0;     // OptionSet of CycleInterval, DisplayDuration, ReloadOnSave; of CycleKey, PauseKey: the key code
   float real = 0.0f;            // OptionSet of TextX, TextY, TextScale; TextScale out of range: the number
   TextColor color;              // OptionSet of TextColor
   ButtonCombo combo;            // OptionSet of CycleButton, PauseButton (none: turned off)
@@ -87,6 +88,7 @@ constexpr std::string_view SettingNameText(SettingName setting) {
     case SettingName::TextColor: return "TextColor";
     case SettingName::CycleButton: return "CycleButton";
     case SettingName::PauseButton: return "PauseButton";
+    case SettingName::ReloadOnSave: return "ReloadOnSave";
     case SettingName::None: break;
   }
   return {};
@@ -97,7 +99,7 @@ constexpr std::string_view SettingNameText(SettingName setting) {
 inline bool MayHoldSettingName(std::string_view line) {
   if (line.empty()) return false;
   const char first = line[0];
-  return first == 'T' || first == 'C' || first == 'D' || first == 'P' || first == 'S';
+  return first == 'T' || first == 'C' || first == 'D' || first == 'P' || first == 'S' || first == 'R';
 }
 
 // Says what `line` (without its line end) does. Pure: touches nothing.

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <string>
 
+#include "host/file_stamp.h"
 #include "host/tick_counter.h"
 
 namespace hourvane {
@@ -24,6 +27,9 @@ struct Simulation {
   std::size_t nextKey = 0;
   std::vector<SimPadEvent> pendingPad;   // sorted by time, stable
   std::size_t nextPad = 0;
+  std::vector<std::pair<std::string, std::uint64_t>> saves;  // path, write time
+  std::uint64_t saveCount = 0;
+  std::uint64_t fileStampReads = 0;
   std::vector<HostCall> calls;
   GameModel game;
   NativeCallFrame native;
@@ -114,6 +120,21 @@ void SimSchedulePad(const SimPadEvent& event) {
   ApplyPadUpTo(sim.elapsed);
 }
 
+void SimFileSaved(const char* path) {
+  Simulation& sim = Sim();
+  // Later than any real time stamp, and distinct for each save.
+  const std::uint64_t writeTime = (std::uint64_t{1} << 62) + (sim.elapsed << 16) + ++sim.saveCount;
+  for (auto& [saved, time] : sim.saves) {
+    if (saved == path) {
+      time = writeTime;
+      return;
+    }
+  }
+  sim.saves.emplace_back(path, writeTime);
+}
+
+std::uint64_t SimFileStampReads() { return Sim().fileStampReads; }
+
 void SimScheduleRelease(std::uint64_t atMs, std::uint32_t key) {
   SimScheduleKey({atMs, key, 0, 1, 1});
 }
@@ -167,6 +188,21 @@ KeyboardCallback SimRegisteredKeyboard() { return Sim().keyboard; }
 // ---- what the plug-in links against ----
 
 std::uint32_t ReadTickCount() { return g_publishedTick.load(std::memory_order_relaxed); }
+
+FileStamp ReadFileStamp(const char* utf8Path) {
+  Simulation& sim = Sim();
+  ++sim.fileStampReads;
+  const std::string name(utf8Path);
+  const std::filesystem::path path(std::u8string(name.begin(), name.end()));
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return {};
+  FileStamp stamp{true, 0, std::filesystem::file_size(path, error)};
+  stamp.writeTime = static_cast<std::uint64_t>(std::filesystem::last_write_time(path, error).time_since_epoch().count());
+  for (const auto& [saved, time] : sim.saves) {
+    if (saved == name) stamp.writeTime = time;
+  }
+  return stamp;
+}
 
 }  // namespace hourvane
 

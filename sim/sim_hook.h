@@ -71,6 +71,12 @@ struct SimPadEvent {
 // Starts a new simulation: time 0, nothing registered, nothing recorded.
 void SimReset(const SimConfig& config = {});
 void SimScheduleKey(const SimKeyEvent& event);
+// The file at `path` was saved now: from now on its stamp's write time is
+// this moment's, whatever the real file system's clock says (it may not
+// tell two quick saves apart). Sizes and existence are the file's own.
+void SimFileSaved(const char* path);
+// How many times the plug-in read a file's stamp.
+std::uint64_t SimFileStampReads();
 // A change of the pad, seen by the game from the first frame at or after it.
 void SimSchedulePad(const SimPadEvent& event);
 // A release of `key` at elapsed `atMs`.

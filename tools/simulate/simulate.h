@@ -31,8 +31,15 @@ struct SimulateDevice {
   bool keyboardAndMouse;
 };
 
+// At `atMs` the settings file is saved holding `file`'s content.
+struct SimulateSave {
+  std::uint64_t atMs;
+  std::string file;
+};
+
 struct SimulateOptions {
   std::optional<std::string> ini;  // none: the defaults
+  std::vector<SimulateSave> saves;
   std::vector<SimulateKey> keys;
   std::vector<SimulateButtons> buttons;
   std::vector<SimulateDevice> devices;

@@ -48,6 +48,24 @@ Error ParseKeys(const std::string& list, SimulateOptions& options) {
   return std::nullopt;
 }
 
+// Saves of the settings file: 20s=OTHER.ini,45s=THIRD.ini.
+Error ParseSaves(const std::string& list, SimulateOptions& options) {
+  std::stringstream items(list);
+  std::string item;
+  while (std::getline(items, item, ',')) {
+    const std::size_t equals = item.find('=');
+    if (equals == std::string::npos || equals + 1 == item.size()) {
+      return "--save takes TIME=FILE, as in 20s=Other.ini: '" + item + "'";
+    }
+    const auto time = ParseDuration(item.substr(0, equals));
+    if (!time) return "cannot read the time of '" + item + "' (a time takes a unit, " + kLengthUnits + ")";
+    options.saves.push_back({*time, item.substr(equals + 1)});
+  }
+  std::stable_sort(options.saves.begin(), options.saves.end(),
+                   [](const SimulateSave& a, const SimulateSave& b) { return a.atMs < b.atMs; });
+  return std::nullopt;
+}
+
 // "keyboard" (from the start), or changes: keyboard@30s,pad@1m.
 Error ParseDevices(const std::string& list, SimulateOptions& options) {
   std::stringstream items(list);
@@ -126,6 +144,7 @@ const Flag kFlags[] = {
     {"--keys", [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseKeys(v, o); }},
     {"--clock", [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseClock(v, o); }},
     {"--device", [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseDevices(v, o); }},
+    {"--save", [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseSaves(v, o); }},
     {"--for", [](const std::string& f, const std::string& v, SimulateOptions& o) {
        return ParseLength(f, v, [&](std::uint64_t ms) { return SetFor(ms, o); });
      }},
@@ -175,6 +194,12 @@ std::optional<std::string> ParseSimulateArgs(const std::vector<std::string>& arg
     }
   }
   for (SimulateDevice& device : options.devices) device.atMs = std::max(device.atMs, options.startMs);
+  for (const SimulateSave& save : options.saves) {
+    if (save.atMs < options.startMs) {
+      return "save at " + Seconds(save.atMs) + " is before the script starts at " + Seconds(options.startMs) +
+             " (see --start)";
+    }
+  }
   return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 // on the simulated hook. What each pass did comes from the controller's report
 // and the simulated game's records of that pass, which are then dropped.
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -111,7 +112,8 @@ const char* ActionText(ControllerAction action) {
     case ControllerAction::CycleOff: return "cycling off";
     case ControllerAction::Pause: return "clock paused (cycling off)";
     case ControllerAction::Resume: return "clock running again";
-    case ControllerAction::AutoAdvance: break;
+    case ControllerAction::AutoAdvance:
+    case ControllerAction::SettingsReloaded: break;
   }
   return "";
 }
@@ -133,7 +135,9 @@ void JudgeKey(SimulateRun& s, std::uint32_t key, const KeyOutcome& outcome, cons
   if (outcome.outcome == ReleaseOutcome::Acted) {
     for (std::size_t i = 0; i < report.actionCount; ++i) {
       const ControllerAction action = report.actions[i].action;
-      const bool ofThisKey = action != ControllerAction::AutoAdvance && IsCycleKeyAction(action) == (key == s.cycleKey);
+      const bool byKey = report.actions[i].trigger == Trigger::Key && action != ControllerAction::AutoAdvance &&
+                         action != ControllerAction::SettingsReloaded;
+      const bool ofThisKey = byKey && IsCycleKeyAction(action) == (key == s.cycleKey);
       if (ofThisKey) Resolve(s, key, true, std::string("accepted, ") + ActionText(action));
     }
   } else if (outcome.outcome == ReleaseOutcome::TooSoon) {
@@ -259,6 +263,14 @@ void ReadPass(SimulateRun& s, const FramePassReport& report) {
   }
 }
 
+// The keys and combinations in effect, after the start or a reload.
+void NoteSettings(SimulateRun& s, const Settings& settings) {
+  s.cycleKey = settings.cycleKey;
+  s.pauseKey = settings.pauseKey;
+  s.cycleButton = settings.cycleButton;
+  s.pauseButton = settings.pauseButton;
+}
+
 void AfterPass(SimulateRun& s, const FramePassReport& report) {
   for (const HostCall& call : SimHostCalls()) {
     if (call.kind != HostCallKind::KeyDelivered) continue;
@@ -277,7 +289,7 @@ void AfterPass(SimulateRun& s, const FramePassReport& report) {
   SimClearRecords();
 }
 
-void StartSimulateRun(SimulateRun& s, CycleController& controller) {
+void StartSimulateRun(SimulateRun& s, CycleController& controller, const char* settingsPath) {
   const SimulateOptions& o = s.options;
   SimReset({.startTick = s.clock.startTick, .frameMs = o.frameMs, .clockHour = o.clockHour,
             .clockMinute = o.clockMinute});
@@ -319,17 +331,14 @@ void StartSimulateRun(SimulateRun& s, CycleController& controller) {
   Add(s, o.startMs, Rank::Start, "script starts: settings loaded from " + (o.ini ? *o.ini : "defaults (no file)"));
   // A missing file makes the plug-in use the defaults; here no file was named.
   s.loading = true;
-  StartController(controller, o.ini ? o.ini->c_str() : "");
+  StartController(controller, settingsPath);
   s.loading = false;
   if (s.loadLogLines > kLoadLogLinesShown) {
     Add(s, o.startMs, Rank::Log,
         "time.log: " + std::to_string(s.loadLogLines - kLoadLogLinesShown) + " more lines of skipped settings (the "
         "first " + std::to_string(kLoadLogLinesShown) + " are above)");
   }
-  s.cycleKey = controller.settings.cycleKey;
-  s.pauseKey = controller.settings.pauseKey;
-  s.cycleButton = controller.settings.cycleButton;
-  s.pauseButton = controller.settings.pauseButton;
+  NoteSettings(s, controller.settings);
   s.banner = {controller.bannerText, o.startMs, o.startMs, false};
 }
 
@@ -363,6 +372,52 @@ void FinishSimulateRun(SimulateRun& s) {
   for (RankedEvent& e : s.events) r.timeline.push_back(std::move(e.event));
 }
 
+// With saves planned, the plug-in reads a copy of the settings file in a
+// folder of its own, which each save overwrites: the user's files are only
+// read. The folder goes with the run.
+struct WorkCopy {
+  std::filesystem::path folder;
+  std::string file;  // UTF-8, as the plug-in takes it
+  WorkCopy() = default;
+  WorkCopy(const WorkCopy&) = delete;
+  WorkCopy& operator=(const WorkCopy&) = delete;
+  ~WorkCopy() {
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+  }
+};
+
+std::optional<std::string> MakeWorkCopy(const SimulateOptions& options, WorkCopy& copy) {
+  std::error_code error;
+  const auto base = std::filesystem::temp_directory_path(error);
+  for (int attempt = 0; !error && attempt < 100; ++attempt) {
+    const auto folder = base / ("hourvane-simulate-" + std::to_string(std::rand()));
+    if (std::filesystem::create_directory(folder, error)) {
+      copy.folder = folder;
+      break;
+    }
+  }
+  if (copy.folder.empty()) return "cannot make a folder for the saves: " + SystemReason(error.default_error_condition().value());
+  const auto file = copy.folder / "Hourvane.ini";
+  const std::u8string name = file.u8string();
+  copy.file.assign(name.begin(), name.end());
+  if (options.ini) std::filesystem::copy_file(PathFromUtf8(*options.ini), file, error);
+  if (error) return "cannot copy " + *options.ini + ": " + SystemReason(error.default_error_condition().value());
+  return std::nullopt;
+}
+
+// Saves the settings file with `save`'s content, as an editor would.
+void Save(SimulateRun& s, const WorkCopy& copy, const SimulateSave& save) {
+  std::error_code error;
+  std::filesystem::copy_file(PathFromUtf8(save.file), PathFromUtf8(copy.file),
+                             std::filesystem::copy_options::overwrite_existing, error);
+  SimFileSaved(copy.file.c_str());
+  Add(s, s.options.startMs + SimElapsed(), Rank::Start,
+      error ? "settings file saved: cannot copy " + save.file + " into it: " +
+                  SystemReason(error.default_error_condition().value())
+            : "settings file saved: it now holds " + save.file);
+}
+
 // Why the settings file cannot be read, or nothing when it can.
 std::optional<std::string> UnreadableIni(const std::string& path) {
   if (auto why = NotASettingsFile(path)) return path + " " + *why;
@@ -381,12 +436,38 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
       return std::nullopt;
     }
   }
+  for (const SimulateSave& save : options.saves) {
+    if (auto why = UnreadableIni(save.file)) {
+      error = *why;
+      return std::nullopt;
+    }
+  }
+  WorkCopy copy;
+  if (!options.saves.empty()) {
+    if (auto why = MakeWorkCopy(options, copy)) {
+      error = *why;
+      return std::nullopt;
+    }
+  }
+  const std::string settingsPath = !options.saves.empty() ? copy.file : options.ini ? *options.ini : std::string();
   const auto startTick = static_cast<std::uint32_t>(options.startMs);
   SimulateRun s{options, {startTick, options.startMs}, {}, {}, kKeyF1, kKeyF2, {}, {}, {}, {}, {}, false, 0, {}, {},
                 false};
   CycleController controller;
-  StartSimulateRun(s, controller);
-  while (SimElapsed() < options.forMs) AfterPass(s, RunFramePass(controller));
+  StartSimulateRun(s, controller, settingsPath.c_str());
+  std::size_t nextSave = 0;
+  while (SimElapsed() < options.forMs) {
+    for (; nextSave < options.saves.size() && options.saves[nextSave].atMs - options.startMs <= SimElapsed(); ++nextSave) {
+      Save(s, copy, options.saves[nextSave]);
+    }
+    const FramePassReport report = RunFramePass(controller);
+    // A reload comes first in its pass: the keys tested after it are the new ones.
+    if (report.actionCount > 0 && report.actions[0].action == ControllerAction::SettingsReloaded) {
+      NoteSettings(s, controller.settings);
+      Add(s, s.clock.At(report.actions[0].announcedAt), Rank::Start, "settings file read again: saved and settled");
+    }
+    AfterPass(s, report);
+  }
   InstallEventLogSink({});
   if (!SimGame().fault.empty()) {
     error = "the simulated game refused a call of the plug-in: " + SimGame().fault;

@@ -1,0 +1,145 @@
+// ReloadOnSave: a saved settings file is read again once it has settled, the
+// run's state stays, and without the setting the file is never looked at.
+#include "controller/cycle_controller.h"
+#include "host/key_state.h"
+#include "plugin/module_entry.h"
+#include "test_support.h"
+
+using namespace hourvane;
+
+namespace {
+
+class Reload : public SimTest {
+ protected:
+  // The plug-in from tick 100000 with 16 ms frames, reading Hourvane.ini.
+  void Start(const std::string& ini) {
+    WriteFileBytes("Hourvane.ini", ini);
+    Reset({.startTick = 100000, .frameMs = 16});
+    DllMain(reinterpret_cast<ModuleHandle>(std::uintptr_t{0x180000000}), 1, nullptr);
+    StartController(c, "Hourvane.ini");
+  }
+  void RunUntil(std::uint64_t elapsed) {
+    while (SimElapsed() < elapsed) RunFramePass(c);
+  }
+  // An editor saves the file now.
+  void Save(const std::string& ini) {
+    WriteFileBytes("Hourvane.ini", ini);
+    SimFileSaved("Hourvane.ini");
+  }
+  std::vector<std::string> LogLines() {
+    std::vector<std::string> lines;
+    const std::string log = ReadFileBytes("time.log");
+    for (std::size_t at = 0, end; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2) {
+      lines.push_back(log.substr(at, end - at));
+    }
+    return lines;
+  }
+  CycleController c;
+};
+
+// Looks come at the first pass a second or more after the last: 1008, 2016,
+// 3024, 4032, ... A save at 2512 is seen at 3024 and settled at 4032: read
+// then.
+TEST_F(Reload, NewPresetsTakeEffectAndTheNextF1GlidesToTheNewSecond) {
+  Start("ReloadOnSave=1\nTime1=0,0\nTime2=6,0\n");
+  RunUntil(2500);
+  Save("ReloadOnSave=1\nTime1=1,15\nTime2=9,30\nTime3=21,0\nTextX=0.25\n");
+  RunUntil(5000);
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{"Settings reloaded at 104032"}));
+  EXPECT_STREQ(c.noticeText, "Settings reloaded!");
+  EXPECT_EQ(c.settings.textX, 0.25f);
+  EXPECT_TRUE(SimGame().sounds.empty()) << "a reload makes no sound";
+  ASSERT_FALSE(SimGame().texts.empty());
+  EXPECT_EQ(SimGame().texts.back().text, "Settings reloaded!");
+  EXPECT_EQ(SimGame().texts.back().x, 0.25f) << "drawn at the new position";
+  SimScheduleRelease(6000, kKeyF1);
+  RunUntil(9000);
+  ASSERT_FALSE(SimGame().clockSettings.empty());
+  EXPECT_EQ(SimGame().clockSettings.back().hour, 9);
+  EXPECT_EQ(SimGame().clockSettings.back().minute, 30);
+}
+
+// Without the setting a save changes nothing, and the file is never looked at.
+TEST_F(Reload, WithoutTheSettingASaveChangesNothing) {
+  Start("Time1=0,0\nTime2=6,0\n");
+  RunUntil(2500);
+  Save("Time1=0,0\nTime2=18,0\nDisplayDuration=100\n");
+  RunUntil(8000);
+  EXPECT_EQ(SimFileStampReads(), 0u);
+  EXPECT_EQ(c.settings.displayDurationMs, 3000u);
+  EXPECT_FALSE(std::filesystem::exists("time.log"));
+}
+
+// Cycling that is on stays on, the last action's time stays, and a new
+// CycleKey applies at once: F5 switches cycling off, F1 no longer does.
+TEST_F(Reload, CyclingStaysOnAndANewCycleKeyAppliesAtOnce) {
+  Start("ReloadOnSave=1\nCycleInterval=600\n");
+  SimScheduleRelease(500, kKeyF1);
+  RunUntil(3000);
+  ASSERT_TRUE(c.cyclingEnabled);
+  const std::uint32_t lastAction = c.lastActionTime;
+  Save("ReloadOnSave=1\nCycleInterval=600\nCycleKey=F5\n");
+  RunUntil(6000);
+  EXPECT_TRUE(c.cyclingEnabled);
+  EXPECT_EQ(c.lastActionTime, lastAction);
+  EXPECT_EQ(c.presetIndex, 1);
+  SimScheduleRelease(7000, kKeyF1);
+  SimScheduleRelease(8000, 0x74);  // passes since the glide: 2612 + 16k, so 8004
+  RunUntil(9000);
+  EXPECT_FALSE(c.cyclingEnabled);
+  EXPECT_EQ(LogLines().back(), "Time cycle disabled at 6:00 with F5 at 108004");
+}
+
+// Bad lines of the saved file are logged at the reload's tick, before the
+// reload's own line; two saves 600 ms apart (2512, 3104) make one reload, of
+// the last: the look at 4032 sees it changed again, the one at 5040 settled.
+TEST_F(Reload, TwoQuickSavesMakeOneReloadWithItsBadLinesFirst) {
+  Start("ReloadOnSave=1\n");
+  RunUntil(2500);
+  Save("ReloadOnSave=1\nTime1=25,0\n");
+  RunUntil(3100);
+  Save("ReloadOnSave=1\nTime1=26,0\nTextX=left\n");
+  RunUntil(7000);
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                            "Invalid time skipped: Time1=26,0 (Hour: 26, Minute: 0) at 105040",
+                            "Invalid setting skipped: TextX=left at 105040", "Settings reloaded at 105040"}));
+}
+
+// A saved file without the setting is read, and then the looking stops.
+TEST_F(Reload, ASavedFileWithoutTheSettingStopsTheLooking) {
+  Start("ReloadOnSave=1\n");
+  RunUntil(2500);
+  Save("DisplayDuration=1500\n");
+  RunUntil(5000);
+  EXPECT_EQ(c.settings.displayDurationMs, 1500u);
+  const std::uint64_t looks = SimFileStampReads();
+  Save("DisplayDuration=2500\n");
+  RunUntil(9000);
+  EXPECT_EQ(SimFileStampReads(), looks);
+  EXPECT_EQ(c.settings.displayDurationMs, 1500u);
+}
+
+// A deleted file is never read: the settings in effect stay, and a file
+// saved again later is read.
+TEST_F(Reload, ADeletedFileKeepsTheSettings) {
+  Start("ReloadOnSave=1\nDisplayDuration=1500\nTime1=3,0\n");
+  RunUntil(2500);
+  std::filesystem::remove("Hourvane.ini");
+  RunUntil(6000);
+  EXPECT_EQ(c.settings.displayDurationMs, 1500u);
+  EXPECT_EQ(c.settings.presets.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists("time.log"));
+  Save("ReloadOnSave=1\nDisplayDuration=2000\n");
+  RunUntil(9000);
+  EXPECT_EQ(c.settings.displayDurationMs, 2000u);
+}
+
+// During a glide there is no look; the first pass after it looks.
+TEST_F(Reload, NoLookDuringAGlide) {
+  Start("ReloadOnSave=1\n");
+  SimScheduleRelease(950, kKeyF1);  // glides from the pass at 960 to 3060
+  RunUntil(3077);
+  EXPECT_EQ(SimFileStampReads(), 2u) << "at the start, then the pass at 3076";
+}
+
+}  // namespace
