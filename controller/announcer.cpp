@@ -87,7 +87,7 @@ std::uint32_t Announce(CycleController& controller, ControllerAction action, con
     case ControllerAction::AutoAdvance:
       AppendLogLine(kLogAutoCycle, preset.hour, preset.minute);
       break;
-    case ControllerAction::SettingsReloaded: AppendLogLine(kLogSettingsReloaded); break;
+    case ControllerAction::SettingsReloaded: AppendLogMessage(kLogSettingsReloaded); break;
   }
   return now;
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <ostream>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -27,37 +26,45 @@ struct CheckReport {
   std::uint64_t errors = 0;
   std::uint64_t warnings = 0;
 
+  // The place in check's source that says something, as the compilers'
+  // builtins give it to a default argument: the caller's file and line.
+  struct Site {
+    const char* file;
+    int line;
+  };
   struct Kind {
-    std::uint_least32_t site;  // the line of check's source that says it
+    Site site;
     const char* level;
     std::size_t firstLine;
     std::uint64_t said = 0;
   };
   std::vector<Kind> kinds;  // one per place that spoke: a few dozen at most
 
-  void Say(std::size_t line, const char* level, const std::string& message, const std::source_location& where) {
+  void Say(std::size_t line, const char* level, const std::string& message, Site where) {
     if (options.quiet && std::strcmp(level, "error") != 0) return;
     Kind* kind = nullptr;
     for (Kind& k : kinds) {
-      if (k.site == where.line() && std::strcmp(k.level, level) == 0) kind = &k;
+      if (k.site.line == where.line && std::strcmp(k.site.file, where.file) == 0 && std::strcmp(k.level, level) == 0) {
+        kind = &k;
+      }
     }
-    if (kind == nullptr) kind = &kinds.emplace_back(Kind{where.line(), level, line});
+    if (kind == nullptr) kind = &kinds.emplace_back(Kind{where, level, line});
     if (++kind->said > kShownPerKind) return;
     out << options.file << ':' << line << ": " << level << ": " << message << '\n';
   }
-  void Error(std::size_t line, const std::string& message,
-             const std::source_location& where = std::source_location::current()) {
+  void Error(std::size_t line, const std::string& message, const char* file = __builtin_FILE(),
+             int site = __builtin_LINE()) {
     ++errors;
-    Say(line, "error", message, where);
+    Say(line, "error", message, {file, site});
   }
-  void Warning(std::size_t line, const std::string& message,
-               const std::source_location& where = std::source_location::current()) {
+  void Warning(std::size_t line, const std::string& message, const char* file = __builtin_FILE(),
+               int site = __builtin_LINE()) {
     ++warnings;
-    Say(line, "warning", message, where);
+    Say(line, "warning", message, {file, site});
   }
-  void Note(std::size_t line, const std::string& message,
-            const std::source_location& where = std::source_location::current()) {
-    Say(line, "note", message, where);
+  void Note(std::size_t line, const std::string& message, const char* file = __builtin_FILE(),
+            int site = __builtin_LINE()) {
+    Say(line, "note", message, {file, site});
   }
   // One line for each kind that said more than was shown.
   void SayHowManyMore() {
