@@ -1,6 +1,6 @@
 // One frame pass of the controller on the simulated hook: idle, and drawing
-// both the banner and a notice. Reports heap allocations per pass beside the
-// time. The simulator keeps no history here, so what is counted is the
+// both the banner and a notice. Reports heap allocations per pass, and the
+// file-stamp reads and pad calls of all passes, beside the time. The simulator keeps no history here, so what is counted is the
 // plug-in's own work (and the simulated game answering its natives).
 #include <benchmark/benchmark.h>
 
@@ -30,8 +30,13 @@ CycleController& StartedController(bool drawing) {
 void Pass(benchmark::State& state, bool drawing) {
   CycleController& controller = StartedController(drawing);
   const std::uint64_t before = ReadHeapCounters().allocations;
+  const std::uint64_t stampsBefore = SimFileStampReads();
+  const std::uint64_t padBefore = SimGame().padCalls;
   for (auto _ : state) RunFramePass(controller);
   const std::uint64_t allocations = ReadHeapCounters().allocations - before;
+  // Without ReloadOnSave and pad combinations: no file-system and no pad call.
+  state.counters["file_stamp_reads"] = static_cast<double>(SimFileStampReads() - stampsBefore);
+  state.counters["pad_calls"] = static_cast<double>(SimGame().padCalls - padBefore);
   state.counters["allocs_per_pass"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
   state.counters["texts_drawn"] = static_cast<double>(controller.bannerActive) + static_cast<double>(controller.noticeActive);

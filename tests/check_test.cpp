@@ -143,6 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
                    ":2: error: CycleButton and PauseButton are the same combination: both are turned off (the keys "
                    "still work); time.log gets \"Invalid setting skipped: PauseButton=up+rb at <tick>\""},
                   1},
+        CheckCase{"reloadOnSave", "ReloadOnSave=1\nReloadOnSave = yes\n",
+                  {":1: note: the plug-in reads this file again about two seconds after each save",
+                   ":2: error: ReloadOnSave value is not a number the plug-in can use; the line is skipped and the "
+                   "option keeps its value; time.log gets \"Invalid setting skipped: ReloadOnSave = yes at <tick>\""},
+                  1},
         CheckCase{"durations", "DisplayDuration=3\n", {":1: warning: DisplayDuration is in milliseconds: 3 ms"}, 1},
         CheckCase{"negativeDuration", "DisplayDuration=-1\n", {":1: warning: DisplayDuration is negative"}, 1},
         CheckCase{"offScreen", "TextX=1.5\nTextY=-0.1\n",

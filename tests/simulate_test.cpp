@@ -130,6 +130,23 @@ TEST_F(SimulateTool, PadCombinationsAndTheDeviceInUse) {
                                        "act only while the pad is"));
 }
 
+// Saves during the session play on a copy: the reload shows in the
+// timeline, and the user's files are left as they were.
+TEST_F(SimulateTool, SavesOfTheSettingsFileAreReloaded) {
+  WriteFileBytes("start.ini", "ReloadOnSave=1\nTime1=0,0\nTime2=6,0\n");
+  WriteFileBytes("saved.ini", "ReloadOnSave=1\nTime1=1,0\nTime2=9,30\nTime3=25,0\n");
+  std::string error;
+  const auto result = SimulateWithArgs(
+      {"--ini", "start.ini", "--keys", "F1@30s", "--save", "20s=saved.ini,20.6s=saved.ini", "--for", "30s"}, error);
+  ASSERT_TRUE(result) << error;
+  EXPECT_EQ(CountStartingWith(*result, "settings file saved: it now holds saved.ini"), 2u);
+  EXPECT_EQ(CountStartingWith(*result, "settings file read again"), 1u);
+  EXPECT_EQ(CountStartingWith(*result, "time.log: Settings reloaded at "), 1u);
+  EXPECT_EQ(CountStartingWith(*result, "time.log: Invalid time skipped: Time3=25,0"), 1u);
+  EXPECT_TRUE(HasEvent(*result, 30000, "glide 12:00 -> 9:30, until 32.100 s (2.100 s)"));
+  EXPECT_EQ(ReadFileBytes("start.ini"), "ReloadOnSave=1\nTime1=0,0\nTime2=6,0\n");
+}
+
 TEST_F(SimulateTool, PressesAfterTheEndAreWarnedOf) {
   std::string error;
   const auto result = SimulateWithArgs({"--keys", "F1@20s,F2@200s", "--for", "60s"}, error);

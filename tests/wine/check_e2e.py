@@ -13,6 +13,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -51,7 +52,7 @@ def glide(from_h, from_m, to_h, to_m):
     return out
 
 
-def run_host(build, fixture, args, lock=False):
+def run_host(build, fixture, args, lock=False, during=None):
     work = tempfile.mkdtemp(prefix="hourvane-wine-")
     for path in (os.path.join(build, "Hourvane.asi"),
                  os.path.join(build, "tests/wine/ScriptHookRDR2.dll"),
@@ -68,7 +69,12 @@ def run_host(build, fixture, args, lock=False):
     for attempt in range(4):
         if os.path.exists(rec):
             os.remove(rec)
+        timer = threading.Timer(during[0], during[1], [work]) if during else None
+        if timer:
+            timer.start()
         proc = subprocess.run(command, cwd=work, env=env, capture_output=True, text=True, timeout=180)
+        if timer:
+            timer.join()
         started = os.path.exists(rec) and " start" in open(rec, encoding="latin-1").read()
         if started:
             break
@@ -261,6 +267,47 @@ def check_pad(build):
     shutil.rmtree(work, ignore_errors=True)
 
 
+RELOAD = b"ReloadOnSave=1\r\nTime1=6,30\r\nTime2=21,45\r\n"
+SAVED = b"ReloadOnSave=1\r\nTime1=1,15\r\nTime2=9,30\r\nTime3=25,0\r\nCycleKey=F5\r\n"
+
+
+def check_reload(build):
+    """A save while the game runs, in the real DLL: read once settled, with its
+    bad line and "Settings reloaded" logged, the new second preset and the
+    new CycleKey in effect for the next press."""
+    with tempfile.NamedTemporaryFile("wb", suffix=".ini", delete=False) as f:
+        f.write(RELOAD)
+        ini = f.name
+
+    def save(work):
+        # Wine takes its time to start: save 1.5 s after the plug-in loaded.
+        rec = os.path.join(work, "rec.txt")
+        for _ in range(600):
+            if os.path.exists(rec) and " load " in open(rec, encoding="latin-1").read():
+                break
+            time.sleep(0.1)
+        time.sleep(1.5)
+        with open(os.path.join(work, "Hourvane.ini"), "wb") as f:
+            f.write(SAVED)
+
+    lines, log, work = run_host(build, ini, ["9000", "--frame", "10", "--key", "0x70@6000", "--key", "0x74@6500"],
+                                during=(0, save))
+    os.remove(ini)
+    if lines is None:
+        return
+    check_lifecycle(lines)
+    pattern = (re.escape(EARLIER) + rb"Invalid time skipped: Time3=25,0 \(Hour: 25, Minute: 0\) at (\d+)\r\n"
+               rb"Settings reloaded at (\d+)\r\n"
+               rb"Time cycle enabled at 9:30 with F5 at \d+\r\n\Z")
+    m = re.match(pattern, log)
+    check(m is not None, f"the save is read once, its bad line first, and F5 glides to the new second preset: {log!r}")
+    if m:
+        check(0 <= int(m.group(2)) - int(m.group(1)) <= 20, "the bad line is logged as the reload reads the file")
+    check(any(d.endswith("Settings reloaded!") for _, d in of(lines, "draw")), "the notice says so")
+    check(len(of(lines, "sound")) == 1, "the reload makes no sound; F5's glide does")
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     build, fixture = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     for name in ("Hourvane.asi", "tests/wine/ScriptHookRDR2.dll", "tests/wine/hourvane_wine_host.exe"):
@@ -270,6 +317,7 @@ def main():
     check_locked_log(build, fixture)
     check_configured_keys(build)
     check_pad(build)
+    check_reload(build)
     check.finish()
 
 
