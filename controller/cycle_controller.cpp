@@ -36,6 +36,19 @@ void BannerStep(CycleController& c) {
   }
 }
 
+// Whether an action set off at `now` passes the debounce; notes a dropped
+// one (a key's release or a combination) in its outcome.
+template <class Outcome>
+bool PassesDebounce(const CycleController& c, std::uint32_t now, Outcome& outcome) {
+  if (!DebouncePassed(c, now)) {
+    outcome.outcome = ReleaseOutcome::TooSoon;
+    outcome.lastActionTime = c.lastActionTime;
+    return false;
+  }
+  outcome.outcome = ReleaseOutcome::Acted;
+  return true;
+}
+
 // Whether a release of `key` is reported and passes the debounce, at `now`;
 // notes what became of the key's release in the report.
 bool AcceptRelease(const CycleController& c, std::uint32_t key, KeyOutcome& outcome, std::uint32_t& now) {
@@ -104,13 +117,7 @@ bool AcceptButton(const CycleController& c, bool pressed, ButtonOutcome& outcome
   if (!pressed) return false;
   now = ReadTickCount();
   outcome.testedAt = now;
-  if (!DebouncePassed(c, now)) {
-    outcome.outcome = ReleaseOutcome::TooSoon;
-    outcome.lastActionTime = c.lastActionTime;
-    return false;
-  }
-  outcome.outcome = ReleaseOutcome::Acted;
-  return true;
+  return PassesDebounce(c, now, outcome);
 }
 
 void Glide(FramePassReport& report, const TimePreset& preset) {

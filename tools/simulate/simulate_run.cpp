@@ -297,23 +297,22 @@ void StartSimulateRun(SimulateRun& s, CycleController& controller, const char* s
   InstallEventLogSink({CatchLogLine, &s});
   DllMain(reinterpret_cast<ModuleHandle>(std::uintptr_t{0x180000000}), kProcessAttach, nullptr);
   const std::uint64_t endMs = o.startMs + o.forMs;
+  // A press planned after the end is warned of, not made.
+  const auto afterTheEnd = [&](const std::string& what, std::uint64_t atMs) {
+    if (atMs <= endMs) return false;
+    s.result.warnings.push_back(what + " at " + Seconds(atMs) + " is after the session ends at " + Seconds(endMs) +
+                                ": not pressed");
+    return true;
+  };
   for (const SimulateKey& key : o.keys) {
-    if (key.atMs > endMs) {
-      s.result.warnings.push_back(KeyText(key.key) + " at " + Seconds(key.atMs) +
-                                  " is after the session ends at " + Seconds(endMs) + ": not pressed");
-      continue;
-    }
+    if (afterTheEnd(KeyText(key.key), key.atMs)) continue;
     // Pressed a moment before, released at the planned time.
     const std::uint64_t at = key.atMs - o.startMs;
     SimScheduleKey({at >= 40 ? at - 40 : 0, key.key, 0, 0, 0});
     SimScheduleKey({at, key.key, 0, 1, 1});
   }
   for (const SimulateButtons& press : o.buttons) {
-    if (press.atMs > endMs) {
-      s.result.warnings.push_back(ComboText(press.combo) + " at " + Seconds(press.atMs) +
-                                  " is after the session ends at " + Seconds(endMs) + ": not pressed");
-      continue;
-    }
+    if (afterTheEnd(ComboText(press.combo), press.atMs)) continue;
     // Held for a short press from the planned time.
     const std::uint64_t at = press.atMs - o.startMs;
     for (std::size_t i = 0; i < press.combo.count; ++i) {
