@@ -262,7 +262,7 @@ void CheckInvalidOption(CheckReport& report, std::size_t number, std::string_vie
     why = name + " value is a number past what the plug-in holds (" +
           (isFloat ? std::string("a 32-bit float: about 1.2e-38 to 3.4e38 in size, or 0")
                    : std::string("a 32-bit integer: -2147483648 to 2147483647")) +
-          "), so it is no number to the plug-in";
+          "): the plug-in reads it as no number";
   }
   if (effect.setting == SettingName::CycleKey || effect.setting == SettingName::PauseKey) {
     why = name + " value is not a key the plug-in knows (" + kKeyNamesText + ")";
