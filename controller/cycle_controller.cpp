@@ -62,13 +62,7 @@ bool AcceptRelease(const CycleController& c, std::uint32_t key, KeyOutcome& outc
     }
     return false;
   }
-  if (!DebouncePassed(c, now)) {
-    outcome.outcome = ReleaseOutcome::TooSoon;
-    outcome.lastActionTime = c.lastActionTime;
-    return false;
-  }
-  outcome.outcome = ReleaseOutcome::Acted;
-  return true;
+  return PassesDebounce(c, now, outcome);
 }
 
 // Announces the action and notes it in the report.

@@ -93,6 +93,17 @@ def run_host(build, fixture, args, lock=False, during=None):
     return lines, log, work
 
 
+def run_with_settings(build, settings, args, during=None):
+    """run_host with `settings` as the bytes of Hourvane.ini."""
+    with tempfile.NamedTemporaryFile("wb", suffix=".ini", delete=False) as f:
+        f.write(settings)
+        ini = f.name
+    try:
+        return run_host(build, ini, args, during=during)
+    finally:
+        os.remove(ini)
+
+
 def of(lines, kind):
     return [(tick, data) for tick, k, data in lines if k == kind]
 
@@ -207,13 +218,9 @@ def check_configured_keys(build):
     """Keys, sounds and text style from the settings file, in the real DLL:
     F1 does nothing, F5 cycles, NumPad3 pauses without a sound, every text is
     drawn at scale 0.35 in orange while another mod sets its own style."""
-    with tempfile.NamedTemporaryFile("wb", suffix=".ini", delete=False) as f:
-        f.write(CONFIGURED)
-        ini = f.name
-    lines, log, work = run_host(build, ini, ["6500", "--frame", "10", "--foreign-style",
-                                             "--key", "0x70@1000", "--key", "0x74@1600",
-                                             "--key", "0x63@5000"])
-    os.remove(ini)
+    lines, log, work = run_with_settings(build, CONFIGURED, ["6500", "--frame", "10", "--foreign-style",
+                                                             "--key", "0x70@1000", "--key", "0x74@1600",
+                                                             "--key", "0x63@5000"])
     if lines is None:
         return
     check_lifecycle(lines)
@@ -241,13 +248,9 @@ def check_pad(build):
     """Pad combinations in the real DLL: RB+Left cycles and RB+Right pauses,
     named in the banner and the log; with keyboard and mouse in use a
     combination does nothing and the pad is not read for buttons."""
-    with tempfile.NamedTemporaryFile("wb", suffix=".ini", delete=False) as f:
-        f.write(PAD)
-        ini = f.name
-    lines, log, work = run_host(build, ini, ["7000", "--frame", "10", "--pad", "RB+Left@1000:1300",
-                                             "--pad", "KBM@3500:4500", "--pad", "RB+Right@4000:4200",
-                                             "--pad", "RB+Right@5500:5700"])
-    os.remove(ini)
+    lines, log, work = run_with_settings(build, PAD, ["7000", "--frame", "10", "--pad", "RB+Left@1000:1300",
+                                                      "--pad", "KBM@3500:4500", "--pad", "RB+Right@4000:4200",
+                                                      "--pad", "RB+Right@5500:5700"])
     if lines is None:
         return
     check_lifecycle(lines)
@@ -275,10 +278,6 @@ def check_reload(build):
     """A save while the game runs, in the real DLL: read once settled, with its
     bad line and "Settings reloaded" logged, the new second preset and the
     new CycleKey in effect for the next press."""
-    with tempfile.NamedTemporaryFile("wb", suffix=".ini", delete=False) as f:
-        f.write(RELOAD)
-        ini = f.name
-
     def save(work):
         # Wine takes its time to start: save 1.5 s after the plug-in loaded.
         rec = os.path.join(work, "rec.txt")
@@ -290,9 +289,8 @@ def check_reload(build):
         with open(os.path.join(work, "Hourvane.ini"), "wb") as f:
             f.write(SAVED)
 
-    lines, log, work = run_host(build, ini, ["9000", "--frame", "10", "--key", "0x70@6000", "--key", "0x74@6500"],
-                                during=(0, save))
-    os.remove(ini)
+    lines, log, work = run_with_settings(build, RELOAD, ["9000", "--frame", "10", "--key", "0x70@6000",
+                                                         "--key", "0x74@6500"], during=(0, save))
     if lines is None:
         return
     check_lifecycle(lines)
