@@ -2,7 +2,6 @@
 // on the simulated hook. What each pass did comes from the controller's report
 // and the simulated game's records of that pass, which are then dropped.
 #include <algorithm>
-#include <cstdlib>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "settings/file_open.h"
 #include "sim/sim_hook.h"
 #include "tools/simulate/simulate.h"
+#include "tools/simulate/simulate_saves.h"
 #include "tools/common/tool_text.h"
 
 namespace hourvane {
@@ -371,50 +371,9 @@ void FinishSimulateRun(SimulateRun& s) {
   for (RankedEvent& e : s.events) r.timeline.push_back(std::move(e.event));
 }
 
-// With saves planned, the plug-in reads a copy of the settings file in a
-// folder of its own, which each save overwrites: the user's files are only
-// read. The folder goes with the run.
-struct WorkCopy {
-  std::filesystem::path folder;
-  std::string file;  // UTF-8, as the plug-in takes it
-  WorkCopy() = default;
-  WorkCopy(const WorkCopy&) = delete;
-  WorkCopy& operator=(const WorkCopy&) = delete;
-  ~WorkCopy() {
-    std::error_code ignored;
-    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-  }
-};
-
-std::optional<std::string> MakeWorkCopy(const SimulateOptions& options, WorkCopy& copy) {
-  std::error_code error;
-  const auto base = std::filesystem::temp_directory_path(error);
-  for (int attempt = 0; !error && attempt < 100; ++attempt) {
-    const auto folder = base / ("hourvane-simulate-" + std::to_string(std::rand()));
-    if (std::filesystem::create_directory(folder, error)) {
-      copy.folder = folder;
-      break;
-    }
-  }
-  if (copy.folder.empty()) return "cannot make a folder for the saves: " + SystemReason(error.default_error_condition().value());
-  const auto file = copy.folder / "Hourvane.ini";
-  const std::u8string name = file.u8string();
-  copy.file.assign(name.begin(), name.end());
-  if (options.ini) std::filesystem::copy_file(PathFromUtf8(*options.ini), file, error);
-  if (error) return "cannot copy " + *options.ini + ": " + SystemReason(error.default_error_condition().value());
-  return std::nullopt;
-}
-
-// Saves the settings file with `save`'s content, as an editor would.
+// Saves the settings file with `save`'s content, and tells so.
 void Save(SimulateRun& s, const WorkCopy& copy, const SimulateSave& save) {
-  std::error_code error;
-  std::filesystem::copy_file(PathFromUtf8(save.file), PathFromUtf8(copy.file),
-                             std::filesystem::copy_options::overwrite_existing, error);
-  SimFileSaved(copy.file.c_str());
-  Add(s, s.options.startMs + SimElapsed(), Rank::Start,
-      error ? "settings file saved: cannot copy " + save.file + " into it: " +
-                  SystemReason(error.default_error_condition().value())
-            : "settings file saved: it now holds " + save.file);
+  Add(s, s.options.startMs + SimElapsed(), Rank::Start, SaveToWorkCopy(copy, save));
 }
 
 // Why the settings file cannot be read, or nothing when it can.
