@@ -101,7 +101,8 @@ TEST_F(SimulateTool, ConfiguredKeysAndOtherKeysAreNamed) {
   EXPECT_TRUE(HasEvent(*result, 22100, "time.log: Time cycle enabled at 6:00 with F5 at 22100"));
 }
 
-// The sounds of an older design's names play nothing in this game: said so.
+// Sounds of names this game lacks (an earlier version's defaults) play
+// nothing: said so.
 TEST_F(SimulateTool, SoundsTheGameLacksAreNotHeard) {
   WriteFileBytes("old.ini", "SoundSet=HUD_FRONTEND_DEFAULT_SOUNDSET\nPauseSound=TOGGLE_ON\nCycleSound=JOURNAL_WRITE\n");
   std::string error;

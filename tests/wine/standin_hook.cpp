@@ -193,11 +193,11 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--pad") == 0 && i + 1 < argc) {
       // NAMES@DOWN:UP, names as the table writes them: RB+Left@1000:1200;
       // KBM@FROM:TO: keyboard and mouse in use meanwhile.
-      const std::string spec = argv[++i];
-      const std::size_t at = spec.find('@'), colon = spec.find(':');
-      const DWORD down = std::strtoul(spec.c_str() + at + 1, nullptr, 10);
-      const DWORD up = std::strtoul(spec.c_str() + colon + 1, nullptr, 10);
-      std::string names = spec.substr(0, at) + "+";
+      const std::string planned = argv[++i];
+      const std::size_t at = planned.find('@'), colon = planned.find(':');
+      const DWORD down = std::strtoul(planned.c_str() + at + 1, nullptr, 10);
+      const DWORD up = std::strtoul(planned.c_str() + colon + 1, nullptr, 10);
+      std::string names = planned.substr(0, at) + "+";
       for (std::size_t plus; (plus = names.find('+')) != std::string::npos; names.erase(0, plus + 1)) {
         const std::string name = names.substr(0, plus);
         std::uint32_t control = 0;
