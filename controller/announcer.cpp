@@ -61,29 +61,29 @@ std::uint32_t Announce(CycleController& controller, ControllerAction action, con
   const Settings& settings = controller.settings;
   const bool isPauseKey = action == ControllerAction::Pause || action == ControllerAction::Resume;
   // A reload is told by its notice and log line alone.
-  if (action != ControllerAction::SettingsReloaded) PlaySound(settings, isPauseKey ? settings.pauseSound : settings.cycleSound);
+  if (action != ControllerAction::SettingsReloaded) {
+    PlaySound(settings, isPauseKey ? settings.pauseSound : settings.cycleSound);
+  }
 
-  // Room for a key's name or a combination's.
-  char keyName[kComboNameCapacity > kKeyNameCapacity ? kComboNameCapacity : kKeyNameCapacity];
+  // What set the action off, by the name the player knows it by.
+  char keyName[kKeyNameCapacity], comboName[kComboNameCapacity];
+  const char* triggerName = keyName;
   if (trigger == Trigger::Button) {
-    char comboName[kComboNameCapacity];
     FormatButtonCombo(isPauseKey ? settings.pauseButton : settings.cycleButton, comboName);
-    std::snprintf(keyName, sizeof keyName, "%s", comboName);
+    triggerName = comboName;
   } else {
-    char name[kKeyNameCapacity];
-    FormatKeyName(isPauseKey ? settings.pauseKey : settings.cycleKey, name);
-    std::snprintf(keyName, sizeof keyName, "%s", name);
+    FormatKeyName(isPauseKey ? settings.pauseKey : settings.cycleKey, keyName);
   }
 
   switch (action) {
     case ControllerAction::CycleOn:
-      AppendLogLine(kLogCycle, "enabled", preset.hour, preset.minute, keyName);
+      AppendLogLine(kLogCycle, "enabled", preset.hour, preset.minute, triggerName);
       break;
     case ControllerAction::CycleOff:
-      AppendLogLine(kLogCycle, "disabled", preset.hour, preset.minute, keyName);
+      AppendLogLine(kLogCycle, "disabled", preset.hour, preset.minute, triggerName);
       break;
-    case ControllerAction::Pause: AppendLogLine(kLogPause, "paused", keyName); break;
-    case ControllerAction::Resume: AppendLogLine(kLogPause, "unpaused", keyName); break;
+    case ControllerAction::Pause: AppendLogLine(kLogPause, "paused", triggerName); break;
+    case ControllerAction::Resume: AppendLogLine(kLogPause, "unpaused", triggerName); break;
     case ControllerAction::AutoAdvance:
       AppendLogLine(kLogAutoCycle, preset.hour, preset.minute);
       break;

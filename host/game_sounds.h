@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "host/ascii_text.h"
+
 namespace hourvane {
 
 struct SoundSetSounds {
@@ -32,22 +34,13 @@ inline constexpr char kDefaultSoundSet[] = "HUD_SHOP_SOUNDSET";
 inline constexpr char kDefaultCycleSound[] = "SELECT";
 inline constexpr char kDefaultPauseSound[] = "BACK";
 
-// The game finds a sound by a hash of its name taken without regard to case.
-constexpr bool SameSoundName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-// Whether the game is known to play `name` of `set`.
+// Whether the game is known to play `name` of `set`. The game finds a sound
+// by a hash of its name taken without regard to case.
 constexpr bool IsKnownSound(std::string_view name, std::string_view set) {
   for (const SoundSetSounds& row : kKnownSounds) {
-    if (!SameSoundName(row.set, set)) continue;
+    if (!SameIgnoringCase(row.set, set)) continue;
     for (std::string_view known : row.names) {
-      if (!known.empty() && SameSoundName(known, name)) return true;
+      if (!known.empty() && SameIgnoringCase(known, name)) return true;
     }
   }
   return false;

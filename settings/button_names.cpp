@@ -2,26 +2,12 @@
 
 #include <cstring>
 
+#include "host/ascii_text.h"
 #include "settings/number_forms.h"
 
 namespace hourvane {
 
 namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsNumberBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsNumberBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 std::optional<PadButton> ButtonNamed(std::string_view name) {
   for (const PadButtonEntry& entry : kPadButtons) {
@@ -41,11 +27,11 @@ bool Holds(const ButtonCombo& combo, PadButton button) {
 
 std::optional<ButtonCombo> ParseButtonCombo(std::string_view text) {
   ButtonCombo combo;
-  text = TrimBlanks(text);
+  text = TrimNumberBlanks(text);
   if (text.empty()) return combo;
   for (;;) {
     const std::size_t plus = text.find('+');
-    const auto button = ButtonNamed(TrimBlanks(text.substr(0, plus)));
+    const auto button = ButtonNamed(TrimNumberBlanks(text.substr(0, plus)));
     if (!button || combo.count == kMaxComboButtons || Holds(combo, *button)) return std::nullopt;
     combo.buttons[combo.count++] = *button;
     if (plus == std::string_view::npos) return combo;

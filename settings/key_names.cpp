@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "host/ascii_text.h"
+
 namespace hourvane {
 
 namespace {
@@ -22,16 +24,7 @@ struct KeyFamily {
 };
 constexpr KeyFamily kFamilies[] = {{"F", 1, 24, 0x70}, {"NumPad", 0, 9, 0x60}};
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
 
 // A whole number of at most three digits in `text`, or nothing.
 std::optional<std::uint32_t> SmallNumber(std::string_view text) {
@@ -58,11 +51,11 @@ std::optional<std::uint32_t> FamilyKey(std::string_view text) {
 
 std::optional<std::uint32_t> KeyCode(std::string_view text) {
   std::uint32_t value = 0;
-  if (text.size() > 2 && text[0] == '0' && Lower(text[1]) == 'x') {
+  if (text.size() > 2 && text[0] == '0' && LowerAscii(text[1]) == 'x') {
     const std::string_view hex = text.substr(2);
     if (hex.size() > 4) return std::nullopt;
     for (const char c : hex) {
-      const char l = Lower(c);
+      const char l = LowerAscii(c);
       if (!IsDigit(l) && (l < 'a' || l > 'f')) return std::nullopt;
       value = value * 16 + static_cast<std::uint32_t>(IsDigit(l) ? l - '0' : l - 'a' + 10);
     }
@@ -81,7 +74,7 @@ std::optional<std::uint32_t> KeyCode(std::string_view text) {
 
 std::optional<std::uint32_t> ParseKeyName(std::string_view text) {
   if (text.size() == 1) {
-    const char c = Lower(text[0]);
+    const char c = LowerAscii(text[0]);
     if (c >= 'a' && c <= 'z') return 0x41u + static_cast<std::uint32_t>(c - 'a');
     if (IsDigit(c)) return 0x30u + static_cast<std::uint32_t>(c - '0');
     return std::nullopt;

@@ -15,6 +15,14 @@ namespace hourvane {
 // The white space a number may start with: space, tab, VT, FF, CR.
 inline bool IsNumberBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
 
+// `text` without that white space at either end: a value of text, or a part
+// of one.
+inline std::string_view TrimNumberBlanks(std::string_view text) {
+  while (!text.empty() && IsNumberBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsNumberBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 enum class NumberStatus {
   Ok,
   NotANumber,  // no digit where the number should start

@@ -81,12 +81,6 @@ void ReadOption(const Number& parsed, SettingsLine& out) {
   out.verdict = parsed.status == NumberStatus::Ok ? LineVerdict::OptionSet : LineVerdict::InvalidSetting;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsNumberBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsNumberBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 bool IsSoundName(std::string_view name) {
   if (name.size() >= kSoundNameCapacity) return false;
   for (const char c : name) {
@@ -102,7 +96,7 @@ bool IsSoundName(std::string_view name) {
 void ReadTextOption(SettingName setting, bool hasEquals, std::string_view value, SettingsLine& out) {
   out.verdict = LineVerdict::InvalidSetting;
   if (!hasEquals) return;
-  const std::string_view text = TrimBlanks(value);
+  const std::string_view text = TrimNumberBlanks(value);
   if (setting == SettingName::CycleKey || setting == SettingName::PauseKey) {
     const auto code = ParseKeyName(text);
     if (!code) return;
@@ -128,7 +122,7 @@ void ReadTextScale(std::string_view value, SettingsLine& out) {
 
 // One channel of TextColor: decimal digits for 0 to 255, blanks around them.
 bool ReadColorChannel(std::string_view part, std::uint8_t& channel) {
-  const std::string_view digits = TrimBlanks(part);
+  const std::string_view digits = TrimNumberBlanks(part);
   if (digits.empty()) return false;
   unsigned value = 0;
   for (const char c : digits) {

@@ -41,7 +41,7 @@ struct SettingsLoad {
 
 // The last line that set a key, and the last that set a pad combination,
 // for the clash tests after the file.
-struct LastKeyLine {
+struct LastActionLines {
   std::size_t number = 0;
   std::string text;
   std::size_t buttonNumber = 0;
@@ -60,7 +60,7 @@ struct LastKeyLine {
 };
 
 // Both actions on one key: both back to F1 and F2.
-inline KeyClash ResolveKeyClash(Settings& settings, LastKeyLine& last) {
+inline KeyClash ResolveKeyClash(Settings& settings, LastActionLines& last) {
   if (settings.cycleKey != settings.pauseKey) return {};
   settings.cycleKey = kKeyF1;
   settings.pauseKey = kKeyF2;
@@ -69,7 +69,7 @@ inline KeyClash ResolveKeyClash(Settings& settings, LastKeyLine& last) {
 
 // Both actions on one pad combination (the same buttons in any order): both
 // are turned off. Keys are not touched.
-inline KeyClash ResolveButtonClash(Settings& settings, LastKeyLine& last) {
+inline KeyClash ResolveButtonClash(Settings& settings, LastActionLines& last) {
   if (settings.cycleButton.count == 0 || !SameButtons(settings.cycleButton, settings.pauseButton)) return {};
   settings.cycleButton = {};
   settings.pauseButton = {};
@@ -83,7 +83,7 @@ inline KeyClash ResolveButtonClash(Settings& settings, LastKeyLine& last) {
 template <class OnLine>
 SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onLine) {
   SettingsLoad load;
-  LastKeyLine lastKeyLine;
+  LastActionLines lastActionLines;
   if (std::FILE* file = OpenFileForReading(path)) {
     load.opened = true;
     // Inlined into the split loop: this runs once per line of the file.
@@ -91,7 +91,7 @@ SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onL
         file, [&](std::string_view line, std::size_t number, bool cut) HOURVANE_ALWAYS_INLINE {
           const SettingsLine effect = MayHoldSettingName(line) ? ReadSettingsLine(line) : SettingsLine{};
           UpdateSettings(effect, settings);
-          lastKeyLine.Note(line, number, effect);
+          lastActionLines.Note(line, number, effect);
           onLine(line, number, effect, cut);
         });
     load.readError = std::ferror(file) != 0;
@@ -99,8 +99,8 @@ SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onL
   } else {
     load.openError = errno;
   }
-  load.keyClash = ResolveKeyClash(settings, lastKeyLine);
-  load.buttonClash = ResolveButtonClash(settings, lastKeyLine);
+  load.keyClash = ResolveKeyClash(settings, lastActionLines);
+  load.buttonClash = ResolveButtonClash(settings, lastActionLines);
   load.presetsFromFile = !settings.presets.empty();
   if (!load.presetsFromFile) settings.presets = DefaultPresets();
   return load;

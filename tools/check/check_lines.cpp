@@ -8,6 +8,7 @@
 
 #include "controller/clock_transition.h"
 #include "controller/controller_state.h"
+#include "host/ascii_text.h"
 #include "settings/button_names.h"
 #include "settings/key_names.h"
 #include "settings/number_forms.h"
@@ -23,13 +24,7 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr double kDayMs = 86400000.0;
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i]))) {
-      return false;
-    }
-  }
-  return true;
+  return text.size() >= prefix.size() && SameIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 // Invisible bytes an editor or a copy from a web page may leave in front of

@@ -17,49 +17,69 @@ constexpr std::uint64_t kMaxSessionMs = 24ull * 3600 * 1000;
 
 using Error = std::optional<std::string>;
 
-Error ParseKeys(const std::string& list, SimulateOptions& options) {
+// Calls onItem(item) for each comma-separated item of `list`; the first
+// error ends the list.
+template <class OnItem>
+Error ForEachItem(const std::string& list, OnItem&& onItem) {
   std::stringstream items(list);
-  std::string item;
-  while (std::getline(items, item, ',')) {
-    const std::size_t at = item.find('@');
-    if (at == std::string::npos) return "a key press is KEY@TIME, as in F1@20s: '" + item + "'";
-    const std::string name = item.substr(0, at);
-    const auto time = ParseDuration(item.substr(at + 1));
-    // A key, or pad buttons: joined by "+", or one pad button alone ("pad:A"
-    // for the four whose names are also keys).
-    const bool padWritten = name.starts_with("pad:");
-    const auto code = padWritten || name.find('+') != std::string::npos ? std::nullopt : ParseKeyName(name);
-    const auto combo = code ? std::nullopt : ParseButtonCombo(padWritten ? name.substr(4) : name);
-    if (!code && (!combo || combo->count == 0)) {
-      return "unknown key '" + name + "' (" + kKeyNamesText + "; or pad buttons: " + kButtonNamesText +
-             ", joined by '+', as in RB+Left; pad:A for A alone)";
-    }
-    if (!time) {
-      return "cannot read the time of '" + item + "' (write it as 20s, 90.4s or 1500ms: a time takes a unit, " +
-             kLengthUnits + ")";
-    }
-    if (code) {
-      options.keys.push_back({*time, *code});
-    } else {
-      options.buttons.push_back({*time, *combo});
-    }
+  for (std::string item; std::getline(items, item, ',');) {
+    if (auto error = onItem(item)) return error;
+  }
+  return std::nullopt;
+}
+
+std::string TimeError(const std::string& item) {
+  return "cannot read the time of '" + item + "' (write it as 20s, 90.4s or 1500ms: a time takes a unit, " +
+         kLengthUnits + ")";
+}
+
+// One press: KEY@TIME, or pad buttons joined by "+", or one pad button
+// alone ("pad:A" for the four whose names are also keys).
+Error ParsePress(const std::string& item, SimulateOptions& options) {
+  const std::size_t at = item.find('@');
+  if (at == std::string::npos) return "a key press is KEY@TIME, as in F1@20s: '" + item + "'";
+  const std::string name = item.substr(0, at);
+  const auto time = ParseDuration(item.substr(at + 1));
+  const bool padWritten = name.starts_with("pad:");
+  const auto code = padWritten || name.find('+') != std::string::npos ? std::nullopt : ParseKeyName(name);
+  const auto combo = code ? std::nullopt : ParseButtonCombo(padWritten ? name.substr(4) : name);
+  if (!code && (!combo || combo->count == 0)) {
+    return "unknown key '" + name + "' (" + kKeyNamesText + "; or pad buttons: " + kButtonNamesText +
+           ", joined by '+', as in RB+Left; pad:A for A alone)";
+  }
+  if (!time) return TimeError(item);
+  if (code) {
+    options.keys.push_back({*time, *code});
+  } else {
+    options.buttons.push_back({*time, *combo});
+  }
+  return std::nullopt;
+}
+
+Error ParseKeys(const std::string& list, SimulateOptions& options) {
+  if (auto error = ForEachItem(list, [&](const std::string& item) { return ParsePress(item, options); })) {
+    return error;
   }
   if (options.keys.empty() && options.buttons.empty()) return std::string("--keys needs at least one KEY@TIME");
   return std::nullopt;
 }
 
-// Saves of the settings file: 20s=OTHER.ini,45s=THIRD.ini.
+// One save of the settings file: TIME=FILE.
+Error ParseSave(const std::string& item, SimulateOptions& options) {
+  const std::size_t equals = item.find('=');
+  if (equals == std::string::npos || equals + 1 == item.size()) {
+    return "--save takes TIME=FILE, as in 20s=Other.ini: '" + item + "'";
+  }
+  const auto time = ParseDuration(item.substr(0, equals));
+  if (!time) return TimeError(item);
+  options.saves.push_back({*time, item.substr(equals + 1)});
+  return std::nullopt;
+}
+
+// Saves of the settings file: 20s=OTHER.ini,45s=THIRD.ini, in time order.
 Error ParseSaves(const std::string& list, SimulateOptions& options) {
-  std::stringstream items(list);
-  std::string item;
-  while (std::getline(items, item, ',')) {
-    const std::size_t equals = item.find('=');
-    if (equals == std::string::npos || equals + 1 == item.size()) {
-      return "--save takes TIME=FILE, as in 20s=Other.ini: '" + item + "'";
-    }
-    const auto time = ParseDuration(item.substr(0, equals));
-    if (!time) return "cannot read the time of '" + item + "' (a time takes a unit, " + kLengthUnits + ")";
-    options.saves.push_back({*time, item.substr(equals + 1)});
+  if (auto error = ForEachItem(list, [&](const std::string& item) { return ParseSave(item, options); })) {
+    return error;
   }
   std::stable_sort(options.saves.begin(), options.saves.end(),
                    [](const SimulateSave& a, const SimulateSave& b) { return a.atMs < b.atMs; });
@@ -68,9 +88,7 @@ Error ParseSaves(const std::string& list, SimulateOptions& options) {
 
 // "keyboard" (from the start), or changes: keyboard@30s,pad@1m.
 Error ParseDevices(const std::string& list, SimulateOptions& options) {
-  std::stringstream items(list);
-  std::string item;
-  while (std::getline(items, item, ',')) {
+  return ForEachItem(list, [&](const std::string& item) -> Error {
     const std::size_t at = item.find('@');
     const std::string device = item.substr(0, at);
     if (device != "keyboard" && device != "pad") {
@@ -79,12 +97,12 @@ Error ParseDevices(const std::string& list, SimulateOptions& options) {
     std::uint64_t atMs = 0;  // from the start of the script
     if (at != std::string::npos) {
       const auto time = ParseDuration(item.substr(at + 1));
-      if (!time) return "cannot read the time of '" + item + "' (a time takes a unit, " + kLengthUnits + ")";
+      if (!time) return TimeError(item);
       atMs = *time;
     }
     options.devices.push_back({atMs, device == "keyboard"});
-  }
-  return std::nullopt;
+    return std::nullopt;
+  });
 }
 
 // H or HH, a colon, MM: digits only, so that no number can overflow.
