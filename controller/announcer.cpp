@@ -23,6 +23,8 @@ void FormatNotice(char (&out)[kNoticeCapacity], ControllerAction action, const T
     case ControllerAction::Resume: std::snprintf(out, sizeof out, "Time unpaused!"); break;
     case ControllerAction::AutoAdvance: timed("Time cycled to "); break;
     case ControllerAction::SettingsReloaded: std::snprintf(out, sizeof out, "Settings reloaded!"); break;
+    case ControllerAction::CycleHeld:
+    case ControllerAction::PauseHeld: std::snprintf(out, sizeof out, "Not during a mission!"); break;
   }
 }
 
@@ -59,9 +61,12 @@ std::uint32_t Announce(CycleController& controller, ControllerAction action, con
   controller.noticeActive = true;
 
   const Settings& settings = controller.settings;
-  const bool isPauseKey = action == ControllerAction::Pause || action == ControllerAction::Resume;
-  // A reload is told by its notice and log line alone.
-  if (action != ControllerAction::SettingsReloaded) {
+  const bool isPauseKey = action == ControllerAction::Pause || action == ControllerAction::Resume ||
+                          action == ControllerAction::PauseHeld;
+  // A reload, and a press a mission holds, are told by notice and log line alone.
+  const bool silent = action == ControllerAction::SettingsReloaded || action == ControllerAction::CycleHeld ||
+                      action == ControllerAction::PauseHeld;
+  if (!silent) {
     PlaySound(settings, isPauseKey ? settings.pauseSound : settings.cycleSound);
   }
 
@@ -88,6 +93,8 @@ std::uint32_t Announce(CycleController& controller, ControllerAction action, con
       AppendLogLine(kLogAutoCycle, preset.hour, preset.minute);
       break;
     case ControllerAction::SettingsReloaded: AppendLogMessage(kLogSettingsReloaded); break;
+    case ControllerAction::CycleHeld:
+    case ControllerAction::PauseHeld: AppendLogLine(kLogHeldForMission, triggerName); break;
   }
   return now;
 }

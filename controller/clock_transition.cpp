@@ -21,9 +21,37 @@ std::int32_t StepOffset(std::int32_t difference, float fraction) {
   return static_cast<std::int32_t>(product);
 }
 
+// The time step `step` sets, hour and minute apart.
+struct StepTime {
+  std::int32_t hour, minute;
+};
+
+// The hour the shorter way round the dial, the minute plainly; offsets are
+// float products truncated toward zero. Rounded to float: step 7 lands a
+// hair below 0.35, which truncation sees.
+StepTime HourAndMinuteStep(std::int32_t fromHour, std::int32_t fromMinute, std::int32_t dh, std::int32_t dm,
+                           int step) {
+  constexpr float kStepFraction = 0.05f;
+  const float fraction = static_cast<float>(step) * kStepFraction;
+  std::int32_t hour = fromHour + StepOffset(dh, fraction);
+  if (hour >= 24) hour -= 24;
+  if (hour < 0) hour += 24;
+  return {hour, fromMinute + StepOffset(dm, fraction)};
+}
+
+constexpr std::int32_t kMinutesPerDay = 24 * 60;
+
+// The time of day itself: d minutes the shorter way round the clock, exact
+// integer shares truncated toward zero, taken round midnight.
+StepTime ByMinutesStep(std::int32_t from, std::int32_t d, int step) {
+  const std::int32_t offset = d * step / (kGlideSteps - 1);
+  const std::int32_t time = ((from + offset) % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay;
+  return {time / 60, time % 60};
+}
+
 }  // namespace
 
-ClockGlide TransitionClockTo(std::int32_t targetHour, std::int32_t targetMinute) {
+ClockGlide TransitionClockTo(std::int32_t targetHour, std::int32_t targetMinute, GlidePath path) {
   const std::int32_t currentHour = HourInRange(GetClockHour());
   const std::int32_t currentMinute = MinuteInRange(GetClockMinute());
   ClockGlide glide{ReadTickCount(), 0, currentHour, currentMinute, targetHour, targetMinute};
@@ -33,15 +61,16 @@ ClockGlide TransitionClockTo(std::int32_t targetHour, std::int32_t targetMinute)
   if (dh < -12) dh += 24;
   const std::int32_t dm = targetMinute - currentMinute;
 
-  constexpr float kStepFraction = 0.05f;
+  // By minutes: 720 stays forward and -720 backward, as 12 hours do above.
+  const std::int32_t from = currentHour * 60 + currentMinute;
+  std::int32_t d = targetHour * 60 + targetMinute - from;
+  if (d > kMinutesPerDay / 2) d -= kMinutesPerDay;
+  if (d < -kMinutesPerDay / 2) d += kMinutesPerDay;
+
   for (int step = 0; step < kGlideSteps; ++step) {
-    // Rounded to float: step 7 lands a hair below 0.35, which truncation sees.
-    const float fraction = static_cast<float>(step) * kStepFraction;
-    std::int32_t hour = currentHour + StepOffset(dh, fraction);
-    if (hour >= 24) hour -= 24;
-    if (hour < 0) hour += 24;
-    const std::int32_t minute = currentMinute + StepOffset(dm, fraction);
-    SetClockTime(hour, minute, 0);
+    const StepTime time = path == GlidePath::ByMinutes ? ByMinutesStep(from, d, step)
+                                                       : HourAndMinuteStep(currentHour, currentMinute, dh, dm, step);
+    SetClockTime(time.hour, time.minute, 0);
     scriptWait(kGlideStepMs);
   }
   glide.endTick = ReadTickCount();

@@ -18,6 +18,12 @@ struct ClockGlide {
   std::int32_t fromHour, fromMinute, toHour, toMinute;
 };
 
-ClockGlide TransitionClockTo(std::int32_t targetHour, std::int32_t targetMinute);
+// How the steps move: the hour the shorter way round the dial and the minute
+// plainly, each on its own; or the time of day itself, minute by minute, the
+// shorter way round the clock (GlideByMinutes).
+enum class GlidePath : std::uint8_t { HourAndMinute, ByMinutes };
+
+ClockGlide TransitionClockTo(std::int32_t targetHour, std::int32_t targetMinute,
+                             GlidePath path = GlidePath::HourAndMinute);
 
 }  // namespace hourvane

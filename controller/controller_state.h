@@ -11,10 +11,13 @@
 namespace hourvane {
 
 // SettingsReloaded: the settings file was saved and read again.
-enum class ControllerAction { CycleOn, CycleOff, Pause, Resume, AutoAdvance, SettingsReloaded };
+// CycleHeld, PauseHeld: a press of the cycle or pause key (or combination)
+// came while a mission owns the clock, and did nothing but say so.
+enum class ControllerAction { CycleOn, CycleOff, Pause, Resume, AutoAdvance, SettingsReloaded, CycleHeld, PauseHeld };
 
-// What set an action off: the action's key, or its pad combination.
-enum class Trigger : std::uint8_t { Key, Button };
+// What set an action off: the action's key, its pad combination, the cycle
+// timer, or a save of the settings file.
+enum class Trigger : std::uint8_t { Key, Button, Timer, FileSaved };
 
 inline constexpr std::uint32_t kBannerDurationMs = 5000;
 // The cycle and pause keys act only when more than this has passed since the
@@ -34,6 +37,9 @@ struct CycleController {
   bool clockPaused = false;          // our own record; never read back from the game
   std::int32_t presetIndex = 0;      // preset last moved to
   std::uint32_t lastActionTime = 0;  // debounce reference and start of the cycle timer
+  // The cycle timer ran out while a mission owned the clock: the interval
+  // starts again at the first pass that finds the mission over.
+  bool autoAdvanceHeld = false;
   // The game reads a drawn text after the script yields, so the notice lives
   // here, in storage that is never freed or moved while the script runs.
   char noticeText[kNoticeCapacity] = {};

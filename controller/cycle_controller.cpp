@@ -67,9 +67,29 @@ bool AcceptRelease(const CycleController& c, std::uint32_t key, KeyOutcome& outc
 
 // Announces the action and notes it in the report.
 void Act(CycleController& c, FramePassReport& report, ControllerAction action, const TimePreset& preset,
-         Trigger trigger = Trigger::Key) {
+         Trigger trigger) {
   const std::uint32_t announcedAt = Announce(c, action, preset, trigger);
   report.actions[report.actionCount++] = {action, preset, announcedAt, trigger};
+}
+
+const TimePreset& CurrentPreset(const CycleController& c) {
+  return c.settings.presets[static_cast<std::size_t>(c.presetIndex)];
+}
+
+// Whether a mission owns the clock: asked of the game at most once a pass,
+// and only by a step that would act on the clock. Never asked when the
+// player wants us to act during missions too.
+struct MissionLook {
+  bool asked = false;
+  bool running = false;
+};
+bool MissionRuns(const CycleController& c, MissionLook& look, FramePassReport& report) {
+  if (c.settings.actDuringMissions) return false;
+  if (!look.asked) {
+    look.asked = report.missionAsked = true;
+    look.running = report.missionRunning = GetMissionFlag();
+  }
+  return look.running;
 }
 
 // Whether all buttons of `combo` are held; every button is read.
@@ -81,18 +101,35 @@ bool ComboHeld(const ButtonCombo& combo) {
   return all;
 }
 
+// Whether every button of `inner` is also one of `outer`.
+bool ComboWithin(const ButtonCombo& inner, const ButtonCombo& outer) {
+  for (std::size_t i = 0; i < inner.count; ++i) {
+    bool found = false;
+    for (std::size_t j = 0; j < outer.count; ++j) found = found || inner.buttons[i] == outer.buttons[j];
+    if (!found) return false;
+  }
+  return true;
+}
+
+// The combinations that became held at this pass.
+struct PadPresses {
+  bool cycle = false, pause = false;
+};
+
 // Reads the pad when a combination is set: one device call, then each
 // button of each set combination. A combination is pressed at the pass at
 // which all its buttons are held and were not at the last pass that read
 // them. Nothing is read, and nothing acts, while keyboard and mouse are in
-// use: the front-end controls are bound to keys too.
-void PadStep(CycleController& c, FramePassReport& report, bool& cyclePressed, bool& pausePressed) {
+// use: the front-end controls are bound to keys too. When both become held
+// at once and one holds the other's buttons, the larger is the press: the
+// player held more buttons for it.
+PadPresses PadStep(CycleController& c, FramePassReport& report) {
   const Settings& s = c.settings;
-  if (s.cycleButton.count == 0 && s.pauseButton.count == 0) return;
+  if (s.cycleButton.count == 0 && s.pauseButton.count == 0) return {};
   report.padRead = true;
   if (IsUsingKeyboardAndMouse(kFrontendControls)) {
     report.keyboardInUse = true;
-    return;
+    return {};
   }
   const auto read = [](const ButtonCombo& combo, bool& wasHeld) {
     if (combo.count == 0) return false;
@@ -101,71 +138,134 @@ void PadStep(CycleController& c, FramePassReport& report, bool& cyclePressed, bo
     wasHeld = held;
     return pressed;
   };
-  cyclePressed = read(s.cycleButton, c.cycleButtonHeld);
-  pausePressed = read(s.pauseButton, c.pauseButtonHeld);
-}
-
-// A combination pressed this pass: accepted as a key release would be (the
-// same debounce), unless the key's release already set the action off.
-bool AcceptButton(const CycleController& c, bool pressed, ButtonOutcome& outcome, std::uint32_t& now) {
-  if (!pressed) return false;
-  now = ReadTickCount();
-  outcome.testedAt = now;
-  return PassesDebounce(c, now, outcome);
-}
-
-void Glide(FramePassReport& report, const TimePreset& preset) {
-  report.glides[report.glideCount++] = TransitionClockTo(preset.hour, preset.minute);
-}
-
-void CycleKeyStep(CycleController& c, FramePassReport& report, bool buttonPressed) {
-  std::uint32_t now = 0;
-  Trigger trigger = Trigger::Key;
-  if (!AcceptRelease(c, c.settings.cycleKey, report.cycleKey, now)) {
-    if (!AcceptButton(c, buttonPressed, report.cycleButton, now)) return;
-    trigger = Trigger::Button;
+  PadPresses presses{read(s.cycleButton, c.cycleButtonHeld), read(s.pauseButton, c.pauseButtonHeld)};
+  if (presses.cycle && presses.pause) {
+    const std::uint32_t now = ReadTickCount();
+    if (s.cycleButton.count < s.pauseButton.count && ComboWithin(s.cycleButton, s.pauseButton)) {
+      presses.cycle = false;
+      report.cycleButton = {ReleaseOutcome::Dropped, now, 0};
+    } else if (s.pauseButton.count < s.cycleButton.count && ComboWithin(s.pauseButton, s.cycleButton)) {
+      presses.pause = false;
+      report.pauseButton = {ReleaseOutcome::Dropped, now, 0};
+    }
   }
-  c.lastActionTime = now;
+  return presses;
+}
+
+// A press accepted by a trigger step: when, and by what.
+struct Press {
+  bool accepted = false;
+  std::uint32_t at = 0;
+  Trigger trigger = Trigger::Key;
+};
+
+// The key's release, or else the combination pressed this pass, accepted as
+// a key release would be (the same debounce). A combination that became
+// held in a pass where another press acted is dropped: one press, one action.
+Press TriggerStep(const CycleController& c, std::uint32_t key, KeyOutcome& keyOutcome, bool buttonPressed,
+                  ButtonOutcome& buttonOutcome, bool pressActed) {
+  Press press;
+  if (AcceptRelease(c, key, keyOutcome, press.at)) {
+    press.accepted = true;
+    return press;
+  }
+  if (!buttonPressed) return press;
+  press.trigger = Trigger::Button;
+  press.at = ReadTickCount();
+  buttonOutcome.testedAt = press.at;
+  press.accepted = PassesDebounce(c, press.at, buttonOutcome);
+  if (press.accepted && pressActed) {
+    buttonOutcome.outcome = ReleaseOutcome::Dropped;
+    press.accepted = false;
+  }
+  return press;
+}
+
+void Glide(const CycleController& c, FramePassReport& report, const TimePreset& preset) {
+  const GlidePath path = c.settings.glideByMinutes ? GlidePath::ByMinutes : GlidePath::HourAndMinute;
+  report.glides[report.glideCount++] = TransitionClockTo(preset.hour, preset.minute, path);
+}
+
+// An accepted press while a mission owns the clock: it counts as an action
+// for the debounce, and only says that the mission has the clock.
+bool HeldForMission(CycleController& c, FramePassReport& report, MissionLook& look, const Press& press,
+                    ControllerAction held) {
+  if (!MissionRuns(c, look, report)) return false;
+  Act(c, report, held, CurrentPreset(c), press.trigger);
+  return true;
+}
+
+// Returns whether the press acted (or was held for a mission).
+bool CycleKeyStep(CycleController& c, FramePassReport& report, MissionLook& look, bool buttonPressed) {
+  const Press press =
+      TriggerStep(c, c.settings.cycleKey, report.cycleKey, buttonPressed, report.cycleButton, false);
+  if (!press.accepted) return false;
+  c.lastActionTime = press.at;
+  if (HeldForMission(c, report, look, press, ControllerAction::CycleHeld)) return true;
+  c.autoAdvanceHeld = false;
   if (!c.cyclingEnabled) {
     c.cyclingEnabled = true;
     const TimePreset& preset = AdvancePreset(c);
-    Glide(report, preset);
-    Act(c, report, ControllerAction::CycleOn, preset, trigger);
+    Glide(c, report, preset);
+    Act(c, report, ControllerAction::CycleOn, preset, press.trigger);
   } else {
     c.cyclingEnabled = false;
-    PauseClock(0);
-    Act(c, report, ControllerAction::CycleOff, c.settings.presets[static_cast<std::size_t>(c.presetIndex)], trigger);
+    // The player's pause holds: the clock runs again only when they resume.
+    if (!c.clockPaused) PauseClock(0);
+    Act(c, report, ControllerAction::CycleOff, CurrentPreset(c), press.trigger);
   }
+  return true;
 }
 
-void PauseKeyStep(CycleController& c, FramePassReport& report, bool buttonPressed) {
-  std::uint32_t now = 0;
-  Trigger trigger = Trigger::Key;
-  if (!AcceptRelease(c, c.settings.pauseKey, report.pauseKey, now)) {
-    if (!AcceptButton(c, buttonPressed, report.pauseButton, now)) return;
-    trigger = Trigger::Button;
-  }
+void PauseKeyStep(CycleController& c, FramePassReport& report, MissionLook& look, bool buttonPressed,
+                  bool pressActed) {
+  const Press press =
+      TriggerStep(c, c.settings.pauseKey, report.pauseKey, buttonPressed, report.pauseButton, pressActed);
+  if (!press.accepted) return;
+  c.lastActionTime = press.at;
+  if (HeldForMission(c, report, look, press, ControllerAction::PauseHeld)) return;
+  c.autoAdvanceHeld = false;
   const bool wasPaused = c.clockPaused;
   c.clockPaused = !wasPaused;
-  c.lastActionTime = now;
-  const TimePreset& current = c.settings.presets[static_cast<std::size_t>(c.presetIndex)];
   if (!wasPaused) {
     PauseClock(1);
     c.cyclingEnabled = false;
-    Act(c, report, ControllerAction::Pause, current, trigger);
+    Act(c, report, ControllerAction::Pause, CurrentPreset(c), press.trigger);
   } else {
     PauseClock(0);
-    Act(c, report, ControllerAction::Resume, current, trigger);
+    Act(c, report, ControllerAction::Resume, CurrentPreset(c), press.trigger);
   }
 }
 
-void AutoAdvanceStep(CycleController& c, FramePassReport& report) {
+// The game's own scripts lift a pause (a mission's cleanup, a death): the
+// player's pause is applied again at every pass that begins and ends with
+// it, so it holds until the player resumes, unless a mission owns the clock.
+void HoldPauseStep(const CycleController& c, FramePassReport& report, MissionLook& look, bool pausedAtStart) {
+  if (!pausedAtStart || !c.clockPaused) return;
+  if (MissionRuns(c, look, report)) return;
+  PauseClock(1);
+  report.pauseHeld = true;
+}
+
+void AutoAdvanceStep(CycleController& c, FramePassReport& report, MissionLook& look) {
   if (!c.cyclingEnabled || c.clockPaused) return;
   if (static_cast<std::uint32_t>(ReadTickCount() - c.lastActionTime) <= c.settings.cycleIntervalMs) return;
+  // A move due during a mission waits for its end; the interval then starts
+  // again, so the next move comes one full interval after the mission.
+  if (MissionRuns(c, look, report)) {
+    c.autoAdvanceHeld = report.autoAdvanceWaited = true;
+    return;
+  }
+  if (c.autoAdvanceHeld) {
+    c.autoAdvanceHeld = false;
+    c.lastActionTime = ReadTickCount();
+    report.autoAdvanceRestarted = true;
+    return;
+  }
   const TimePreset& preset = AdvancePreset(c);
-  Glide(report, preset);
+  Glide(c, report, preset);
   c.lastActionTime = ReadTickCount();
-  Act(c, report, ControllerAction::AutoAdvance, preset);
+  Act(c, report, ControllerAction::AutoAdvance, preset, Trigger::Timer);
 }
 
 // With ReloadOnSave: at least a second after the last look, look at the
@@ -188,7 +288,9 @@ void SettingsLookStep(CycleController& c, FramePassReport& report) {
   c.settingsRead = seen;
   c.watchingSettings = c.settings.reloadOnSave;
   c.presetIndex %= static_cast<std::int32_t>(c.settings.presets.size());
-  Act(c, report, ControllerAction::SettingsReloaded, c.settings.presets[static_cast<std::size_t>(c.presetIndex)]);
+  // A banner still on screen names the keys and buttons now in effect.
+  FormatBanner(c.bannerText, c.settings);
+  Act(c, report, ControllerAction::SettingsReloaded, CurrentPreset(c), Trigger::FileSaved);
 }
 
 void NoticeStep(CycleController& c) {
@@ -223,22 +325,52 @@ void StartController(CycleController& controller, const char* settingsPath) {
 
 FramePassReport RunFramePass(CycleController& controller) {
   FramePassReport report;
+  MissionLook mission;
   SettingsLookStep(controller, report);
   BannerStep(controller);
-  bool cycleButtonPressed = false, pauseButtonPressed = false;
-  PadStep(controller, report, cycleButtonPressed, pauseButtonPressed);
-  CycleKeyStep(controller, report, cycleButtonPressed);
-  PauseKeyStep(controller, report, pauseButtonPressed);
-  AutoAdvanceStep(controller, report);
+  const PadPresses pad = PadStep(controller, report);
+  const bool pausedAtStart = controller.clockPaused;
+  const bool cycleActed = CycleKeyStep(controller, report, mission, pad.cycle);
+  PauseKeyStep(controller, report, mission, pad.pause, cycleActed);
+  HoldPauseStep(controller, report, mission, pausedAtStart);
+  AutoAdvanceStep(controller, report, mission);
   NoticeStep(controller);
   scriptWait(0);
   return report;
 }
 
-void Run(const char* settingsPath) {
-  CycleController controller;
+namespace {
+
+// The state of the script's run. Not on the script's stack: the hook may
+// delete the fiber without unwinding it, and the next run's start releases
+// what this one held.
+CycleController g_run;
+bool g_runStarted = false;
+
+}  // namespace
+
+void ForgetLastRun() {
+  g_run = CycleController{};
+  g_runStarted = false;
+}
+
+void BeginRun(CycleController& controller, const char* settingsPath, bool afterLoad) {
+  const bool pausedByLastRun = afterLoad && controller.clockPaused;
+  if (afterLoad) {
+    // Keys released while the game was loading are not presses of this run.
+    ClearKeyStateTable();
+  }
+  // The game does not restore our pause on a load: it and we agree that the
+  // clock runs, as at a first start.
+  if (pausedByLastRun) PauseClock(0);
   StartController(controller, settingsPath);
-  for (;;) RunFramePass(controller);
+}
+
+void Run(const char* settingsPath) {
+  const bool afterLoad = g_runStarted;
+  g_runStarted = true;
+  BeginRun(g_run, settingsPath, afterLoad);
+  for (;;) RunFramePass(g_run);
 }
 
 }  // namespace hourvane

@@ -16,6 +16,7 @@ enum class ReleaseOutcome : std::uint8_t {
   Acted,        // accepted: its action is in `actions`
   TooSoon,      // consumed and dropped: within 500 ms of the last action
   Stale,        // the key's last event is a release that came too long ago to count
+  Dropped,      // a combination dropped: another press acted in the pass, or a larger combination did
 };
 
 struct KeyOutcome {
@@ -47,6 +48,11 @@ struct FramePassReport {
   ButtonOutcome cycleButton, pauseButton;
   bool padRead = false;          // a combination is set, so the pad was asked
   bool keyboardInUse = false;    // it answered that keyboard and mouse are in use
+  bool missionAsked = false;     // the pass would have acted on the clock, so it asked the game
+  bool missionRunning = false;   // and a mission owned the clock: the pass stood aside
+  bool pauseHeld = false;        // the player's pause was applied again
+  bool autoAdvanceWaited = false;  // the cycle timer ran out during a mission
+  bool autoAdvanceRestarted = false;  // the mission is over: the interval starts again now
   // Only the first actionCount and glideCount entries hold anything; the
   // rest are left unset, as the pass runs every frame.
   ActionTaken actions[4];  // in the order they were taken
@@ -64,7 +70,21 @@ void StartController(CycleController& controller, const char* settingsPath);
 // pad, cycle key, pause key, auto-advance, notice, then scriptWait(0).
 FramePassReport RunFramePass(CycleController& controller);
 
-// StartController, then frame passes for as long as the host runs the script.
+// What the script does at its start. After a load (`afterLoad`: the hook
+// started the script again; `controller` holds what the last run left), the
+// key table starts empty and a pause the last run held is lifted; then
+// StartController.
+void BeginRun(CycleController& controller, const char* settingsPath, bool afterLoad);
+
+// BeginRun, then frame passes for as long as the host runs the script.
+// The hook may delete the script's fiber at any wait (a save is loaded) and
+// call the script again: the run's state lives outside the fiber, so the next
+// run's start releases what the last one held; the key table starts empty,
+// and a pause the last run held is lifted, so that game and plug-in agree.
 void Run(const char* settingsPath);
+
+// The module is loaded (or unloaded): no run came before the next. Releases
+// what the last run held; allocates nothing.
+void ForgetLastRun();
 
 }  // namespace hourvane

@@ -86,6 +86,11 @@ bool IsDisabledControlPressed(std::int32_t controlIndex, std::uint32_t control) 
   return ReadLow32(nativeCall()) != 0;
 }
 
+bool GetMissionFlag() {
+  nativeInit(NativeHash(NativeId::GetMissionFlag));
+  return ReadLow32(nativeCall()) != 0;
+}
+
 void DrawScreenText(float x, float y, const char* text) {
   nativeInit(NativeHash(NativeId::CreateVarString));
   PushInt(kLiteralStringType);

@@ -27,6 +27,8 @@ void SetTextColor(std::int32_t red, std::int32_t green, std::int32_t blue, std::
 bool IsUsingKeyboardAndMouse(std::int32_t controlIndex);
 // Whether the control `control` (its hash) of `controlIndex` is held now.
 bool IsDisabledControlPressed(std::int32_t controlIndex, std::uint32_t control);
+// Whether a mission runs: missions set and pause the clock themselves.
+bool GetMissionFlag();
 
 // Shows `text` at (x, y) for the current frame only. The game reads the text
 // when it renders the frame, after the script has yielded: `text` must stay

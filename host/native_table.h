@@ -44,6 +44,7 @@ enum class NativeId : std::uint8_t {
   BgSetTextColor,
   IsUsingKeyboardAndMouse,
   IsDisabledControlPressed,
+  GetMissionFlag,
 };
 
 struct NativeEntry {
@@ -84,6 +85,8 @@ inline constexpr NativeEntry kNativeTable[] = {
      NativeResult::Int, 1207, 0},
     {NativeId::IsDisabledControlPressed, "IS_DISABLED_CONTROL_PRESSED", 0xE2587F8CBBD87B1Dull, 2,
      {NativeArg::Int, NativeArg::Int}, NativeResult::Int, 1207, 0},
+    // True while a mission runs: missions set and pause the clock themselves.
+    {NativeId::GetMissionFlag, "GET_MISSION_FLAG", 0xB15CD1CF58771DE1ull, 0, {}, NativeResult::Int, 1207, 0},
 };
 
 inline constexpr std::size_t kNativeCount = sizeof kNativeTable / sizeof kNativeTable[0];

@@ -9,6 +9,8 @@ namespace hourvane {
 inline constexpr char kLogCycle[] = "Time cycle %s at %d:%02d with %s";
 inline constexpr char kLogPause[] = "Time %s with %s";
 inline constexpr char kLogAutoCycle[] = "Time auto-cycled to %d:%02d";
+// A press that came while a mission owns the clock.
+inline constexpr char kLogHeldForMission[] = "Time held for a mission with %s";
 // The settings file read again after it was saved.
 inline constexpr char kLogSettingsReloaded[] = "Settings reloaded";
 

@@ -7,11 +7,13 @@
 
 extern "C" int DllMain(ModuleHandle module, std::uint32_t reason, void* /*reserved*/) {
   if (reason == hourvane::kProcessAttach) {
+    hourvane::ForgetLastRun();  // a fresh module: the first run of the script comes next
     scriptRegister(module, hourvane::RunScript);
     keyboardHandlerRegister(hourvane::OnKeyEvent);
   } else if (reason == hourvane::kProcessDetach) {
     scriptUnregister(module);
     keyboardHandlerUnregister(hourvane::OnKeyEvent);
+    hourvane::ForgetLastRun();
   }
   return 1;
 }

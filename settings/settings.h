@@ -59,6 +59,8 @@ struct Settings {
   ButtonCombo cycleButton;  // CycleButton: a pad combination; none unless the file gives one
   ButtonCombo pauseButton;  // PauseButton
   bool reloadOnSave = false;  // ReloadOnSave: read the file again when it is saved
+  bool actDuringMissions = false;  // ActDuringMissions: act while a mission owns the clock
+  bool glideByMinutes = false;     // GlideByMinutes: glide the time of day, not hour and minute apart
 };
 
 // 0:00, 6:00, 12:00, 18:00: the list used when the file gives no valid preset.

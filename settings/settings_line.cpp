@@ -51,6 +51,12 @@ SettingName SettingOfLine(std::string_view line) {
     case 'R':
       if (StartsWithName<SettingName::ReloadOnSave>(line)) return SettingName::ReloadOnSave;
       break;
+    case 'A':
+      if (StartsWithName<SettingName::ActDuringMissions>(line)) return SettingName::ActDuringMissions;
+      break;
+    case 'G':
+      if (StartsWithName<SettingName::GlideByMinutes>(line)) return SettingName::GlideByMinutes;
+      break;
     default: break;
   }
   return SettingName::None;
@@ -183,7 +189,9 @@ SettingsLine ReadSettingsLine(std::string_view line) {
       break;
     case SettingName::CycleInterval:
     case SettingName::DisplayDuration:
-    case SettingName::ReloadOnSave: {
+    case SettingName::ReloadOnSave:
+    case SettingName::ActDuringMissions:
+    case SettingName::GlideByMinutes: {
       const auto parsed = ParseIntegerForm(value);
       out.integer = parsed.value;
       ReadOption(parsed, out);
@@ -229,7 +237,11 @@ void SetOption(const SettingsLine& effect, Settings& settings) {
     case SettingName::TextColor: settings.textColor = effect.color; break;
     case SettingName::CycleButton: settings.cycleButton = effect.combo; break;
     case SettingName::PauseButton: settings.pauseButton = effect.combo; break;
-    case SettingName::ReloadOnSave: settings.reloadOnSave = effect.integer != 0; break;
+    case SettingName::ReloadOnSave:
+    case SettingName::ActDuringMissions:
+    case SettingName::GlideByMinutes:
+      settings.*FindSwitchSetting(effect.setting)->field = effect.integer != 0;
+      break;
     case SettingName::Time:
     case SettingName::None: break;
   }

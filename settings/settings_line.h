@@ -29,6 +29,8 @@ enum class SettingName {
   CycleButton,
   PauseButton,
   ReloadOnSave,
+  ActDuringMissions,
+  GlideByMinutes,
 };
 
 // The setting names in the order they are tried; the first a line begins with
@@ -38,7 +40,8 @@ inline constexpr SettingName kSettingNames[] = {
     SettingName::Time,     SettingName::CycleInterval, SettingName::TextX,     SettingName::TextY,
     SettingName::DisplayDuration, SettingName::CycleKey, SettingName::PauseKey, SettingName::SoundSet,
     SettingName::CycleSound, SettingName::PauseSound, SettingName::TextScale, SettingName::TextColor,
-    SettingName::CycleButton, SettingName::PauseButton, SettingName::ReloadOnSave};
+    SettingName::CycleButton, SettingName::PauseButton, SettingName::ReloadOnSave, SettingName::ActDuringMissions,
+    SettingName::GlideByMinutes};
 inline constexpr std::size_t kSettingNameCount = sizeof kSettingNames / sizeof kSettingNames[0];
 
 enum class LineVerdict {
@@ -62,7 +65,7 @@ struct SettingsLine {
   SettingName setting = SettingName::None;
   LineVerdict verdict = LineVerdict::Ignored;
   TimePreset time{0, 0};        // PresetAdded and InvalidTime: the numbers read
-  std::int32_t integer = 0;     // OptionSet of CycleInterval, DisplayDuration, ReloadOnSave; of CycleKey, PauseKey: the key code
+  std::int32_t integer = 0;     // OptionSet of CycleInterval, DisplayDuration, a switch; of CycleKey, PauseKey: the key code
   float real = 0.0f;            // OptionSet of TextX, TextY, TextScale; TextScale out of range: the number
   TextColor color;              // OptionSet of TextColor
   ButtonCombo combo;            // OptionSet of CycleButton, PauseButton (none: turned off)
@@ -89,6 +92,8 @@ constexpr std::string_view SettingNameText(SettingName setting) {
     case SettingName::CycleButton: return "CycleButton";
     case SettingName::PauseButton: return "PauseButton";
     case SettingName::ReloadOnSave: return "ReloadOnSave";
+    case SettingName::ActDuringMissions: return "ActDuringMissions";
+    case SettingName::GlideByMinutes: return "GlideByMinutes";
     case SettingName::None: break;
   }
   return {};
@@ -99,7 +104,43 @@ constexpr std::string_view SettingNameText(SettingName setting) {
 inline bool MayHoldSettingName(std::string_view line) {
   if (line.empty()) return false;
   const char first = line[0];
-  return first == 'T' || first == 'C' || first == 'D' || first == 'P' || first == 'S' || first == 'R';
+  return first == 'T' || first == 'C' || first == 'D' || first == 'P' || first == 'S' || first == 'R' ||
+         first == 'A' || first == 'G';
+}
+
+// The switches: settings of the integer form, 0 off and any other number on.
+// One row each: the setting, the field it sets, and what `hourvane check`
+// says of it on and off. A new switch is a row here, its name above and its
+// field in Settings.
+struct SwitchSetting {
+  SettingName setting;
+  bool Settings::*field;
+  const char* whenOn;
+  const char* whenOff;
+};
+inline constexpr SwitchSetting kSwitchSettings[] = {
+    {SettingName::ReloadOnSave, &Settings::reloadOnSave,
+     "the plug-in reads this file again about two seconds after each save, without a restart of the game (a file "
+     "saved without this line is read once more, then no more)",
+     "ReloadOnSave=0: the file is read once, when the game starts its scripts"},
+    {SettingName::ActDuringMissions, &Settings::actDuringMissions,
+     "the keys, the combinations, automatic cycling and a held pause act during missions too: the mission's own "
+     "time and lighting are overridden, and the mission may set its time again",
+     "ActDuringMissions=0: while a mission runs the mission owns the clock; a key shows \"Not during a mission!\", "
+     "automatic cycling waits and a held pause comes back after the mission"},
+    {SettingName::GlideByMinutes, &Settings::glideByMinutes,
+     "the glide moves the time of day itself, minute by minute the shorter way round the clock (5:55 to 6:00 "
+     "runs forward five minutes)",
+     "GlideByMinutes=0: the glide moves the hour and the minute each on its own (5:55 to 6:00 sweeps the minute "
+     "back from 55 to 0)"},
+};
+
+// The row of a switch, or nullptr for any other setting.
+constexpr const SwitchSetting* FindSwitchSetting(SettingName setting) {
+  for (const SwitchSetting& row : kSwitchSettings) {
+    if (row.setting == setting) return &row;
+  }
+  return nullptr;
 }
 
 // Says what `line` (without its line end) does. Pure: touches nothing.

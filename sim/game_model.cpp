@@ -85,6 +85,7 @@ std::uint64_t* NativeFinish(NativeCallFrame& call, GameModel& game, std::uint32_
       game.hour = Int(a[0]);
       game.minute = Int(a[1]);
       game.second = Int(a[2]);
+      game.clockCarry = 0;
       if (game.record) game.clockSettings.push_back({tick, game.hour, game.minute, game.second});
       break;
     case NativeId::PauseClock:
@@ -110,6 +111,10 @@ std::uint64_t* NativeFinish(NativeCallFrame& call, GameModel& game, std::uint32_
       call.result = kHighHalfNoise | (held ? 1u : 0u);
       break;
     }
+    case NativeId::GetMissionFlag:
+      ++game.missionFlagCalls;
+      call.result = kHighHalfNoise | (game.missionRunning ? 1u : 0u);
+      break;
     case NativeId::BgSetTextScale:
       game.textStyle.xScale = Float(a[0]);
       game.textStyle.yScale = Float(a[1]);
@@ -150,6 +155,55 @@ void GameSetControl(GameModel& game, std::uint32_t control, bool held) {
 
 void GameRunOtherScripts(GameModel& game) {
   if (game.foreignScript) game.textStyle = kForeignTextStyle;
+  // The mission that wants its hour sets it again whenever it differs.
+  if (game.missionRunning && game.missionHour >= 0 && game.hour != game.missionHour) {
+    game.hour = game.missionHour;
+    game.minute = game.second = 0;
+    game.clockCarry = 0;
+  }
+}
+
+void GameAdvanceClock(GameModel& game, std::uint64_t ms) {
+  if (game.paused || game.msPerGameMinute == 0 || ms == 0) return;
+  // A game second lasts msPerGameMinute / 60 ms: count in sixtieths.
+  const std::uint64_t total = game.clockCarry + ms * 60;
+  const std::uint64_t seconds = total / game.msPerGameMinute;
+  game.clockCarry = total % game.msPerGameMinute;
+  if (seconds == 0) return;
+  constexpr std::uint64_t kDay = 24 * 3600;
+  const std::uint64_t now = static_cast<std::uint64_t>(((game.hour % 24) + 24) % 24) * 3600 +
+                            static_cast<std::uint64_t>(std::clamp(game.minute, 0, 59)) * 60 +
+                            static_cast<std::uint64_t>(std::clamp(game.second, 0, 59));
+  const std::uint64_t later = (now + seconds) % kDay;
+  game.hour = static_cast<std::int32_t>(later / 3600);
+  game.minute = static_cast<std::int32_t>(later / 60 % 60);
+  game.second = static_cast<std::int32_t>(later % 60);
+}
+
+void GameStartMission(GameModel& game, std::int32_t hour, std::int32_t minute, bool holdHour) {
+  game.missionRunning = true;
+  game.missionHour = holdHour ? hour : -1;
+  game.paused = true;
+  game.msPerGameMinute = kMissionMsPerMinute;
+  game.hour = hour;
+  game.minute = minute;
+  game.second = 0;
+  game.clockCarry = 0;
+}
+
+void GameEndMission(GameModel& game) {
+  game.missionRunning = false;
+  game.missionHour = -1;
+  game.msPerGameMinute = kGameMsPerMinute;
+  game.paused = false;
+}
+
+void GameDeath(GameModel& game, bool wakeInCamp) {
+  game.paused = false;
+  if (!wakeInCamp) return;
+  game.hour = 8;
+  game.minute = game.second = 0;
+  game.clockCarry = 0;
 }
 
 }  // namespace hourvane

@@ -64,10 +64,27 @@ struct PendingDraw {
   TextStyle style;
 };
 
+// The clock's rate: real milliseconds per game minute. The game's start-up
+// script sets the first; missions set the second (the clock practically
+// stands) and set the first back at their end.
+inline constexpr std::uint32_t kGameMsPerMinute = 2000;
+inline constexpr std::uint32_t kMissionMsPerMinute = 9999999;
+
 struct GameModel {
   std::uint32_t build = kCurrentGameBuild;
   std::int32_t hour = 12, minute = 0, second = 0;
   bool paused = false;
+  // The clock runs at this rate while not paused; 0 stands it still (for
+  // tests that look at exact settings). `clockCarry` is the part of a game
+  // second run since the clock last moved, in sixtieths of a millisecond.
+  std::uint32_t msPerGameMinute = kGameMsPerMinute;
+  std::uint64_t clockCarry = 0;
+  // A mission runs: the game's flag is up, and the mission owns the clock.
+  // One kind of mission sets its hour again whenever the hour differs
+  // (missionHour 0-23; -1: it does not).
+  bool missionRunning = false;
+  std::int32_t missionHour = -1;
+  std::uint64_t missionFlagCalls = 0;  // calls of the mission flag native
   std::uint64_t frame = 0;
   bool record = true;  // off: keep the state, keep no history (benchmarks)
   TextStyle textStyle = kGameStartTextStyle;
@@ -117,6 +134,20 @@ void GameNextFrame(GameModel& game);
 void GameRunOtherScripts(GameModel& game);
 // A front-end control goes down or up.
 void GameSetControl(GameModel& game, std::uint32_t control, bool held);
+
+// `ms` of real time pass: the clock runs on at its rate unless paused.
+void GameAdvanceClock(GameModel& game, std::uint64_t ms);
+// The game's own hands on the clock, as its scripts do it:
+// a mission starts: the flag goes up, the clock is paused and set to the
+// mission's time, its rate practically stopped; `holdHour` makes the mission
+// set that hour again whenever the hour differs while it runs;
+void GameStartMission(GameModel& game, std::int32_t hour, std::int32_t minute, bool holdHour);
+// its cleanup: the flag goes down, the rate goes back, and the clock is
+// unpaused, whoever paused it;
+void GameEndMission(GameModel& game);
+// the player dies off a mission: the respawn unpauses the clock, and sets
+// 8:00 when the player wakes in camp.
+void GameDeath(GameModel& game, bool wakeInCamp);
 
 inline constexpr std::uint64_t kHighHalfNoise = 0xA5A5A5A500000000ull;
 

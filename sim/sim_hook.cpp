@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csetjmp>
 #include <filesystem>
 #include <string>
 
@@ -27,6 +28,14 @@ struct Simulation {
   std::size_t nextKey = 0;
   std::vector<SimPadEvent> pendingPad;   // sorted by time, stable
   std::size_t nextPad = 0;
+  std::vector<SimGameEvent> pendingGame;  // sorted by time, stable
+  std::size_t nextGame = 0;
+  std::uint64_t menuUntil = 0;  // the pause menu is open until then
+  std::uint64_t restarts = 0;
+  // Where a load takes the simulation back to: the script is abandoned
+  // mid-wait, as the hook deletes its fiber, and started again.
+  std::jmp_buf restartPoint;
+  bool restartPointSet = false;
   std::vector<std::pair<std::string, std::uint64_t>> saves;  // path, write time
   std::uint64_t saveCount = 0;
   std::uint64_t fileStampReads = 0;
@@ -56,6 +65,7 @@ void Record(HostCallKind kind, std::uint64_t value, std::int32_t detail = 0) {
 
 void SetElapsed(std::uint64_t elapsed) {
   Simulation& sim = Sim();
+  if (elapsed > sim.elapsed) GameAdvanceClock(sim.game, elapsed - sim.elapsed);
   sim.elapsed = elapsed;
   g_publishedTick.store(TickAt(elapsed), std::memory_order_relaxed);
 }
@@ -85,6 +95,46 @@ void ApplyPadUpTo(std::uint64_t until) {
   }
 }
 
+// The game's own events up to `until`, clock changes first: a load and the
+// menu are left to scriptWait, which alone can abandon or hold the script.
+void ApplyGameUpTo(std::uint64_t until) {
+  Simulation& sim = Sim();
+  while (sim.nextGame < sim.pendingGame.size() && sim.pendingGame[sim.nextGame].atMs <= until) {
+    const SimGameEvent& event = sim.pendingGame[sim.nextGame];
+    if (event.kind == SimGameEvent::Kind::Load || event.kind == SimGameEvent::Kind::Menu) {
+      if (sim.scriptRunning) break;  // scriptWait takes it
+      ++sim.nextGame;               // no script to hold: nothing to do
+      continue;
+    }
+    ++sim.nextGame;
+    switch (event.kind) {
+      case SimGameEvent::Kind::MissionStart: GameStartMission(sim.game, event.hour, event.minute, event.holdHour); break;
+      case SimGameEvent::Kind::MissionEnd: GameEndMission(sim.game); break;
+      case SimGameEvent::Kind::Death: GameDeath(sim.game, event.wakeInCamp); break;
+      default: break;
+    }
+  }
+}
+
+// Moves time on to `until` with keys, the pad and the game's events in
+// their order.
+void MoveTimeTo(std::uint64_t until) {
+  Simulation& sim = Sim();
+  for (;;) {
+    std::uint64_t next = until;
+    if (sim.nextGame < sim.pendingGame.size()) next = std::min(next, sim.pendingGame[sim.nextGame].atMs);
+    DeliverKeysUpTo(next);
+    SetElapsed(std::max(sim.elapsed, next));
+    ApplyPadUpTo(sim.elapsed);
+    const std::size_t before = sim.nextGame;
+    ApplyGameUpTo(sim.elapsed);
+    if (next >= until || sim.nextGame == before) break;
+  }
+  DeliverKeysUpTo(until);
+  SetElapsed(std::max(sim.elapsed, until));
+  ApplyPadUpTo(sim.elapsed);
+}
+
 }  // namespace
 
 void SimReset(const SimConfig& config) {
@@ -93,6 +143,7 @@ void SimReset(const SimConfig& config) {
   sim.config = config;
   sim.game.hour = config.clockHour;
   sim.game.minute = config.clockMinute;
+  sim.game.msPerGameMinute = config.msPerGameMinute;
   sim.game.record = config.record;
   sim.game.foreignScript = config.foreignScript;
   GameRunOtherScripts(sim.game);
@@ -120,6 +171,18 @@ void SimSchedulePad(const SimPadEvent& event) {
   ApplyPadUpTo(sim.elapsed);
 }
 
+void SimScheduleGame(const SimGameEvent& event) {
+  Simulation& sim = Sim();
+  sim.pendingGame.erase(sim.pendingGame.begin(),
+                        sim.pendingGame.begin() + static_cast<std::ptrdiff_t>(sim.nextGame));
+  sim.nextGame = 0;
+  const auto at = std::upper_bound(sim.pendingGame.begin(), sim.pendingGame.end(), event.atMs,
+                                   [](std::uint64_t t, const SimGameEvent& e) { return t < e.atMs; });
+  sim.pendingGame.insert(at, event);
+}
+
+std::uint64_t SimScriptRestarts() { return Sim().restarts; }
+
 void SimFileSaved(const char* path) {
   Simulation& sim = Sim();
   // Later than any real time stamp, and distinct for each save.
@@ -139,12 +202,23 @@ void SimScheduleRelease(std::uint64_t atMs, std::uint32_t key) {
   SimScheduleKey({atMs, key, 0, 1, 1});
 }
 
-void SimAdvanceTo(std::uint64_t untilMs) {
-  Simulation& sim = Sim();
-  DeliverKeysUpTo(untilMs);
-  SetElapsed(std::max(sim.elapsed, untilMs));
-  ApplyPadUpTo(sim.elapsed);
+void SimAdvanceTo(std::uint64_t untilMs) { MoveTimeTo(untilMs); }
+
+namespace {
+
+// Calls the script once; false when it ended on a call the game refused.
+// Exceptions stay within this frame: a load leaves by longjmp instead.
+bool CallScript(Simulation& sim) {
+  try {
+    sim.script();
+  } catch (const SimStop&) {
+  } catch (const GameFault&) {
+    return false;
+  }
+  return true;
 }
+
+}  // namespace
 
 bool SimRunScript(std::uint64_t untilMs) {
   Simulation& sim = Sim();
@@ -152,15 +226,15 @@ bool SimRunScript(std::uint64_t untilMs) {
   sim.runEnd = untilMs;
   DeliverKeysUpTo(sim.elapsed);
   sim.scriptRunning = true;
-  bool faulted = false;
-  try {
-    sim.script();
-  } catch (const SimStop&) {
-  } catch (const GameFault&) {
-    faulted = true;
-  }
+  bool ok = true;
+  sim.restartPointSet = true;
+  // A load jumps back here from inside scriptWait, leaving the script's
+  // frames as they stood, and the script function is called again.
+  if (setjmp(sim.restartPoint) != 0) ++sim.restarts;
+  if (sim.script != nullptr && sim.elapsed <= sim.runEnd) ok = CallScript(sim);
+  sim.restartPointSet = false;
   sim.scriptRunning = false;
-  return !faulted;
+  return ok;
 }
 
 void SimSetFrameMs(std::uint32_t frameMs) { Sim().config.frameMs = std::max<std::uint32_t>(frameMs, 1); }
@@ -238,12 +312,37 @@ void scriptWait(std::uint32_t milliseconds) {
   // The script's part of the frame is over: the game renders it now.
   GameRenderFrame(sim.game);
   if (sim.waitObserver) sim.waitObserver(milliseconds);
-  const std::uint64_t resume = sim.elapsed + (milliseconds == 0 ? sim.config.frameMs : milliseconds);
+  std::uint64_t resume = sim.elapsed + (milliseconds == 0 ? sim.config.frameMs : milliseconds);
+  // The pause menu and loads, in their order, up to the time of resuming.
+  while (sim.scriptRunning && sim.nextGame < sim.pendingGame.size()) {
+    const SimGameEvent event = sim.pendingGame[sim.nextGame];
+    if (event.atMs > resume || event.atMs > sim.runEnd) break;
+    if (event.kind == SimGameEvent::Kind::Menu) {
+      MoveTimeTo(event.atMs);
+      ++sim.nextGame;
+      // Not resumed while the menu is open: at its next frame after it closes.
+      resume = std::max(resume, event.atMs + event.lengthMs + (milliseconds == 0 ? sim.config.frameMs : 0));
+    } else if (event.kind == SimGameEvent::Kind::Load) {
+      MoveTimeTo(event.atMs);
+      ++sim.nextGame;
+      const std::uint64_t restartAt = event.atMs + event.lengthMs;
+      if (restartAt > sim.runEnd) {
+        MoveTimeTo(sim.runEnd);
+        throw SimStop{};
+      }
+      MoveTimeTo(restartAt);
+      GameNextFrame(sim.game);
+      // The fiber is deleted as it stands: nothing of it is unwound.
+      std::longjmp(sim.restartPoint, 1);
+    } else {
+      MoveTimeTo(event.atMs);  // the game's own clock events, applied there
+    }
+  }
   if (sim.scriptRunning && resume > sim.runEnd) {
-    SimAdvanceTo(sim.runEnd);
+    MoveTimeTo(sim.runEnd);
     throw SimStop{};
   }
-  SimAdvanceTo(resume);
+  MoveTimeTo(resume);
   GameNextFrame(sim.game);
 }
 

@@ -45,6 +45,8 @@ struct SimConfig {
   std::uint32_t frameMs = 16;
   std::int32_t clockHour = 12;
   std::int32_t clockMinute = 0;
+  // The game clock's rate while not paused; 0 stands it still.
+  std::uint32_t msPerGameMinute = kGameMsPerMinute;
   bool record = true;  // false: no history kept (benchmarks)
   // Another mod's script runs before ours every frame and sets its own text
   // style, as scripts sharing the game do.
@@ -68,6 +70,25 @@ struct SimPadEvent {
   bool on = false;            // held; or keyboard and mouse in use
 };
 
+// What the game itself does at elapsed `atMs`:
+// - MissionStart: the mission flag goes up, the clock is paused and set to
+//   hour:minute (holdHour: the mission sets that hour again whenever it
+//   differs); MissionEnd: its cleanup, which unpauses the clock;
+// - Death: the respawn unpauses the clock (wakeInCamp: and sets 8:00);
+// - Menu: the pause menu is open for `lengthMs`: the script is not resumed
+//   meanwhile, while key events still arrive;
+// - Load: a save is loaded: the script's fiber is deleted where it waits,
+//   without unwinding it, and after `lengthMs` of loading the script
+//   function is called again from its start.
+struct SimGameEvent {
+  std::uint64_t atMs;
+  enum class Kind : std::uint8_t { MissionStart, MissionEnd, Death, Menu, Load } kind;
+  std::uint64_t lengthMs = 0;
+  std::int32_t hour = 21, minute = 0;
+  bool holdHour = false;
+  bool wakeInCamp = false;
+};
+
 // Starts a new simulation: time 0, nothing registered, nothing recorded.
 void SimReset(const SimConfig& config = {});
 void SimScheduleKey(const SimKeyEvent& event);
@@ -79,9 +100,16 @@ void SimFileSaved(const char* path);
 std::uint64_t SimFileStampReads();
 // A change of the pad, seen by the game from the first frame at or after it.
 void SimSchedulePad(const SimPadEvent& event);
+// A game event, applied when time reaches it.
+void SimScheduleGame(const SimGameEvent& event);
+// How many times the script function was started again after a load.
+std::uint64_t SimScriptRestarts();
+
 // A release of `key` at elapsed `atMs`.
 void SimScheduleRelease(std::uint64_t atMs, std::uint32_t key);
 // Runs the registered script until elapsed `untilMs`; returns when time is up.
+// A load deletes the script where it waits and starts it again, as the hook
+// does: the frames of the old run are abandoned without being unwound.
 // Returns false when no script is registered, or frames last 0 ms, or the
 // script made a native call the game cannot take (SimGame().fault says which;
 // the run ends at that call).

@@ -151,8 +151,9 @@ with tempfile.TemporaryDirectory() as work:
         check(root.tag == "{http://www.w3.org/2000/svg}svg", "the picture is SVG")
         glides = [(g.get("data-from"), g.get("data-to"), g.get("data-start-ms"), g.get("data-end-ms"))
                   for g in root.iterfind(".//s:g[@class='glide']", ns)]
-        check(glides == [("12:00", "6:00", "20000", "22100"), ("6:00", "12:00", "50004", "52104"),
-                         ("12:00", "18:00", "82120", "84220"), ("18:00", "0:00", "95004", "97104")],
+        # The game clock runs between glides: a game minute each two seconds.
+        check(glides == [("12:05", "6:00", "20000", "22100"), ("6:13", "12:00", "50004", "52104"),
+                         ("12:15", "18:00", "82120", "84220"), ("18:04", "0:00", "95004", "97104")],
               f"the glides are drawn where they happen: {glides}")
         keys = [(g.get("data-key"), g.get("data-at-ms"), g.get("data-accepted"))
                 for g in root.iterfind(".//s:g[@class='key']", ns)]

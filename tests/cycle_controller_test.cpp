@@ -30,12 +30,6 @@ std::vector<std::pair<std::uint32_t, std::string>> Sounds() {
   return out;
 }
 
-std::vector<std::pair<std::uint32_t, std::int32_t>> Pauses() {
-  std::vector<std::pair<std::uint32_t, std::int32_t>> out;
-  for (const PauseSetting& p : SimGame().pauseSettings) out.emplace_back(p.tick, p.flag);
-  return out;
-}
-
 // Glide ends: the tick and time of every final setting (a glide makes its
 // steps' settings and one more at the target).
 std::vector<std::pair<std::uint32_t, std::string>> GlideEnds() {
@@ -73,7 +67,9 @@ TEST_F(Controller, WorkedSessionWithDefaults) {
 
   // F2 at 90 s pauses (pass 90012); 90.4 s is 400 ms later and dropped; 91 s
   // resumes (pass 91004). No auto-advance after the resume: cycling is off.
-  EXPECT_EQ(Pauses(), (std::vector<std::pair<std::uint32_t, std::int32_t>>{{90012, 1}, {91004, 0}}));
+  EXPECT_EQ(PauseChanges(), (std::vector<std::pair<std::uint32_t, std::int32_t>>{{90012, 1}, {91004, 0}}));
+  // The pause is held at every pass between the two: 90028 to 90988.
+  EXPECT_EQ(PauseReapplies(), 61u);
 
   EXPECT_EQ(Sounds(), (std::vector<std::pair<std::uint32_t, std::string>>{{22100, "SELECT"},
                                                                           {52104, "SELECT"},
@@ -140,13 +136,26 @@ TEST_P(StateTable, CellGivesNextStateAndCalls) {
   c.lastActionTime = SimTick() - (cell.input == Input::Timer ? 30001u : 1000u);
   if (cell.input != Input::Timer) SimScheduleRelease(5, cell.input == Input::F1 ? kKeyF1 : kKeyF2);
 
-  while (SimElapsed() < 3000) RunFramePass(c);
+  // The pause calls of each pass, but for the one that holds the pause: a
+  // pass that begins and ends paused applies it again, last.
+  std::vector<std::int32_t> flags;
+  bool lastPassHeld = false;
+  while (SimElapsed() < 3000) {
+    const std::size_t before = SimGame().pauseSettings.size();
+    const FramePassReport report = RunFramePass(c);
+    const auto& calls = SimGame().pauseSettings;
+    for (std::size_t i = before; i < calls.size(); ++i) flags.push_back(calls[i].flag);
+    lastPassHeld = report.pauseHeld;
+    if (report.pauseHeld) {
+      ASSERT_EQ(flags.back(), 1);
+      flags.pop_back();
+    }
+  }
 
   EXPECT_EQ(c.cyclingEnabled, cell.nextCycling);
   EXPECT_EQ(c.clockPaused, cell.nextPaused);
-  std::vector<std::int32_t> flags;
-  for (const PauseSetting& p : SimGame().pauseSettings) flags.push_back(p.flag);
   EXPECT_EQ(flags, cell.pauseFlags);
+  EXPECT_EQ(lastPassHeld, cell.nextPaused) << "a pause is held at every pass that begins and ends with it";
   EXPECT_EQ(SimGame().clockSettings.size(), cell.glides ? 22u : 0u);
   const std::string log = ReadFileBytes("time.log");
   if (*cell.logLine == '\0') {
@@ -169,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
         Cell{"offPaused_F1", false, true, Input::F1, true, true, {}, true, "Time cycle enabled at 12:00 with F1 at"},
         Cell{"offPaused_F2", false, true, Input::F2, false, false, {0}, false, "Time unpaused with F2 at"},
         Cell{"offPaused_Timer", false, true, Input::Timer, false, true, {}, false, ""},
-        Cell{"onPaused_F1", true, true, Input::F1, false, true, {0}, false, "Time cycle disabled at 6:00 with F1 at"},
+        // Switching cycling off leaves the player's pause on.
+        Cell{"onPaused_F1", true, true, Input::F1, false, true, {}, false, "Time cycle disabled at 6:00 with F1 at"},
         Cell{"onPaused_F2", true, true, Input::F2, true, false, {0}, false, "Time unpaused with F2 at"},
         Cell{"onPaused_Timer", true, true, Input::Timer, true, true, {}, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -239,7 +249,7 @@ TEST_F(ControllerEdges, F1WhilePausedGlidesButTimerWaitsForTheResume) {
   EXPECT_TRUE(c.cyclingEnabled);
   EXPECT_TRUE(c.clockPaused);
   EXPECT_EQ(SimGame().clockSettings.size(), 22u);
-  EXPECT_EQ(SimGame().pauseSettings.size(), 1u) << "no PauseClock around a glide";
+  EXPECT_EQ(PauseChanges().size(), 1u) << "no PauseClock around a glide";
   SimScheduleRelease(10000, kKeyF2);  // resume at 110000: the timer counts from here
   RunUntil(12001);
   EXPECT_EQ(SimGame().clockSettings.size(), 22u);
@@ -248,16 +258,15 @@ TEST_F(ControllerEdges, F1WhilePausedGlidesButTimerWaitsForTheResume) {
   EXPECT_EQ(SimGame().clockSettings[22].tick, 112001u);
 }
 
-TEST_F(ControllerEdges, F1OffWhilePausedRunsTheClockButKeepsThePauseRecord) {
+TEST_F(ControllerEdges, F1OffWhilePausedKeepsThePause) {
   Start();
   SimScheduleRelease(1000, kKeyF2);  // pause
   SimScheduleRelease(2000, kKeyF1);  // on
-  SimScheduleRelease(5000, kKeyF1);  // off: PauseClock(0)
-  SimScheduleRelease(6000, kKeyF2);  // announces Resume, PauseClock(0) again
+  SimScheduleRelease(5000, kKeyF1);  // off: the pause holds, no PauseClock(0)
+  SimScheduleRelease(6000, kKeyF2);  // announces Resume, PauseClock(0)
   RunUntil(7000);
-  std::vector<std::int32_t> flags;
-  for (const PauseSetting& p : SimGame().pauseSettings) flags.push_back(p.flag);
-  EXPECT_EQ(flags, (std::vector<std::int32_t>{1, 0, 0}));
+  EXPECT_EQ(PauseChanges(), (std::vector<std::pair<std::uint32_t, std::int32_t>>{{101000, 1}, {106000, 0}}));
+  EXPECT_TRUE(SimGame().clockSettings.size() == 22u && !SimGame().paused);
   EXPECT_FALSE(c.clockPaused);
   const std::string log = ReadFileBytes("time.log");
   EXPECT_NE(log.find("Time cycle disabled at 6:00 with F1 at 105000\r\nTime unpaused with F2 at 106000\r\n"),

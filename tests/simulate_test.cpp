@@ -21,12 +21,12 @@ TEST_F(SimulateTool, DefaultSessionWithTheKeysOfTheWorkedSequence) {
   ASSERT_TRUE(result) << error;
   const std::vector<SimulateEvent> expected{
       {20000, "F1 released: accepted, cycling on"},
-      {20000, "glide 12:00 -> 6:00, until 22.100 s (2.100 s)"},
+      {20000, "glide 12:05 -> 6:00, until 22.100 s (2.100 s)"},
       {22100, "time.log: Time cycle enabled at 6:00 with F1 at 22100"},
       {22100, "notice \"Time cycle toggled to 6:00!\" on screen until 25.092 s"},
-      {50004, "glide 6:00 -> 12:00, until 52.104 s (2.100 s)"},
+      {50004, "glide 6:13 -> 12:00, until 52.104 s (2.100 s)"},
       {52104, "time.log: Time auto-cycled to 12:00 at 52104"},
-      {82120, "glide 12:00 -> 18:00, until 84.220 s (2.100 s)"},
+      {82120, "glide 12:15 -> 18:00, until 84.220 s (2.100 s)"},
       {90000, "F2 released: accepted, clock paused (cycling off)"},
       {90012, "game clock paused"},
       {90012, "sound BACK (HUD_SHOP_SOUNDSET), heard"},
@@ -34,7 +34,7 @@ TEST_F(SimulateTool, DefaultSessionWithTheKeysOfTheWorkedSequence) {
       {91000, "F2 released: accepted, clock running again"},
       {91004, "time.log: Time unpaused with F2 at 91004"},
       {95000, "F1 released: accepted, cycling on"},
-      {95004, "glide 18:00 -> 0:00, until 97.104 s (2.100 s)"},
+      {95004, "glide 18:04 -> 0:00, until 97.104 s (2.100 s)"},
   };
   for (const SimulateEvent& e : expected) {
     const bool found = std::any_of(result->timeline.begin(), result->timeline.end(),
@@ -144,7 +144,7 @@ TEST_F(SimulateTool, SavesOfTheSettingsFileAreReloaded) {
   EXPECT_EQ(CountStartingWith(*result, "settings file read again"), 1u);
   EXPECT_EQ(CountStartingWith(*result, "time.log: Settings reloaded at "), 1u);
   EXPECT_EQ(CountStartingWith(*result, "time.log: Invalid time skipped: Time3=25,0"), 1u);
-  EXPECT_TRUE(HasEvent(*result, 30000, "glide 12:00 -> 9:30, until 32.100 s (2.100 s)"));
+  EXPECT_TRUE(HasEvent(*result, 30000, "glide 12:10 -> 9:30, until 32.100 s (2.100 s)"));
   EXPECT_EQ(ReadFileBytes("start.ini"), "ReloadOnSave=1\nTime1=0,0\nTime2=6,0\n");
 }
 

@@ -60,3 +60,13 @@ std::vector<RecordedNative> RecordedNatives() {
   }
   return out;
 }
+
+std::vector<std::pair<std::uint32_t, std::int32_t>> PauseChanges() {
+  std::vector<std::pair<std::uint32_t, std::int32_t>> out;
+  for (const PauseSetting& p : SimGame().pauseSettings) {
+    if (out.empty() || out.back().second != p.flag || p.flag == 0) out.emplace_back(p.tick, p.flag);
+  }
+  return out;
+}
+
+std::size_t PauseReapplies() { return SimGame().pauseSettings.size() - PauseChanges().size(); }

@@ -49,3 +49,9 @@ struct RecordedNative {
   std::uint64_t result;
 };
 std::vector<RecordedNative> RecordedNatives();
+
+// The plug-in's pause calls that change the flag, as (tick, flag): the pause
+// applied again at every pass that holds it is left out.
+std::vector<std::pair<std::uint32_t, std::int32_t>> PauseChanges();
+// How many pause calls only applied the held pause again.
+std::size_t PauseReapplies();

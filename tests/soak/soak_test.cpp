@@ -97,7 +97,9 @@ class SoakRun {
   void Run() {
     // Another mod's script sets its own text style every frame, as in a
     // game with other mods installed.
-    SimReset({.startTick = kStartTick, .frameMs = 16, .clockHour = 9, .clockMinute = 41, .foreignScript = true});
+    // The clock runs by the observer's own rules below, jumps included.
+    SimReset({.startTick = kStartTick, .frameMs = 16, .clockHour = 9, .clockMinute = 41, .msPerGameMinute = 0,
+              .foreignScript = true});
     ClearKeyStateTable();
     DllMain(reinterpret_cast<ModuleHandle>(0x5000), 1, nullptr);
     bannerStart_ = Tick(0);
@@ -246,6 +248,7 @@ class SoakRun {
         bannerActive_ = false;
       }
     }
+    const bool pausedAtStart = paused_;
     if (Reported(kKeyF1, now) && DebouncePassed(now)) {
       lastAction_ = Tick(now);
       cycling_ = !cycling_;
@@ -254,7 +257,7 @@ class SoakRun {
         const std::string at = PresetText(case_.presets[index_]);
         Announce(expect, now, "Time cycle toggled to " + at + "!", "SELECT", "Time cycle enabled at " + at + " with F1");
       } else {
-        expect.pauses.push_back({Tick(now), 0});
+        if (!paused_) expect.pauses.push_back({Tick(now), 0});  // the player's pause holds
         Announce(expect, now, "Time cycle toggled off!", "SELECT",
                  "Time cycle disabled at " + PresetText(case_.presets[index_]) + " with F1");
       }
@@ -267,6 +270,8 @@ class SoakRun {
       Announce(expect, now, paused_ ? "Time paused!" : "Time unpaused!", "BACK",
                paused_ ? "Time paused with F2" : "Time unpaused with F2");
     }
+    // A pause held through the pass is applied again, after the keys.
+    if (pausedAtStart && paused_) expect.pauses.push_back({Tick(now), 1});
     if (cycling_ && !paused_ && static_cast<std::uint32_t>(Tick(now) - lastAction_) > case_.intervalMs) {
       Glide(expect, now);
       lastAction_ = Tick(now);

@@ -126,6 +126,15 @@ void PrintKeysAndSounds(std::ostream& out, const Settings& s, const SettingsSeen
   out << "  PauseButton:     " << combo(s.pauseButton) << Origin(seen, SettingName::PauseButton) << '\n';
 }
 
+// The switches, from their table: "on" or "off".
+void PrintSwitches(std::ostream& out, const Settings& s, const SettingsSeen& seen) {
+  for (const SwitchSetting& row : kSwitchSettings) {
+    std::string label = "  " + std::string(SettingNameText(row.setting)) + ":";
+    label.resize(std::max<std::size_t>(label.size() + 1, 19), ' ');
+    out << label << (s.*row.field ? "on" : "off") << Origin(seen, row.setting) << '\n';
+  }
+}
+
 // The summary lists this many presets, then counts the rest.
 constexpr std::size_t kPresetsShown = 100;
 
@@ -147,6 +156,7 @@ void PrintSummary(std::ostream& out, const Settings& s, bool presetsFromFile, co
   out << "  TextColor:       " << ColorText(s.textColor) << Origin(seen, SettingName::TextColor) << '\n';
   out << "  DisplayDuration: " << s.displayDurationMs << " ms" << Origin(seen, SettingName::DisplayDuration) << '\n';
   PrintKeysAndSounds(out, s, seen);
+  PrintSwitches(out, s, seen);
 }
 
 // The sound pairs the game is known to play: "SET (NAME NAME ...), ...".

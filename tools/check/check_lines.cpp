@@ -167,11 +167,8 @@ void CheckNumberOption(CheckReport& report, std::size_t number, const SettingsLi
     report.Warning(number, "text after the number is ignored: " + name + " reads as " +
                                (isFloat ? FloatText(effect.real) : std::to_string(effect.integer)));
   }
-  if (effect.setting == SettingName::ReloadOnSave) {
-    report.Note(number, effect.integer != 0
-                            ? "the plug-in reads this file again about two seconds after each save, without a "
-                              "restart of the game (a file saved without this line is read once more, then no more)"
-                            : "ReloadOnSave=0: the file is read once, when the game starts its scripts");
+  if (const SwitchSetting* row = FindSwitchSetting(effect.setting)) {
+    report.Note(number, effect.integer != 0 ? row->whenOn : row->whenOff);
   }
   if (effect.setting == SettingName::CycleInterval) CheckInterval(report, number, effect.integer);
   if (effect.setting == SettingName::DisplayDuration) CheckDuration(report, number, effect.integer);

@@ -112,6 +112,8 @@ const char* ActionText(ControllerAction action) {
     case ControllerAction::CycleOff: return "cycling off";
     case ControllerAction::Pause: return "clock paused (cycling off)";
     case ControllerAction::Resume: return "clock running again";
+    case ControllerAction::CycleHeld:
+    case ControllerAction::PauseHeld: return "held: a mission owns the clock";
     case ControllerAction::AutoAdvance:
     case ControllerAction::SettingsReloaded: break;
   }
@@ -119,7 +121,8 @@ const char* ActionText(ControllerAction action) {
 }
 
 bool IsCycleKeyAction(ControllerAction action) {
-  return action == ControllerAction::CycleOn || action == ControllerAction::CycleOff;
+  return action == ControllerAction::CycleOn || action == ControllerAction::CycleOff ||
+         action == ControllerAction::CycleHeld;
 }
 
 // Applies what the pass's test of `key` found.
@@ -185,6 +188,8 @@ void JudgeButtons(SimulateRun& s, const FramePassReport& report) {
           ResolvePress(s, *press, at, std::string("accepted, ") + ActionText(taken.action));
         }
       }
+    } else if (outcome.outcome == ReleaseOutcome::Dropped) {
+      ResolvePress(s, *press, at, "dropped: another press acted in the same frame (one press, one action)");
     } else {
       ResolvePress(s, *press, at,
                    "dropped, within " + std::to_string(kDebounceMs) + " ms of the last action (at " +
@@ -229,7 +234,7 @@ void SeeDrawn(SimulateNotice& n, std::uint64_t at) {
 
 // The glides of one pass from its report; pauses, sounds and texts from the
 // game's records.
-void ReadPass(SimulateRun& s, const FramePassReport& report) {
+void ReadPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBefore) {
   for (std::size_t i = 0; i < report.glideCount; ++i) {
     const ClockGlide& g = report.glides[i];
     const SimulateGlide glide{s.clock.At(g.startTick), s.clock.At(g.endTick), g.fromHour, g.fromMinute,
@@ -242,9 +247,16 @@ void ReadPass(SimulateRun& s, const FramePassReport& report) {
   const GameModel& game = SimGame();
   const auto& sets = game.clockSettings;
   for (const ClockSetting& set : sets) s.result.clock.push_back({s.clock.At(set.tick), set.hour, set.minute});
-  for (const PauseSetting& p : game.pauseSettings) {
+  for (std::size_t i = 0; i < game.pauseSettings.size(); ++i) {
+    const PauseSetting& p = game.pauseSettings[i];
     const std::uint64_t at = s.clock.At(p.tick);
-    Add(s, at, Rank::Pause, p.flag ? "game clock paused" : "game clock set running");
+    // The pass's last call holds the player's pause: told only when the
+    // game had lifted it.
+    const bool holding = report.pauseHeld && i + 1 == game.pauseSettings.size();
+    if (holding && gamePausedBefore) continue;
+    Add(s, at, Rank::Pause,
+        holding ? "game clock paused again: the player's pause holds (the game had set the clock running)"
+                : p.flag ? "game clock paused" : "game clock set running");
     const bool pausedNow = !s.result.paused.empty() && s.result.paused.back().untilMs == ~0ull;
     if (p.flag && !pausedNow) s.result.paused.push_back({at, ~0ull});
     if (!p.flag && pausedNow) s.result.paused.back().untilMs = at;
@@ -271,7 +283,7 @@ void NoteSettings(SimulateRun& s, const Settings& settings) {
   s.pauseButton = settings.pauseButton;
 }
 
-void AfterPass(SimulateRun& s, const FramePassReport& report) {
+void AfterPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBefore) {
   for (const HostCall& call : SimHostCalls()) {
     if (call.kind != HostCallKind::KeyDelivered) continue;
     const Delivery delivery{call.tick, static_cast<std::uint32_t>(call.value), call.detail != 0};
@@ -285,7 +297,7 @@ void AfterPass(SimulateRun& s, const FramePassReport& report) {
   JudgeKey(s, s.pauseKey, report.pauseKey, report);
   JudgeButtons(s, report);
   for (std::size_t i = 0; i < report.actionCount; ++i) OpenNotice(s, report.actions[i]);
-  ReadPass(s, report);
+  ReadPass(s, report, gamePausedBefore);
   SimClearRecords();
 }
 
@@ -330,7 +342,7 @@ void StartSimulateRun(SimulateRun& s, CycleController& controller, const char* s
   Add(s, o.startMs, Rank::Start, "script starts: settings loaded from " + (o.ini ? *o.ini : "defaults (no file)"));
   // A missing file makes the plug-in use the defaults; here no file was named.
   s.loading = true;
-  StartController(controller, settingsPath);
+  BeginRun(controller, settingsPath, false);
   s.loading = false;
   if (s.loadLogLines > kLoadLogLinesShown) {
     Add(s, o.startMs, Rank::Log,
@@ -418,13 +430,14 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
     for (; nextSave < options.saves.size() && options.saves[nextSave].atMs - options.startMs <= SimElapsed(); ++nextSave) {
       Save(s, copy, options.saves[nextSave]);
     }
+    const bool gamePausedBefore = SimGame().paused;
     const FramePassReport report = RunFramePass(controller);
     // A reload comes first in its pass: the keys tested after it are the new ones.
     if (report.actionCount > 0 && report.actions[0].action == ControllerAction::SettingsReloaded) {
       NoteSettings(s, controller.settings);
       Add(s, s.clock.At(report.actions[0].announcedAt), Rank::Start, "settings file read again: saved and settled");
     }
-    AfterPass(s, report);
+    AfterPass(s, report, gamePausedBefore);
   }
   InstallEventLogSink({});
   if (!SimGame().fault.empty()) {
