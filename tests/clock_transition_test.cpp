@@ -11,6 +11,7 @@ struct Glide {
   int fromHour, fromMinute, toHour, toMinute;
   // The 21 steps' settings as "h:mm"; the last setting is the target again.
   std::vector<const char*> steps;
+  GlidePath path = GlidePath::HourAndMinute;
 };
 void PrintTo(const Glide& c, std::ostream* os) { *os << c.name; }
 
@@ -25,7 +26,7 @@ class ClockGlide : public SimTest, public ::testing::WithParamInterface<Glide> {
 TEST_P(ClockGlide, SetsEachStepThenTheTarget) {
   const Glide& g = GetParam();
   Reset({.startTick = 1000, .clockHour = g.fromHour, .clockMinute = g.fromMinute});
-  TransitionClockTo(g.toHour, g.toMinute);
+  TransitionClockTo(g.toHour, g.toMinute, g.path);
 
   const auto& sets = SimGame().clockSettings;
   ASSERT_EQ(sets.size(), 22u);
@@ -84,6 +85,57 @@ INSTANTIATE_TEST_SUITE_P(
         Glide{"sameTime", 12, 0, 12, 0,
               {"12:00", "12:00", "12:00", "12:00", "12:00", "12:00", "12:00", "12:00", "12:00", "12:00", "12:00",
                "12:00", "12:00", "12:00", "12:00", "12:00", "12:00", "12:00", "12:00", "12:00", "12:00"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// GlideByMinutes: the time of day itself moves, the shorter way round the
+// clock, by exact integer shares (720 minutes forward stays forward).
+INSTANTIATE_TEST_SUITE_P(
+    ByMinutes, ClockGlide,
+    ::testing::Values(
+        Glide{"from18to0", 18, 0, 0, 0,
+              {"18:00", "18:18", "18:36", "18:54", "19:12", "19:30", "19:48", "20:06", "20:24", "20:42", "21:00",
+               "21:18", "21:36", "21:54", "22:12", "22:30", "22:48", "23:06", "23:24", "23:42", "0:00"},
+              GlidePath::ByMinutes},
+        Glide{"from1830to615", 18, 30, 6, 15,
+              {"18:30", "19:05", "19:40", "20:15", "20:51", "21:26", "22:01", "22:36", "23:12", "23:47", "0:22",
+               "0:57", "1:33", "2:08", "2:43", "3:18", "3:54", "4:29", "5:04", "5:39", "6:15"},
+              GlidePath::ByMinutes},
+        Glide{"from2350to010", 23, 50, 0, 10,
+              {"23:50", "23:51", "23:52", "23:53", "23:54", "23:55", "23:56", "23:57", "23:58", "23:59", "0:00",
+               "0:01", "0:02", "0:03", "0:04", "0:05", "0:06", "0:07", "0:08", "0:09", "0:10"},
+              GlidePath::ByMinutes},
+        Glide{"from6to18", 6, 0, 18, 0,
+              {"6:00", "6:36", "7:12", "7:48", "8:24", "9:00", "9:36", "10:12", "10:48", "11:24", "12:00",
+               "12:36", "13:12", "13:48", "14:24", "15:00", "15:36", "16:12", "16:48", "17:24", "18:00"},
+              GlidePath::ByMinutes},
+        Glide{"from500to430", 5, 0, 4, 30,
+              {"5:00", "4:59", "4:57", "4:56", "4:54", "4:53", "4:51", "4:50", "4:48", "4:47", "4:45",
+               "4:44", "4:42", "4:41", "4:39", "4:38", "4:36", "4:35", "4:33", "4:32", "4:30"},
+              GlidePath::ByMinutes},
+        Glide{"from555to6", 5, 55, 6, 0,
+              {"5:55", "5:55", "5:55", "5:55", "5:56", "5:56", "5:56", "5:56", "5:57", "5:57", "5:57",
+               "5:57", "5:58", "5:58", "5:58", "5:58", "5:59", "5:59", "5:59", "5:59", "6:00"},
+              GlidePath::ByMinutes},
+        Glide{"from0to0", 0, 0, 0, 0,
+              {"0:00", "0:00", "0:00", "0:00", "0:00", "0:00", "0:00", "0:00", "0:00", "0:00", "0:00",
+               "0:00", "0:00", "0:00", "0:00", "0:00", "0:00", "0:00", "0:00", "0:00", "0:00"},
+              GlidePath::ByMinutes},
+        Glide{"from12to0", 12, 0, 0, 0,
+              {"12:00", "11:24", "10:48", "10:12", "9:36", "9:00", "8:24", "7:48", "7:12", "6:36", "6:00",
+               "5:24", "4:48", "4:12", "3:36", "3:00", "2:24", "1:48", "1:12", "0:36", "0:00"},
+              GlidePath::ByMinutes},
+        Glide{"from0to12", 0, 0, 12, 0,
+              {"0:00", "0:36", "1:12", "1:48", "2:24", "3:00", "3:36", "4:12", "4:48", "5:24", "6:00",
+               "6:36", "7:12", "7:48", "8:24", "9:00", "9:36", "10:12", "10:48", "11:24", "12:00"},
+              GlidePath::ByMinutes},
+        Glide{"from001to2359", 0, 1, 23, 59,
+              {"0:01", "0:01", "0:01", "0:01", "0:01", "0:01", "0:01", "0:01", "0:01", "0:01", "0:00",
+               "0:00", "0:00", "0:00", "0:00", "0:00", "0:00", "0:00", "0:00", "0:00", "23:59"},
+              GlidePath::ByMinutes},
+        Glide{"from18to6", 18, 0, 6, 0,
+              {"18:00", "17:24", "16:48", "16:12", "15:36", "15:00", "14:24", "13:48", "13:12", "12:36", "12:00",
+               "11:24", "10:48", "10:12", "9:36", "9:00", "8:24", "7:48", "7:12", "6:36", "6:00"},
+              GlidePath::ByMinutes}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Readings outside the dial are brought into range before the glide.

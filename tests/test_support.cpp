@@ -1,11 +1,24 @@
 #include "test_support.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "host/key_state.h"
 #include "log/event_log.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define HOURVANE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOURVANE_ASAN 1
+#endif
+#endif
+#ifdef HOURVANE_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
 
 using namespace hourvane;
 
@@ -70,3 +83,12 @@ std::vector<std::pair<std::uint32_t, std::int32_t>> PauseChanges() {
 }
 
 std::size_t PauseReapplies() { return SimGame().pauseSettings.size() - PauseChanges().size(); }
+
+std::size_t LiveHeapBytes() {
+#ifdef HOURVANE_ASAN
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}

@@ -55,3 +55,6 @@ std::vector<RecordedNative> RecordedNatives();
 std::vector<std::pair<std::uint32_t, std::int32_t>> PauseChanges();
 // How many pause calls only applied the held pause again.
 std::size_t PauseReapplies();
+
+// Bytes of heap in use by the whole process now.
+std::size_t LiveHeapBytes();

@@ -7,8 +7,6 @@
 // nothing is sounded, drawn, paused or logged without an accepted release or
 // a due timer, notices stay inside their windows, every log line is
 // well-formed, and the heap does not grow.
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -24,17 +22,6 @@
 #include "settings/settings.h"
 #include "test_support.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define HOURVANE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HOURVANE_ASAN 1
-#endif
-#endif
-#ifdef HOURVANE_ASAN
-#include <sanitizer/allocator_interface.h>
-#endif
-
 using namespace hourvane;
 
 namespace {
@@ -47,15 +34,6 @@ constexpr std::uint32_t kGlideMs = kGlideSteps * kGlideStepMs;
 const std::string kBanner = "Hourvane v" HOURVANE_VERSION " loaded! F1: Cycle, F2: Pause";
 // Every text in our default style: half size, opaque white.
 constexpr TextStyle kOwnStyle{0.5f, 0.5f, 255, 255, 255, 255};
-
-std::size_t LiveHeapBytes() {
-#ifdef HOURVANE_ASAN
-  return __sanitizer_get_current_allocated_bytes();
-#else
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-#endif
-}
 
 struct SoakCase {
   const char* name;
