@@ -4,9 +4,14 @@
 // plug-in's own work (and the simulated game answering its natives).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
 #include "alloc_counter.h"
 #include "controller/announcer.h"
 #include "controller/cycle_controller.h"
+#include "log/event_log.h"
 #include "sim/sim_hook.h"
 
 using namespace hourvane;
@@ -27,25 +32,99 @@ CycleController& StartedController(bool drawing) {
   return controller;
 }
 
+// Counters of what the passes asked of the game and the file system.
+struct PassCounts {
+  std::uint64_t allocations, stampReads, padCalls, missionFlagCalls, nativeCalls;
+};
+PassCounts ReadPassCounts() {
+  const GameModel& game = SimGame();
+  return {ReadHeapCounters().allocations, SimFileStampReads(), game.padCalls, game.missionFlagCalls,
+          game.padCalls + game.missionFlagCalls};
+}
+
+void ReportCounts(benchmark::State& state, const PassCounts& before, std::uint64_t pauseCalls) {
+  const PassCounts after = ReadPassCounts();
+  const auto perPass = [&](std::uint64_t n) {
+    return benchmark::Counter(static_cast<double>(n) / static_cast<double>(state.iterations()));
+  };
+  // Without ReloadOnSave and pad combinations: no file-system and no pad call.
+  state.counters["file_stamp_reads"] = static_cast<double>(after.stampReads - before.stampReads);
+  state.counters["pad_calls"] = static_cast<double>(after.padCalls - before.padCalls);
+  state.counters["allocs_per_pass"] = perPass(after.allocations - before.allocations);
+  state.counters["mission_flag_calls_per_pass"] = perPass(after.missionFlagCalls - before.missionFlagCalls);
+  state.counters["pause_calls_per_pass"] = perPass(pauseCalls);
+}
+
 void Pass(benchmark::State& state, bool drawing) {
   CycleController& controller = StartedController(drawing);
-  const std::uint64_t before = ReadHeapCounters().allocations;
-  const std::uint64_t stampsBefore = SimFileStampReads();
-  const std::uint64_t padBefore = SimGame().padCalls;
+  const PassCounts before = ReadPassCounts();
   for (auto _ : state) RunFramePass(controller);
-  const std::uint64_t allocations = ReadHeapCounters().allocations - before;
-  // Without ReloadOnSave and pad combinations: no file-system and no pad call.
-  state.counters["file_stamp_reads"] = static_cast<double>(SimFileStampReads() - stampsBefore);
-  state.counters["pad_calls"] = static_cast<double>(SimGame().padCalls - padBefore);
-  state.counters["allocs_per_pass"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  ReportCounts(state, before, 0);
   state.counters["texts_drawn"] = static_cast<double>(controller.bannerActive) + static_cast<double>(controller.noticeActive);
 }
 
 void BM_FramePassIdle(benchmark::State& state) { Pass(state, false); }
 void BM_FramePassBannerAndNotice(benchmark::State& state) { Pass(state, true); }
 
+// A pass that holds the player's pause: it asks whether a mission runs and,
+// with none, pauses the clock again; during a mission it stands aside.
+void BM_FramePassPaused(benchmark::State& state) {
+  CycleController& controller = StartedController(false);
+  controller.clockPaused = true;
+  SimGame().missionRunning = state.range(0) != 0;
+  const PassCounts before = ReadPassCounts();
+  std::uint64_t pauseCalls = 0;
+  for (auto _ : state) {
+    SimGame().paused = false;  // the game lifted it; a held pass sets it again
+    RunFramePass(controller);
+    pauseCalls += SimGame().paused ? 1u : 0u;
+  }
+  ReportCounts(state, before, pauseCalls);
+}
+
+// The pass that reads a saved settings file of 1 MB of bad lines (83,333
+// lines, each logged to time.log): with the log held open for the load
+// (today), and with an open and close of the log per line (as before).
+void BM_ReloadPassOfBadLines(benchmark::State& state) {
+  const auto folder = std::filesystem::temp_directory_path() / "hourvane-bench-reload";
+  std::filesystem::create_directories(folder);
+  const std::string ini = (folder / "Hourvane.ini").string(), log = (folder / "time.log").string();
+  std::string bytes = "ReloadOnSave=1\r\n";
+  while (bytes.size() < (1u << 20)) bytes += "Time1=25,0\r\n";
+  std::FILE* file = std::fopen(ini.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  EventLogSink sink = FileEventLogSink(log.c_str());
+  if (state.range(0) == 0) sink.hold = nullptr;  // an open and a close per line
+  InstallEventLogSink(sink);
+  static CycleController controller;
+  SimReset({.startTick = 1000, .frameMs = 0, .record = false});
+  StartController(controller, ini.c_str());
+  controller.bannerActive = false;
+  std::uint64_t at = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(log);
+    SimFileSaved(ini.c_str());
+    SimAdvanceTo(at += 1000);
+    RunFramePass(controller);  // sees the save
+    SimAdvanceTo(at += 1000);
+    state.ResumeTiming();
+    RunFramePass(controller);  // sees it settled and reads it
+  }
+  std::uint64_t lines = 0;
+  if (std::FILE* written = std::fopen(log.c_str(), "rb")) {
+    for (int c; (c = std::fgetc(written)) != EOF;) lines += c == '\n' ? 1u : 0u;
+    std::fclose(written);
+  }
+  state.counters["lines_logged"] = static_cast<double>(lines);
+  InstallEventLogSink({});
+  std::filesystem::remove_all(folder);
+}
+
 BENCHMARK(BM_FramePassIdle);
 BENCHMARK(BM_FramePassBannerAndNotice);
+BENCHMARK(BM_FramePassPaused)->ArgName("mission")->Arg(0)->Arg(1);
+BENCHMARK(BM_ReloadPassOfBadLines)->ArgName("held_log")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -9,12 +9,17 @@ namespace hourvane {
 namespace {
 
 EventLogSink g_sink;
+int g_runDepth = 0;  // nested EventLogRun objects
+
+// The file sink's run of lines: the log is opened at the run's first line
+// (a load that logs nothing leaves no log behind) and kept open to its end.
+bool g_holding = false;
+std::FILE* g_heldFile = nullptr;
+bool g_heldOpenFailed = false;
 
 // Writes `line` with each LF as CR LF, then the line's own CR LF: the log's
 // text-mode line ends, on every build.
-void WriteLineToFile(void* context, std::string_view line, std::uint32_t /*tick*/) {
-  std::FILE* file = std::fopen(static_cast<const char*>(context), "ab");
-  if (file == nullptr) return;
+void WriteLine(std::FILE* file, std::string_view line) {
   const char* at = line.data();
   const char* const end = at + line.size();
   while (at < end) {
@@ -26,7 +31,31 @@ void WriteLineToFile(void* context, std::string_view line, std::uint32_t /*tick*
     at = lf + 1;
   }
   std::fwrite("\r\n", 1, 2, file);
+}
+
+void WriteLineToFile(void* context, std::string_view line, std::uint32_t /*tick*/) {
+  const char* path = static_cast<const char*>(context);
+  if (g_holding) {
+    // A log that cannot be opened for the run loses the run's lines, as it
+    // would lose each of them: no open per line behind its back.
+    if (g_heldFile == nullptr && !g_heldOpenFailed) {
+      g_heldFile = std::fopen(path, "ab");
+      g_heldOpenFailed = g_heldFile == nullptr;
+    }
+    if (g_heldFile != nullptr) WriteLine(g_heldFile, line);
+    return;
+  }
+  std::FILE* file = std::fopen(path, "ab");
+  if (file == nullptr) return;
+  WriteLine(file, line);
   std::fclose(file);
+}
+
+void HoldFile(void* /*context*/, bool begin) {
+  g_holding = begin;
+  if (!begin && g_heldFile != nullptr) std::fclose(g_heldFile);
+  g_heldFile = nullptr;
+  g_heldOpenFailed = false;
 }
 
 }  // namespace
@@ -34,7 +63,15 @@ void WriteLineToFile(void* context, std::string_view line, std::uint32_t /*tick*
 void InstallEventLogSink(EventLogSink sink) { g_sink = sink; }
 
 EventLogSink FileEventLogSink(const char* path) {
-  return {WriteLineToFile, const_cast<char*>(path)};
+  return {WriteLineToFile, const_cast<char*>(path), HoldFile};
+}
+
+EventLogRun::EventLogRun() {
+  if (g_runDepth++ == 0 && g_sink.hold != nullptr) g_sink.hold(g_sink.context, true);
+}
+
+EventLogRun::~EventLogRun() {
+  if (--g_runDepth == 0 && g_sink.hold != nullptr) g_sink.hold(g_sink.context, false);
 }
 
 void AppendLogMessage(std::string_view message) {

@@ -15,9 +15,12 @@
 namespace hourvane {
 
 // Receives one line, without its line end, and the tick it carries.
+// `hold`, when set, is told when a run of lines begins (true) and ends
+// (false), so a sink may keep its file open in between.
 struct EventLogSink {
   void (*write)(void* context, std::string_view line, std::uint32_t tick) = nullptr;
   void* context = nullptr;
+  void (*hold)(void* context, bool begin) = nullptr;
 };
 
 // Lines written from now on go to `sink`; a sink without `write` drops them.
@@ -25,8 +28,20 @@ struct EventLogSink {
 void InstallEventLogSink(EventLogSink sink);
 
 // A sink that appends each line to the file `path` (which must outlive the
-// sink), ending it in CR LF on every build: open, write, close, per line.
+// sink), ending it in CR LF on every build: open, write, close, per line;
+// within a held run of lines (EventLogRun), one open for all of them.
 EventLogSink FileEventLogSink(const char* path);
+
+// While one lives, the lines written go through one open of the log, which
+// closes when it ends: a settings file of many bad lines is logged without
+// opening the log for each of them, and no handle outlives the load.
+// Runs nest; only the outermost opens and closes.
+struct EventLogRun {
+  EventLogRun();
+  ~EventLogRun();
+  EventLogRun(const EventLogRun&) = delete;
+  EventLogRun& operator=(const EventLogRun&) = delete;
+};
 
 // `format` (one of log_formats.h) filled with `values` by printf's rules.
 template <class... Values>

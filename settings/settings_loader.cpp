@@ -5,6 +5,8 @@
 namespace hourvane {
 
 bool LoadSettings(const char* path, Settings& settings) {
+  // The skipped lines of the whole file through one open of the log.
+  const EventLogRun logRun;
   const SettingsLoad load =
       LoadSettingsFile(path, settings, [](std::string_view line, std::size_t, const SettingsLine& effect, bool) {
         LogSkippedLine(effect, line);

@@ -5,6 +5,7 @@
 #include "controller/announcer.h"
 #include "log/event_log.h"
 #include "log/log_formats.h"
+#include "settings/settings_loader.h"
 #include "test_support.h"
 
 using namespace hourvane;
@@ -42,6 +43,56 @@ TEST_F(EventLog, UnopenableLogLosesOnlyTheLine) {
   EXPECT_EQ(SimGame().sounds.size(), 1u);
   EXPECT_TRUE(std::filesystem::is_directory("time.log"));
   EXPECT_TRUE(std::filesystem::is_empty("time.log"));
+}
+
+std::size_t OpenDescriptors() {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                std::filesystem::directory_iterator{}));
+}
+
+// A load logs every skipped line through one open of the log, closed before
+// the load returns; the bytes are those of an open per line.
+TEST_F(EventLog, ALoadWritesItsLinesThroughOneOpen) {
+  std::string ini;
+  for (int i = 0; i < 1000; ++i) ini += "Time1=25," + std::to_string(i % 60) + "\r\n";
+  WriteFileBytes("Hourvane.ini", ini);
+  struct Counts {
+    int begins = 0, ends = 0, written = 0, writtenWhileHeld = 0;
+    bool held = false;
+  } counts;
+  InstallEventLogSink({[](void* c, std::string_view, std::uint32_t) {
+                         auto& n = *static_cast<Counts*>(c);
+                         ++n.written;
+                         n.writtenWhileHeld += n.held ? 1 : 0;
+                       },
+                       &counts,
+                       [](void* c, bool begin) {
+                         auto& n = *static_cast<Counts*>(c);
+                         n.held = begin;
+                         ++(begin ? n.begins : n.ends);
+                       }});
+  Settings settings;
+  ASSERT_TRUE(LoadSettings("Hourvane.ini", settings));
+  EXPECT_EQ(counts.begins, 1);
+  EXPECT_EQ(counts.ends, 1);
+  EXPECT_EQ(counts.written, 1000);
+  EXPECT_EQ(counts.writtenWhileHeld, 1000);
+
+  // The file sink: the same bytes as line by line, and no handle left open.
+  InstallEventLogSink(FileEventLogSink("time.log"));
+  const std::size_t descriptors = OpenDescriptors();
+  Settings again;
+  ASSERT_TRUE(LoadSettings("Hourvane.ini", again));
+  EXPECT_EQ(OpenDescriptors(), descriptors);
+  std::string expected;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string line = "Time1=25," + std::to_string(i % 60);
+    expected += "Invalid time skipped: " + line + " (Hour: 25, Minute: " + std::to_string(i % 60) + ") at 0\r\n";
+  }
+  EXPECT_EQ(ReadFileBytes("time.log"), expected);
+  // Lines after the load open the log for themselves again.
+  AppendLogLine(kLogInvalidTimeEntry, "after");
+  EXPECT_TRUE(ReadFileBytes("time.log").ends_with("Invalid time entry skipped: after at 0\r\n"));
 }
 
 }  // namespace

@@ -145,6 +145,22 @@ INSTANTIATE_TEST_SUITE_P(
         // A key release and the combination in one pass (3008): one action.
         PadCase{"keyAndCombinationTogether", kBothSet, {{3000, "RB+Left", true}, {3100, "RB+Left", false}},
                 {{3000, kKeyF1}}, "Time cycle enabled at 6:00 with F1 at 15108\r\n", kBothBanner, true},
+        // One press, one action: a pause combination that becomes held in
+        // the pass where F1 acts is dropped, not acted on after the glide.
+        PadCase{"pauseCombinationWithTheCycleKey", "CycleButton=RB+Up\nPauseButton=RB+Down\n",
+                {{3000, "RB+Down", true}, {3200, "RB+Down", false}}, {{3000, kKeyF1}},
+                "Time cycle enabled at 6:00 with F1 at 15108\r\n",
+                "Hourvane v1.3 loaded! F1 or RB+Up: Cycle, F2 or RB+Down: Pause", true},
+        // RB+Up+Down holds both combinations at once: the cycle acts alone.
+        PadCase{"bothCombinationsInOnePress", "CycleButton=RB+Up\nPauseButton=RB+Down\n",
+                {{3000, "RB+Up+Down", true}, {3200, "RB+Up+Down", false}}, {},
+                "Time cycle enabled at 6:00 with RB+Up at 15108\r\n",
+                "Hourvane v1.3 loaded! F1 or RB+Up: Cycle, F2 or RB+Down: Pause", true},
+        // One combination inside the other, both held at once: the larger acts.
+        PadCase{"theLargerCombinationActs", "CycleButton=RB\nPauseButton=RB+Down\n",
+                {{3000, "RB+Down", true}, {3200, "RB+Down", false}}, {},
+                "Time paused with RB+Down at 13008\r\n", "Hourvane v1.3 loaded! F1 or RB: Cycle, F2 or RB+Down: Pause",
+                true},
         // No combination set: not one pad call.
         PadCase{"noneSetNoPadCall", "", {{3000, "RB+Left", true}}, {{6000, kKeyF1}},
                 "Time cycle enabled at 6:00 with F1 at 18100\r\n", kPlainBanner, false}),

@@ -142,4 +142,20 @@ TEST_F(Reload, NoLookDuringAGlide) {
   EXPECT_EQ(SimFileStampReads(), 2u) << "at the start, then the pass at 3076";
 }
 
+// A reload while the banner still shows: the banner names the keys and
+// buttons now in effect.
+TEST_F(Reload, TheBannerAfterAReloadNamesTheNewKeys) {
+  Start("ReloadOnSave=1\n");
+  RunUntil(500);
+  Save("ReloadOnSave=1\nCycleKey=F5\nCycleButton=RB+Left\n");
+  RunUntil(4000);
+  ASSERT_FALSE(SimGame().texts.empty());
+  EXPECT_EQ(SimGame().texts.front().text, "Hourvane v1.3 loaded! F1: Cycle, F2: Pause");
+  std::string lastBanner;
+  for (const TextDrawn& t : SimGame().texts) {
+    if (t.text.starts_with("Hourvane")) lastBanner = t.text;
+  }
+  EXPECT_EQ(lastBanner, "Hourvane v1.3 loaded! F5 or RB+Left: Cycle, F2: Pause");
+}
+
 }  // namespace
