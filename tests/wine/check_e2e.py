@@ -33,6 +33,23 @@ def f32(x):
     return struct.unpack("<f", struct.pack("<f", x))[0]
 
 
+def glide_by_minutes(from_h, from_m, to_h, to_m):
+    """The 22 settings of a glide along the dial: exact integer shares of the
+    shorter way round the clock, truncated toward zero."""
+    c, d = from_h * 60 + from_m, to_h * 60 + to_m - (from_h * 60 + from_m)
+    if d > 720:
+        d -= 1440
+    if d < -720:
+        d += 1440
+    out = []
+    for i in range(21):
+        offset = abs(d * i) // 20 * (1 if d * i >= 0 else -1)
+        t = (c + offset) % 1440
+        out.append((t // 60, t % 60))
+    out.append((to_h, to_m))
+    return out
+
+
 def glide(from_h, from_m, to_h, to_m):
     """The 22 settings of a glide, in 32-bit float steps truncated toward zero."""
     dh = to_h - from_h
@@ -108,6 +125,15 @@ def of(lines, kind):
     return [(tick, data) for tick, k, data in lines if k == kind]
 
 
+def pause_changes(lines):
+    """The plug-in's pause calls, a held pause's repeats left out, with ticks."""
+    out = []
+    for tick, flag in of(lines, "pause"):
+        if not out or out[-1][1] != flag or flag == "0":
+            out.append((tick, flag))
+    return out
+
+
 def check_lifecycle(lines):
     kinds = [k for _, k, _ in lines]
     check(of(lines, "fault") == [], f"the game took every native call: {of(lines, 'fault')}")
@@ -124,7 +150,8 @@ def check_lifecycle(lines):
 
 
 def check_session(build, fixture):
-    lines, log, work = run_host(build, fixture, ["9500", "--frame", "10", "--foreign-style",
+    # The clock stands between glides here, so every setting can be foretold.
+    lines, log, work = run_host(build, fixture, ["9500", "--frame", "10", "--foreign-style", "--clock-rate", "0",
                                                  "--key", "0x70@1000", "--key", "0x71@7500", "--key", "0x71@8500"])
     if lines is None:
         return
@@ -177,7 +204,7 @@ def check_session(build, fixture):
     sounds = [d for _, d in of(lines, "sound")]
     check(sounds == [f"SELECT {SOUND_SET} 1 heard"] * 2 + [f"BACK {SOUND_SET} 1 heard"] * 2,
           f"sounds the game has, each heard: {sounds}")
-    check([d for _, d in of(lines, "pause")] == ["1", "0"], "F2 pauses, then resumes the clock")
+    check([f for _, f in pause_changes(lines)] == ["1", "0"], "F2 pauses, then resumes the clock")
     notice = [t for t, d in draws if d.endswith(f"{X_BITS} {Y_BITS} Time cycle toggled to 21:45!")]
     check(bool(notice) and notice[0] >= set_ticks[21], "the F1 notice is drawn after the glide at TextX/TextY")
     check(bool(notice) and notice[-1] - notice[0] < 700, "the notice lasts DisplayDuration=700 ms")
@@ -203,7 +230,7 @@ def check_locked_log(build, fixture):
         return
     check(of(lines, "lock")[0][1] == "held", "time.log is held open without write sharing")
     check(log == EARLIER, f"a locked time.log is left as it was: {log!r}")
-    check([d for _, d in of(lines, "pause")] == ["1"], "the pause still happens")
+    check([f for _, f in pause_changes(lines)] == ["1"], "the pause still happens")
     check([d for _, d in of(lines, "sound")] == [f"BACK {SOUND_SET} 1 heard"], "its sound still plays")
     check(any(d.endswith("Time paused!") for _, d in of(lines, "draw")), "its notice is still drawn")
     check_lifecycle(lines)
@@ -232,7 +259,7 @@ def check_configured_keys(build):
           f"F5 sounds from the configured set, the pause not at all: {sounds}")
     styles = {" ".join(d.split()[1:7]) for d in draws}
     check(styles == {"3eb33333 3eb33333 255 200 0 255"}, f"every text in the configured style: {styles}")
-    check([d for _, d in of(lines, "pause")] == ["1"], "NumPad3 pauses the clock")
+    check([f for _, f in pause_changes(lines)] == ["1"], "NumPad3 pauses the clock")
     pattern = (re.escape(EARLIER) + rb"Time cycle enabled at 21:45 with F5 at \d+\r\n"
                rb"Time paused with NumPad3 at \d+\r\n\Z")
     check(re.match(pattern, log) is not None, f"time.log names the configured keys: {log!r}")
@@ -266,7 +293,7 @@ def check_pad(build):
         check(bool(pressed) and int(m.group(2)) >= pressed[-1], "the pause came from the second RB+Right")
     natives = [d.split()[0] for _, k, d in lines if k == "native"]
     check("a571d46727e2b718" in natives and "e2587f8cbbd87b1d" in natives, "the pad natives are called")
-    check([d for _, d in of(lines, "pause")] == ["1"], "one pause")
+    check([f for _, f in pause_changes(lines)] == ["1"], "one pause")
     shutil.rmtree(work, ignore_errors=True)
 
 
@@ -306,6 +333,70 @@ def check_reload(build):
     shutil.rmtree(work, ignore_errors=True)
 
 
+def check_load_while_paused(build):
+    """A save is loaded while the player's pause holds: the hook deletes the
+    script's fiber where it waits and starts the script again on a new one.
+    The new run lifts the pause once, shows its banner, and F1 and F2 work
+    at once."""
+    lines, log, work = run_with_settings(build, b"Time1=6,30\r\nTime2=21,45\r\n",
+                                         ["7500", "--frame", "10", "--key", "0x71@1000", "--game", "load@2000+1000",
+                                          "--key", "0x70@3300", "--key", "0x71@6200"])
+    if lines is None:
+        return
+    check_lifecycle(lines)
+    deleted, started = of(lines, "fiber-deleted"), of(lines, "script-start")
+    check(len(deleted) == 1 and len(started) == 1, f"one fiber deleted, one new start: {deleted} {started}")
+    changes = pause_changes(lines)
+    check([f for _, f in changes] == ["1", "0", "1"], f"paused, lifted once at the new start, paused again: {changes}")
+    if len(changes) == 3 and started:
+        check(started[0][0] <= changes[1][0] <= started[0][0] + 100, "the lift comes as the new run starts")
+    banners = [t for t, d in of(lines, "draw") if d.endswith(BANNER)]
+    check(bool(started) and any(t >= started[0][0] for t in banners), "the new run shows its banner")
+    pattern = (re.escape(EARLIER) + rb"Time paused with F2 at \d+\r\n"
+               rb"Time cycle enabled at 21:45 with F1 at \d+\r\nTime paused with F2 at \d+\r\n\Z")
+    check(re.match(pattern, log) is not None, f"F1 and F2 work at once after the load: {log!r}")
+    shutil.rmtree(work, ignore_errors=True)
+
+
+def check_mission_end_while_paused(build):
+    """The player's pause holds through a mission: the plug-in stands aside
+    while it runs, and pauses the clock again right after its cleanup lifts
+    the pause."""
+    lines, log, work = run_with_settings(build, b"Time1=6,30\r\n",
+                                         ["5500", "--frame", "10", "--key", "0x71@1000",
+                                          "--game", "mission@2000-4000"])
+    if lines is None:
+        return
+    check_lifecycle(lines)
+    began = of(lines, "mission")
+    check([d for _, d in began] == ["1", "0"], f"the mission runs and ends: {began}")
+    if len(began) == 2:
+        start, end = began[0][0], began[1][0]
+        during = [t for t, _ in of(lines, "pause") if start + 20 < t < end]
+        check(during == [], f"no pause call of ours while the mission runs: {during}")
+        after = [t for t, f in of(lines, "pause") if t >= end and f == "1"]
+        check(bool(after) and after[0] - end <= 60, f"paused again on a frame right after the mission: {after[:1]}")
+        check(any(d == "1" for _, d in of(lines, "mission-flag")), "the plug-in asked whether a mission runs")
+    check(re.match(re.escape(EARLIER) + rb"Time paused with F2 at \d+\r\n\Z", log) is not None,
+          f"no line for holding the pause: {log!r}")
+    shutil.rmtree(work, ignore_errors=True)
+
+
+def check_glide_by_minutes(build):
+    """GlideByMinutes=1 in the real DLL: F1 glides the time of day itself,
+    12:00 back six hours minute by minute to 6:00."""
+    lines, log, work = run_with_settings(build, b"GlideByMinutes=1\r\nTime1=5,55\r\nTime2=6,0\r\n",
+                                         ["4000", "--frame", "10", "--clock-rate", "0", "--key", "0x70@1000"])
+    if lines is None:
+        return
+    check_lifecycle(lines)
+    sets = [tuple(int(x) for x in d.split()) for _, d in of(lines, "set")]
+    check(sets == [(h, m, 0) for h, m in glide_by_minutes(12, 0, 6, 0)], f"the glide runs along the dial: {sets}")
+    check(re.match(re.escape(EARLIER) + rb"Time cycle enabled at 6:00 with F1 at \d+\r\n\Z", log) is not None,
+          f"time.log: {log!r}")
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     build, fixture = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     for name in ("Hourvane.asi", "tests/wine/ScriptHookRDR2.dll", "tests/wine/hourvane_wine_host.exe"):
@@ -316,6 +407,9 @@ def main():
     check_configured_keys(build)
     check_pad(build)
     check_reload(build)
+    check_load_while_paused(build)
+    check_mission_end_while_paused(build)
+    check_glide_by_minutes(build)
     check.finish()
 
 

@@ -33,6 +33,17 @@ struct PlannedPad {
   bool applied;
 };
 
+// The game's own doings: a mission from `atMs` to `untilMs` (it pauses the
+// clock and holds 21:00), a death (the respawn unpauses, waking at 8:00), the
+// pause menu open for `lengthMs`, a load that deletes the script's fiber and
+// starts the script again on a new one after `lengthMs`.
+struct PlannedGame {
+  enum class Kind { Mission, Death, Menu, Load } kind;
+  DWORD atMs;
+  DWORD untilMs;  // Mission: its end; Menu and Load: atMs + their length
+  int stage;      // 0: not begun; 1: begun; 2: over
+};
+
 struct PlannedKey {
   DWORD atMs;
   DWORD key;
@@ -64,6 +75,32 @@ void Note(const char* format, ...) {
   std::vfprintf(g.out, format, args);
   va_end(args);
   std::fputc('\n', g.out);
+}
+
+bool ParseGame(const char* text, PlannedGame& out) {
+  // mission@FROM-TO, death@MS, menu@MS+LENGTH, load@MS+LOADING (all in ms)
+  const char* at = std::strchr(text, '@');
+  if (at == nullptr) return false;
+  const std::string kind(text, static_cast<std::size_t>(at - text));
+  char* rest = nullptr;
+  out.atMs = std::strtoul(at + 1, &rest, 10);
+  out.untilMs = out.atMs;
+  out.stage = 0;
+  if (kind == "death") {
+    out.kind = PlannedGame::Kind::Death;
+    return *rest == '\0';
+  }
+  if (kind == "mission" && *rest == '-') {
+    out.kind = PlannedGame::Kind::Mission;
+    out.untilMs = std::strtoul(rest + 1, nullptr, 10);
+    return true;
+  }
+  if ((kind == "menu" || kind == "load") && *rest == '+') {
+    out.kind = kind == "menu" ? PlannedGame::Kind::Menu : PlannedGame::Kind::Load;
+    out.untilMs = out.atMs + std::strtoul(rest + 1, nullptr, 10);
+    return true;
+  }
+  return false;
 }
 
 void WINAPI ScriptFiber(LPVOID) {
@@ -157,6 +194,7 @@ std::uint64_t* standin_nativeCall() {
   switch (entry->id) {
     case NativeId::SetClockTime: Note("set %d %d %d", g.game.hour, g.game.minute, g.game.second); break;
     case NativeId::PauseClock: Note("pause %d", g.game.pauseSettings.back().flag); break;
+    case NativeId::GetMissionFlag: Note("mission-flag %d", g.game.missionRunning ? 1 : 0); break;
     case NativeId::PlaySoundFrontend: {
       const SoundPlayed& sound = g.game.sounds.back();
       Note("sound %s %s %d %s", sound.name.c_str(), sound.soundSet.c_str(), sound.flag,
@@ -170,6 +208,7 @@ std::uint64_t* standin_nativeCall() {
 
 // hourvane_wine_host RECORDING DURATION_MS [--frame MS] [--lock-log]
 //                     [--foreign-style] [--key CODE@MS]... [--pad NAMES@DOWN:UP]...
+//                     [--clock-rate MS_PER_GAME_MINUTE] [--game EVENT]...
 // (in the working folder beside Hourvane.asi). --foreign-style runs another
 // mod's script before ours each frame, setting its own text style.
 __declspec(dllexport) int StandInMain(int argc, char** argv) {
@@ -185,6 +224,7 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
   bool lockLog = false;
   std::vector<PlannedKey> keys;
   std::vector<PlannedPad> pad;
+  std::vector<PlannedGame> game;
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frame") == 0 && i + 1 < argc) {
       frameMs = std::strtoul(argv[++i], nullptr, 10);
@@ -208,6 +248,15 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
         pad.push_back({down, control, true, false});
         pad.push_back({up, control, false, false});
       }
+    } else if (std::strcmp(argv[i], "--clock-rate") == 0 && i + 1 < argc) {
+      g.game.msPerGameMinute = std::strtoul(argv[++i], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--game") == 0 && i + 1 < argc) {
+      PlannedGame event{};
+      if (!ParseGame(argv[++i], event)) {
+        std::fprintf(stderr, "stand-in hook: cannot read --game %s\n", argv[i]);
+        return 2;
+      }
+      game.push_back(event);
     } else if (std::strcmp(argv[i], "--foreign-style") == 0) {
       g.game.foreignScript = true;
       GameRunOtherScripts(g.game);
@@ -241,6 +290,7 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
   g.scriptFiber = CreateFiber(0, ScriptFiber, nullptr);
   g.waitStart = GetTickCount();
   g.waitMs = 0;
+  DWORD clockAt = GetTickCount();
 
   for (;;) {
     const DWORD now = GetTickCount();
@@ -262,9 +312,58 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
       Note("key %lu %d", key.key, key.isUp);
       if (g.keyboard != nullptr) g.keyboard(key.key, 1, 0, FALSE, FALSE, key.isUp ? TRUE : FALSE, key.isUp);
     }
+    GameAdvanceClock(g.game, now - clockAt);
+    clockAt = now;
+    bool scriptHeld = false;
+    for (PlannedGame& event : game) {
+      if (event.stage == 0 && elapsed >= event.atMs) {
+        event.stage = 1;
+        switch (event.kind) {
+          case PlannedGame::Kind::Mission:
+            GameStartMission(g.game, 21, 0, true);
+            Note("mission 1");
+            break;
+          case PlannedGame::Kind::Death:
+            GameDeath(g.game, true);
+            event.stage = 2;
+            Note("death");
+            break;
+          case PlannedGame::Kind::Menu: Note("menu 1"); break;
+          case PlannedGame::Kind::Load:
+            // The fiber is deleted where it waits, without unwinding it.
+            DeleteFiber(g.scriptFiber);
+            g.scriptFiber = nullptr;
+            Note("fiber-deleted");
+            break;
+        }
+      }
+      if (event.stage == 1 && elapsed >= event.untilMs) {
+        event.stage = 2;
+        switch (event.kind) {
+          case PlannedGame::Kind::Mission:
+            GameEndMission(g.game);
+            Note("mission 0");
+            break;
+          case PlannedGame::Kind::Menu: Note("menu 0"); break;
+          case PlannedGame::Kind::Load:
+            // The loading screen is gone: the script function from its start.
+            g.scriptFiber = CreateFiber(0, ScriptFiber, nullptr);
+            g.waitStart = now;
+            g.waitMs = 0;
+            Note("script-start");
+            break;
+          case PlannedGame::Kind::Death: break;
+        }
+      }
+      scriptHeld = scriptHeld || (event.stage == 1 && event.kind != PlannedGame::Kind::Mission);
+    }
     // scriptWait(0) resumes at the next frame, scriptWait(N) once N ms passed.
-    // After a fault the game would have stopped the script: so do we.
-    if (g.script != nullptr && !g.faulted && now - g.waitStart >= g.waitMs) SwitchToFiber(g.scriptFiber);
+    // After a fault the game would have stopped the script: so do we. The
+    // pause menu and a load hold the script; keys still arrive meanwhile.
+    if (g.script != nullptr && g.scriptFiber != nullptr && !scriptHeld && !g.faulted &&
+        now - g.waitStart >= g.waitMs) {
+      SwitchToFiber(g.scriptFiber);
+    }
     Sleep(frameMs);
     GameNextFrame(g.game);
   }
@@ -272,7 +371,7 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
   const BOOL freed = FreeLibrary(g.loaded);
   Note("free %d", freed);
   if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
-  DeleteFiber(g.scriptFiber);
+  if (g.scriptFiber != nullptr) DeleteFiber(g.scriptFiber);
   Note("end");
   std::fclose(g.out);
   return g.faulted ? 5 : 0;
