@@ -1,6 +1,7 @@
 // `hourvane check`: what it says of each trap, its summary, its statuses.
 #include <sstream>
 
+#include "settings/settings_line.h"
 #include "test_support.h"
 #include "tools/check/check.h"
 #include "tools/command/command.h"
@@ -148,6 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
                    ":2: error: ReloadOnSave value is not a number the plug-in can use; the line is skipped and the "
                    "option keeps its value; time.log gets \"Invalid setting skipped: ReloadOnSave = yes at <tick>\""},
                   1},
+        CheckCase{"switches", "GlideByMinutes=1\nActDuringMissions=0\nGlideByMinutes = on\n",
+                  {":1: note: the glide moves the time of day itself, minute by minute the shorter way round the clock",
+                   ":2: note: ActDuringMissions=0: while a mission runs the mission owns the clock; a key shows \"Not "
+                   "during a mission!\"",
+                   ":3: error: GlideByMinutes value is not a number the plug-in can use; the line is skipped and the "
+                   "option keeps its value; time.log gets \"Invalid setting skipped: GlideByMinutes = on at <tick>\""},
+                  1},
         CheckCase{"ctrlZInTheMiddleOfALine", "Time1=6,0\x1aTime2=7,0\nTime3=8,0\n",
                   {":1: warning: a byte 26 (Ctrl-Z) at byte 9 ends the file for the plug-in: reading stops there, and "
                    "the rest of line 1 and the 1 line(s) after it are not read"},
@@ -212,6 +220,25 @@ TEST_F(CheckTool, SummaryMarksDefaultsAndQuietPrintsOnlyErrors) {
   EXPECT_EQ(quiet.str().find("warning"), std::string::npos);
   EXPECT_EQ(quiet.str().find("presets"), std::string::npos);
   EXPECT_NE(quiet.str().find("Hourvane.ini:1: error:"), std::string::npos);
+}
+
+// Every setting the plug-in reads is in the sample settings file, in the
+// player's guide and in check's summary, so none can be left out of them.
+TEST_F(CheckTool, EverySettingIsDocumentedAndSummarised) {
+  const std::string sample = ReadFileBytes(HOURVANE_PACKAGE_DIR "/Hourvane.ini");
+  const std::string guide = ReadFileBytes(HOURVANE_PACKAGE_DIR "/README.txt");
+  WriteFileBytes("Hourvane.ini", "");
+  std::ostringstream out;
+  EXPECT_EQ(RunSettingsCheck({}, out, out), 0);
+  for (const SettingName setting : kSettingNames) {
+    const std::string name(SettingNameText(setting));
+    EXPECT_NE(sample.find(name), std::string::npos) << name << " is not in the sample Hourvane.ini";
+    EXPECT_NE(guide.find(name), std::string::npos) << name << " is not in README.txt";
+    // Presets are summarised by what they hold, every other setting by name.
+    const std::string summaryLine = setting == SettingName::Time ? "  presets: " : "  " + name + ":";
+    EXPECT_NE(out.str().find(summaryLine), std::string::npos) << name << " is not in check's summary";
+  }
+  EXPECT_NE(out.str().find("  ReloadOnSave:    off  (default)\n"), std::string::npos) << out.str();
 }
 
 TEST_F(CheckTool, UnreadableFileIsStatusTwo) {
