@@ -233,6 +233,7 @@ TEST_F(SettingsFile, ShippedSampleGivesExactlyTheDefaults) {
   EXPECT_EQ(s.textX, defaults.textX);
   EXPECT_EQ(s.textY, defaults.textY);
   EXPECT_EQ(s.displayDurationMs, defaults.displayDurationMs);
+  EXPECT_TRUE(s.glideByMinutes) << "the release turns the glide along the dial on";
   EXPECT_FALSE(std::filesystem::exists("time.log")) << "the sample has no line the loader skips";
   // Every line is a setting or a comment the loader passes over.
   std::size_t settingLines = 0;
@@ -249,7 +250,7 @@ TEST_F(SettingsFile, ShippedSampleGivesExactlyTheDefaults) {
     EXPECT_FALSE(effect.trailingText) << line;
   });
   std::fclose(file);
-  EXPECT_EQ(settingLines, 8u);
+  EXPECT_EQ(settingLines, 9u);
 }
 
 }  // namespace
