@@ -11,53 +11,16 @@ namespace hourvane {
 
 namespace {
 
-template <SettingName setting>
-bool StartsWithName(std::string_view line) {
-  // A name of constant length: the comparison compiles to a few loads.
-  constexpr std::string_view name = SettingNameText(setting);
-  return line.size() >= name.size() && std::memcmp(line.data(), name.data(), name.size()) == 0;
-}
-
 // Most lines of a file are comments, blanks or other text: the first byte
-// settles them before any name is compared. No setting name begins with another,
-// so the order within a letter does not matter.
+// settles them before any name is compared. No setting name begins with
+// another, so the first name the line begins with is its setting.
 SettingName SettingOfLine(std::string_view line) {
   if (!MayHoldSettingName(line)) return SettingName::None;
-  switch (line[0]) {
-    case 'T':
-      if (StartsWithName<SettingName::Time>(line)) return SettingName::Time;
-      if (StartsWithName<SettingName::TextX>(line)) return SettingName::TextX;
-      if (StartsWithName<SettingName::TextY>(line)) return SettingName::TextY;
-      if (StartsWithName<SettingName::TextScale>(line)) return SettingName::TextScale;
-      if (StartsWithName<SettingName::TextColor>(line)) return SettingName::TextColor;
-      break;
-    case 'C':
-      if (StartsWithName<SettingName::CycleInterval>(line)) return SettingName::CycleInterval;
-      if (StartsWithName<SettingName::CycleKey>(line)) return SettingName::CycleKey;
-      if (StartsWithName<SettingName::CycleSound>(line)) return SettingName::CycleSound;
-      if (StartsWithName<SettingName::CycleButton>(line)) return SettingName::CycleButton;
-      break;
-    case 'D':
-      if (StartsWithName<SettingName::DisplayDuration>(line)) return SettingName::DisplayDuration;
-      break;
-    case 'P':
-      if (StartsWithName<SettingName::PauseKey>(line)) return SettingName::PauseKey;
-      if (StartsWithName<SettingName::PauseSound>(line)) return SettingName::PauseSound;
-      if (StartsWithName<SettingName::PauseButton>(line)) return SettingName::PauseButton;
-      break;
-    case 'S':
-      if (StartsWithName<SettingName::SoundSet>(line)) return SettingName::SoundSet;
-      break;
-    case 'R':
-      if (StartsWithName<SettingName::ReloadOnSave>(line)) return SettingName::ReloadOnSave;
-      break;
-    case 'A':
-      if (StartsWithName<SettingName::ActDuringMissions>(line)) return SettingName::ActDuringMissions;
-      break;
-    case 'G':
-      if (StartsWithName<SettingName::GlideByMinutes>(line)) return SettingName::GlideByMinutes;
-      break;
-    default: break;
+  for (const SettingRow& row : kSettingRows) {
+    if (row.name[0] == line[0] && line.size() >= row.name.size() &&
+        std::memcmp(line.data(), row.name.data(), row.name.size()) == 0) {
+      return row.setting;
+    }
   }
   return SettingName::None;
 }
@@ -99,15 +62,15 @@ bool IsSoundName(std::string_view name) {
 // A key, sound or button line: the text after the first "=" with the number
 // forms' white space taken off both ends. Without "=" it has no value: an invalid
 // setting.
-void ReadTextOption(SettingName setting, bool hasEquals, std::string_view value, SettingsLine& out) {
+void ReadTextOption(ValueForm form, bool hasEquals, std::string_view value, SettingsLine& out) {
   out.verdict = LineVerdict::InvalidSetting;
   if (!hasEquals) return;
   const std::string_view text = TrimNumberBlanks(value);
-  if (setting == SettingName::CycleKey || setting == SettingName::PauseKey) {
+  if (form == ValueForm::Key) {
     const auto code = ParseKeyName(text);
     if (!code) return;
     out.integer = static_cast<std::int32_t>(*code);
-  } else if (setting == SettingName::CycleButton || setting == SettingName::PauseButton) {
+  } else if (form == ValueForm::Combo) {
     const auto combo = ParseButtonCombo(text);
     if (!combo) return;
     out.combo = *combo;
@@ -179,72 +142,65 @@ SettingsLine ReadSettingsLine(std::string_view line) {
   const bool hasEquals = equals != std::string_view::npos;
   const std::string_view value = hasEquals ? line.substr(equals + 1) : line;
 
-  switch (out.setting) {
-    case SettingName::Time:
+  switch (RowOf(out.setting)->form) {
+    case ValueForm::Preset:
       if (!hasEquals) {
         out.verdict = LineVerdict::TimeWithoutEquals;
       } else {
         ReadTime(value, out);
       }
       break;
-    case SettingName::CycleInterval:
-    case SettingName::DisplayDuration:
-    case SettingName::ReloadOnSave:
-    case SettingName::ActDuringMissions:
-    case SettingName::GlideByMinutes: {
+    case ValueForm::Seconds:
+    case ValueForm::Milliseconds:
+    case ValueForm::Switch: {
       const auto parsed = ParseIntegerForm(value);
       out.integer = parsed.value;
       ReadOption(parsed, out);
       break;
     }
-    case SettingName::TextX:
-    case SettingName::TextY: {
+    case ValueForm::Float: {
       const auto parsed = ParseFloatForm(value);
       out.real = parsed.value;
       ReadOption(parsed, out);
       break;
     }
-    case SettingName::CycleKey:
-    case SettingName::PauseKey:
-    case SettingName::SoundSet:
-    case SettingName::CycleSound:
-    case SettingName::PauseSound:
-    case SettingName::CycleButton:
-    case SettingName::PauseButton: ReadTextOption(out.setting, hasEquals, value, out); break;
-    case SettingName::TextScale: ReadTextScale(value, out); break;
-    case SettingName::TextColor: ReadTextColor(hasEquals, value, out); break;
-    case SettingName::None: break;
+    case ValueForm::Key:
+    case ValueForm::Sound:
+    case ValueForm::Combo: ReadTextOption(RowOf(out.setting)->form, hasEquals, value, out); break;
+    case ValueForm::Scale: ReadTextScale(value, out); break;
+    case ValueForm::Color: ReadTextColor(hasEquals, value, out); break;
   }
   return out;
 }
 
+namespace {
+
+// Each form's value into its field.
+void Apply(ValueForm form, const SettingsLine& effect, std::uint32_t& field) {
+  if (form == ValueForm::Seconds) {
+    field = CycleIntervalMs(effect.integer);
+  } else {  // Milliseconds, or a key's code
+    field = static_cast<std::uint32_t>(effect.integer);
+  }
+}
+void Apply(ValueForm, const SettingsLine& effect, float& field) { field = effect.real; }
+void Apply(ValueForm, const SettingsLine& effect, bool& field) { field = effect.integer != 0; }
+void Apply(ValueForm, const SettingsLine& effect, SoundName& field) { CopySoundName(effect.text, field); }
+void Apply(ValueForm, const SettingsLine& effect, TextColor& field) { field = effect.color; }
+void Apply(ValueForm, const SettingsLine& effect, ButtonCombo& field) { field = effect.combo; }
+// Presets are appended by UpdateSettings, not set.
+void Apply(ValueForm, const SettingsLine&, std::vector<TimePreset>&) {}
+
+}  // namespace
+
 void SetOption(const SettingsLine& effect, Settings& settings) {
+#define HOURVANE_SETTING_APPLY(name, form, field, note) \
+  case SettingName::name: Apply(ValueForm::form, effect, settings.field); break;
   switch (effect.setting) {
-    case SettingName::CycleInterval:
-      settings.cycleIntervalMs = CycleIntervalMs(effect.integer);
-      break;
-    case SettingName::DisplayDuration:
-      settings.displayDurationMs = static_cast<std::uint32_t>(effect.integer);
-      break;
-    case SettingName::TextX: settings.textX = effect.real; break;
-    case SettingName::TextY: settings.textY = effect.real; break;
-    case SettingName::CycleKey: settings.cycleKey = static_cast<std::uint32_t>(effect.integer); break;
-    case SettingName::PauseKey: settings.pauseKey = static_cast<std::uint32_t>(effect.integer); break;
-    case SettingName::SoundSet: CopySoundName(effect.text, settings.soundSet); break;
-    case SettingName::CycleSound: CopySoundName(effect.text, settings.cycleSound); break;
-    case SettingName::PauseSound: CopySoundName(effect.text, settings.pauseSound); break;
-    case SettingName::TextScale: settings.textScale = effect.real; break;
-    case SettingName::TextColor: settings.textColor = effect.color; break;
-    case SettingName::CycleButton: settings.cycleButton = effect.combo; break;
-    case SettingName::PauseButton: settings.pauseButton = effect.combo; break;
-    case SettingName::ReloadOnSave:
-    case SettingName::ActDuringMissions:
-    case SettingName::GlideByMinutes:
-      settings.*FindSwitchSetting(effect.setting)->field = effect.integer != 0;
-      break;
-    case SettingName::Time:
+    HOURVANE_SETTINGS(HOURVANE_SETTING_APPLY)
     case SettingName::None: break;
   }
+#undef HOURVANE_SETTING_APPLY
 }
 
 std::string SkippedLineLogMessage(const SettingsLine& effect, std::string_view line) {

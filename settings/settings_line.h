@@ -12,37 +12,108 @@
 
 namespace hourvane {
 
-enum class SettingName {
-  None,
-  Time,
-  CycleInterval,
-  TextX,
-  TextY,
-  DisplayDuration,
-  CycleKey,
-  PauseKey,
-  SoundSet,
-  CycleSound,
-  PauseSound,
-  TextScale,
-  TextColor,
-  CycleButton,
-  PauseButton,
-  ReloadOnSave,
-  ActDuringMissions,
-  GlideByMinutes,
+// Every setting of the file, one row each, in the order `hourvane check`
+// lists them in its summary: its name as the file writes it, the form of
+// its value, the field of Settings it fills, and what check says of it when
+// the line turns it on or off (switches only). The names, the loader's
+// dispatch, check's summary and its notes come from here. No name begins
+// with another, so a line belongs to at most one setting.
+//
+// A new setting of an existing form is a row here and its field (with its
+// default) in Settings; then its tests, the sample Hourvane.ini and
+// README.txt, which a test holds against this list.
+#define HOURVANE_SETTINGS(X)                                                                                        \
+  X(Time, Preset, presets, kNoNote)                                                                                 \
+  X(CycleInterval, Seconds, cycleIntervalMs, kNoNote)                                                               \
+  X(TextX, Float, textX, kNoNote)                                                                                   \
+  X(TextY, Float, textY, kNoNote)                                                                                   \
+  X(TextScale, Scale, textScale, kNoNote)                                                                           \
+  X(TextColor, Color, textColor, kNoNote)                                                                           \
+  X(DisplayDuration, Milliseconds, displayDurationMs, kNoNote)                                                      \
+  X(CycleKey, Key, cycleKey, kNoNote)                                                                               \
+  X(PauseKey, Key, pauseKey, kNoNote)                                                                               \
+  X(SoundSet, Sound, soundSet, kNoNote)                                                                             \
+  X(CycleSound, Sound, cycleSound, kNoNote)                                                                         \
+  X(PauseSound, Sound, pauseSound, kNoNote)                                                                         \
+  X(CycleButton, Combo, cycleButton, kNoNote)                                                                       \
+  X(PauseButton, Combo, pauseButton, kNoNote)                                                                       \
+  X(ReloadOnSave, Switch, reloadOnSave, kReloadOnSaveNote)                                                          \
+  X(ActDuringMissions, Switch, actDuringMissions, kActDuringMissionsNote)                                           \
+  X(GlideByMinutes, Switch, glideByMinutes, kGlideByMinutesNote)
+
+// The forms a value takes.
+enum class ValueForm : std::uint8_t {
+  Preset,        // hour "," minute, integer form each: a preset appended
+  Seconds,       // integer form, whole seconds, kept as ms modulo 2^32
+  Milliseconds,  // integer form, kept as written (two's complement)
+  Float,         // float form
+  Scale,         // float form, above 0 and at most kMaxTextScale
+  Color,         // R,G,B or R,G,B,A
+  Key,           // a key name or a virtual-key code
+  Sound,         // a sound or sound set name; empty turns it off
+  Combo,         // a pad combination; empty turns it off
+  Switch,        // integer form: 0 off, any other number on
 };
 
-// The setting names in the order they are tried; the first a line begins with
-// takes it. No name begins with another, so a line belongs to at most one
-// setting.
-inline constexpr SettingName kSettingNames[] = {
-    SettingName::Time,     SettingName::CycleInterval, SettingName::TextX,     SettingName::TextY,
-    SettingName::DisplayDuration, SettingName::CycleKey, SettingName::PauseKey, SettingName::SoundSet,
-    SettingName::CycleSound, SettingName::PauseSound, SettingName::TextScale, SettingName::TextColor,
-    SettingName::CycleButton, SettingName::PauseButton, SettingName::ReloadOnSave, SettingName::ActDuringMissions,
-    SettingName::GlideByMinutes};
-inline constexpr std::size_t kSettingNameCount = sizeof kSettingNames / sizeof kSettingNames[0];
+// What check says of a switch turned on, and off.
+struct SettingNote {
+  const char* whenOn = nullptr;
+  const char* whenOff = nullptr;
+};
+inline constexpr SettingNote kNoNote{};
+inline constexpr SettingNote kReloadOnSaveNote{
+    "the plug-in reads this file again about two seconds after each save, without a restart of the game (a file "
+    "saved without this line is read once more, then no more)",
+    "ReloadOnSave=0: the file is read once, when the game starts its scripts"};
+inline constexpr SettingNote kActDuringMissionsNote{
+    "the keys, the combinations, automatic cycling and a held pause act during missions too: the mission's own time "
+    "and lighting are overridden, and the mission may set its time again",
+    "ActDuringMissions=0: while a mission runs the mission owns the clock; a key shows \"Not during a mission!\", "
+    "automatic cycling waits and a held pause comes back after the mission"};
+inline constexpr SettingNote kGlideByMinutesNote{
+    "the glide moves the time of day itself, minute by minute the shorter way round the clock (5:55 to 6:00 runs "
+    "forward five minutes)",
+    "GlideByMinutes=0: the glide moves the hour and the minute each on its own (5:55 to 6:00 sweeps the minute back "
+    "from 55 to 0)"};
+
+#define HOURVANE_SETTING_ENUM(name, form, field, note) name,
+enum class SettingName { None, HOURVANE_SETTINGS(HOURVANE_SETTING_ENUM) };
+#undef HOURVANE_SETTING_ENUM
+
+struct SettingRow {
+  SettingName setting;
+  std::string_view name;
+  ValueForm form;
+  SettingNote note;
+};
+
+#define HOURVANE_SETTING_ROW(name, form, field, note) SettingRow{SettingName::name, #name, ValueForm::form, note},
+inline constexpr SettingRow kSettingRows[] = {HOURVANE_SETTINGS(HOURVANE_SETTING_ROW)};
+#undef HOURVANE_SETTING_ROW
+inline constexpr std::size_t kSettingNameCount = sizeof kSettingRows / sizeof kSettingRows[0];
+
+// The setting names, in the table's order.
+inline constexpr auto kSettingNames = [] {
+  struct Names {
+    SettingName items[kSettingNameCount];
+    constexpr const SettingName* begin() const { return items; }
+    constexpr const SettingName* end() const { return items + kSettingNameCount; }
+  } names{};
+  for (std::size_t i = 0; i < kSettingNameCount; ++i) names.items[i] = kSettingRows[i].setting;
+  return names;
+}();
+
+// The row of a setting (None has none: nullptr).
+constexpr const SettingRow* RowOf(SettingName setting) {
+  const auto index = static_cast<std::size_t>(setting);
+  return index == 0 || index > kSettingNameCount ? nullptr : &kSettingRows[index - 1];
+}
+
+// The setting names as the file writes them.
+constexpr std::string_view SettingNameText(SettingName setting) {
+  const SettingRow* row = RowOf(setting);
+  return row == nullptr ? std::string_view() : row->name;
+}
 
 enum class LineVerdict {
   Ignored,           // no setting name stands at the line's first byte
@@ -74,73 +145,19 @@ struct SettingsLine {
   bool outOfRange = false;      // InvalidSetting: a number past a 32-bit integer's or float's range
 };
 
-// The setting names as the file writes them.
-constexpr std::string_view SettingNameText(SettingName setting) {
-  switch (setting) {
-    case SettingName::Time: return "Time";
-    case SettingName::CycleInterval: return "CycleInterval";
-    case SettingName::TextX: return "TextX";
-    case SettingName::TextY: return "TextY";
-    case SettingName::DisplayDuration: return "DisplayDuration";
-    case SettingName::CycleKey: return "CycleKey";
-    case SettingName::PauseKey: return "PauseKey";
-    case SettingName::SoundSet: return "SoundSet";
-    case SettingName::CycleSound: return "CycleSound";
-    case SettingName::PauseSound: return "PauseSound";
-    case SettingName::TextScale: return "TextScale";
-    case SettingName::TextColor: return "TextColor";
-    case SettingName::CycleButton: return "CycleButton";
-    case SettingName::PauseButton: return "PauseButton";
-    case SettingName::ReloadOnSave: return "ReloadOnSave";
-    case SettingName::ActDuringMissions: return "ActDuringMissions";
-    case SettingName::GlideByMinutes: return "GlideByMinutes";
-    case SettingName::None: break;
-  }
-  return {};
-}
+// The bytes a setting name starts with.
+inline constexpr auto kNameFirstBytes = [] {
+  struct Bytes {
+    bool starts[256] = {};
+  } bytes{};
+  for (const SettingRow& row : kSettingRows) bytes.starts[static_cast<unsigned char>(row.name[0])] = true;
+  return bytes;
+}();
 
 // Whether a setting name may start the line: its first byte is the first
 // letter of one. Most lines of a file (comments, blanks, sections) fail here.
 inline bool MayHoldSettingName(std::string_view line) {
-  if (line.empty()) return false;
-  const char first = line[0];
-  return first == 'T' || first == 'C' || first == 'D' || first == 'P' || first == 'S' || first == 'R' ||
-         first == 'A' || first == 'G';
-}
-
-// The switches: settings of the integer form, 0 off and any other number on.
-// One row each: the setting, the field it sets, and what `hourvane check`
-// says of it on and off. A new switch is a row here, its name above and its
-// field in Settings.
-struct SwitchSetting {
-  SettingName setting;
-  bool Settings::*field;
-  const char* whenOn;
-  const char* whenOff;
-};
-inline constexpr SwitchSetting kSwitchSettings[] = {
-    {SettingName::ReloadOnSave, &Settings::reloadOnSave,
-     "the plug-in reads this file again about two seconds after each save, without a restart of the game (a file "
-     "saved without this line is read once more, then no more)",
-     "ReloadOnSave=0: the file is read once, when the game starts its scripts"},
-    {SettingName::ActDuringMissions, &Settings::actDuringMissions,
-     "the keys, the combinations, automatic cycling and a held pause act during missions too: the mission's own "
-     "time and lighting are overridden, and the mission may set its time again",
-     "ActDuringMissions=0: while a mission runs the mission owns the clock; a key shows \"Not during a mission!\", "
-     "automatic cycling waits and a held pause comes back after the mission"},
-    {SettingName::GlideByMinutes, &Settings::glideByMinutes,
-     "the glide moves the time of day itself, minute by minute the shorter way round the clock (5:55 to 6:00 "
-     "runs forward five minutes)",
-     "GlideByMinutes=0: the glide moves the hour and the minute each on its own (5:55 to 6:00 sweeps the minute "
-     "back from 55 to 0)"},
-};
-
-// The row of a switch, or nullptr for any other setting.
-constexpr const SwitchSetting* FindSwitchSetting(SettingName setting) {
-  for (const SwitchSetting& row : kSwitchSettings) {
-    if (row.setting == setting) return &row;
-  }
-  return nullptr;
+  return !line.empty() && kNameFirstBytes.starts[static_cast<unsigned char>(line[0])];
 }
 
 // Says what `line` (without its line end) does. Pure: touches nothing.

@@ -110,53 +110,60 @@ const char* Origin(const SettingsSeen& seen, SettingName setting) {
   return seen.line[static_cast<std::size_t>(setting)] ? "" : "  (default)";
 }
 
-void PrintKeysAndSounds(std::ostream& out, const Settings& s, const SettingsSeen& seen) {
-  out << "  CycleKey:        " << KeyText(s.cycleKey) << Origin(seen, SettingName::CycleKey) << '\n';
-  out << "  PauseKey:        " << KeyText(s.pauseKey) << Origin(seen, SettingName::PauseKey) << '\n';
-  const auto sound = [](const SoundName& n) { return n.text[0] ? std::string(n.text) : std::string("(off)"); };
-  out << "  SoundSet:        " << sound(s.soundSet) << Origin(seen, SettingName::SoundSet) << '\n';
-  out << "  CycleSound:      " << sound(s.cycleSound) << Origin(seen, SettingName::CycleSound) << '\n';
-  out << "  PauseSound:      " << sound(s.pauseSound) << Origin(seen, SettingName::PauseSound) << '\n';
-  const auto combo = [](const ButtonCombo& c) {
-    char name[kComboNameCapacity];
-    FormatButtonCombo(c, name);
-    return c.count ? std::string(name) : std::string("(none)");
-  };
-  out << "  CycleButton:     " << combo(s.cycleButton) << Origin(seen, SettingName::CycleButton) << '\n';
-  out << "  PauseButton:     " << combo(s.pauseButton) << Origin(seen, SettingName::PauseButton) << '\n';
+// A setting's value as the summary shows it, by its form.
+std::string ValueText(ValueForm form, std::uint32_t value) {
+  if (form == ValueForm::Key) return KeyText(value);
+  if (form == ValueForm::Milliseconds) return std::to_string(value) + " ms";
+  char seconds[64];
+  std::snprintf(seconds, sizeof seconds, "%.3f s", value / 1000.0);
+  return seconds;
 }
-
-// The switches, from their table: "on" or "off".
-void PrintSwitches(std::ostream& out, const Settings& s, const SettingsSeen& seen) {
-  for (const SwitchSetting& row : kSwitchSettings) {
-    std::string label = "  " + std::string(SettingNameText(row.setting)) + ":";
-    label.resize(std::max<std::size_t>(label.size() + 1, 19), ' ');
-    out << label << (s.*row.field ? "on" : "off") << Origin(seen, row.setting) << '\n';
-  }
+std::string ValueText(ValueForm, float value) { return FloatText(value); }
+std::string ValueText(ValueForm, bool on) { return on ? "on" : "off"; }
+std::string ValueText(ValueForm, const SoundName& name) { return name.text[0] ? name.text : "(off)"; }
+std::string ValueText(ValueForm, const TextColor& color) { return ColorText(color); }
+std::string ValueText(ValueForm, const ButtonCombo& combo) {
+  char name[kComboNameCapacity];
+  FormatButtonCombo(combo, name);
+  return combo.count ? std::string(name) : std::string("(none)");
 }
 
 // The summary lists this many presets, then counts the rest.
 constexpr std::size_t kPresetsShown = 100;
 
+std::string ValueText(ValueForm, const std::vector<TimePreset>& presets) {
+  std::string text;
+  for (std::size_t i = 0; i < presets.size() && i < kPresetsShown; ++i) {
+    text += (i ? ", " : "") + ClockText(presets[i].hour, presets[i].minute);
+  }
+  if (presets.size() > kPresetsShown) {
+    text += ", ... and " + std::to_string(presets.size() - kPresetsShown) + " more (" +
+            std::to_string(presets.size()) + " in all)";
+  }
+  return text;
+}
+
+// One line of the summary: "  Name:" padded to a column, the value, and
+// whether it is the default.
+void PrintSummaryLine(std::ostream& out, std::string_view label, const std::string& value, const char* origin) {
+  std::string text = "  " + std::string(label) + ":";
+  text.resize(std::max<std::size_t>(text.size() + 1, 19), ' ');
+  out << text << value << origin << '\n';
+}
+
+// Every setting of the table, in its order.
 void PrintSummary(std::ostream& out, const Settings& s, bool presetsFromFile, const SettingsSeen& seen) {
-  out << "Settings the plug-in will use:\n  presets:         ";
-  for (std::size_t i = 0; i < s.presets.size() && i < kPresetsShown; ++i) {
-    out << (i ? ", " : "") << ClockText(s.presets[i].hour, s.presets[i].minute);
+  out << "Settings the plug-in will use:\n";
+  // Presets are shown by what they hold.
+#define HOURVANE_SETTING_SUMMARY(name, form, field, note)                                               \
+  if (ValueForm::form == ValueForm::Preset) {                                                             \
+    PrintSummaryLine(out, "presets", ValueText(ValueForm::form, s.field),                                 \
+                     presetsFromFile ? "" : "  (default: no valid Time line)");                           \
+  } else {                                                                                                \
+    PrintSummaryLine(out, #name, ValueText(ValueForm::form, s.field), Origin(seen, SettingName::name));   \
   }
-  if (s.presets.size() > kPresetsShown) {
-    out << ", ... and " << (s.presets.size() - kPresetsShown) << " more (" << s.presets.size() << " in all)";
-  }
-  out << (presetsFromFile ? "" : "  (default: no valid Time line)") << '\n';
-  char interval[64];
-  std::snprintf(interval, sizeof interval, "%.3f s", s.cycleIntervalMs / 1000.0);
-  out << "  CycleInterval:   " << interval << Origin(seen, SettingName::CycleInterval) << '\n';
-  out << "  TextX:           " << FloatText(s.textX) << Origin(seen, SettingName::TextX) << '\n';
-  out << "  TextY:           " << FloatText(s.textY) << Origin(seen, SettingName::TextY) << '\n';
-  out << "  TextScale:       " << FloatText(s.textScale) << Origin(seen, SettingName::TextScale) << '\n';
-  out << "  TextColor:       " << ColorText(s.textColor) << Origin(seen, SettingName::TextColor) << '\n';
-  out << "  DisplayDuration: " << s.displayDurationMs << " ms" << Origin(seen, SettingName::DisplayDuration) << '\n';
-  PrintKeysAndSounds(out, s, seen);
-  PrintSwitches(out, s, seen);
+  HOURVANE_SETTINGS(HOURVANE_SETTING_SUMMARY)
+#undef HOURVANE_SETTING_SUMMARY
 }
 
 // The sound pairs the game is known to play: "SET (NAME NAME ...), ...".

@@ -167,8 +167,8 @@ void CheckNumberOption(CheckReport& report, std::size_t number, const SettingsLi
     report.Warning(number, "text after the number is ignored: " + name + " reads as " +
                                (isFloat ? FloatText(effect.real) : std::to_string(effect.integer)));
   }
-  if (const SwitchSetting* row = FindSwitchSetting(effect.setting)) {
-    report.Note(number, effect.integer != 0 ? row->whenOn : row->whenOff);
+  if (const SettingNote& note = RowOf(effect.setting)->note; note.whenOn != nullptr) {
+    report.Note(number, effect.integer != 0 ? note.whenOn : note.whenOff);
   }
   if (effect.setting == SettingName::CycleInterval) CheckInterval(report, number, effect.integer);
   if (effect.setting == SettingName::DisplayDuration) CheckDuration(report, number, effect.integer);

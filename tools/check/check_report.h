@@ -84,11 +84,12 @@ struct SettingsSeen {
 
 // Settings whose value is text: a key name or a sound name.
 constexpr bool IsTextSetting(SettingName setting) {
-  return setting == SettingName::CycleKey || setting == SettingName::PauseKey || setting == SettingName::SoundSet ||
-         setting == SettingName::CycleSound || setting == SettingName::PauseSound;
+  const SettingRow* row = RowOf(setting);
+  return row != nullptr && (row->form == ValueForm::Key || row->form == ValueForm::Sound);
 }
 constexpr bool IsButtonSetting(SettingName setting) {
-  return setting == SettingName::CycleButton || setting == SettingName::PauseButton;
+  const SettingRow* row = RowOf(setting);
+  return row != nullptr && row->form == ValueForm::Combo;
 }
 
 // The log line of a message, as check quotes it: time.log gets "... at
