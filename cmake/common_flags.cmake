@@ -1,6 +1,6 @@
 # Warnings every target of ours is built with.
 function(hourvane_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wno-format-nonliteral -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Werror)
 endfunction()
 
 # The tools' targets: our warnings, and on the Windows build one known false

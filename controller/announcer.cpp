@@ -82,19 +82,19 @@ std::uint32_t Announce(CycleController& controller, ControllerAction action, con
 
   switch (action) {
     case ControllerAction::CycleOn:
-      AppendLogLine(kLogCycle, "enabled", preset.hour, preset.minute, triggerName);
+      AppendLogMessage(CycleLogMessage("enabled", preset.hour, preset.minute, triggerName));
       break;
     case ControllerAction::CycleOff:
-      AppendLogLine(kLogCycle, "disabled", preset.hour, preset.minute, triggerName);
+      AppendLogMessage(CycleLogMessage("disabled", preset.hour, preset.minute, triggerName));
       break;
-    case ControllerAction::Pause: AppendLogLine(kLogPause, "paused", triggerName); break;
-    case ControllerAction::Resume: AppendLogLine(kLogPause, "unpaused", triggerName); break;
+    case ControllerAction::Pause: AppendLogMessage(PauseLogMessage("paused", triggerName)); break;
+    case ControllerAction::Resume: AppendLogMessage(PauseLogMessage("unpaused", triggerName)); break;
     case ControllerAction::AutoAdvance:
-      AppendLogLine(kLogAutoCycle, preset.hour, preset.minute);
+      AppendLogMessage(AutoCycleLogMessage(preset.hour, preset.minute));
       break;
-    case ControllerAction::SettingsReloaded: AppendLogMessage(kLogSettingsReloaded); break;
+    case ControllerAction::SettingsReloaded: AppendLogMessage(SettingsReloadedLogMessage()); break;
     case ControllerAction::CycleHeld:
-    case ControllerAction::PauseHeld: AppendLogLine(kLogHeldForMission, triggerName); break;
+    case ControllerAction::PauseHeld: AppendLogMessage(HeldForMissionLogMessage(triggerName)); break;
   }
   return now;
 }

@@ -43,25 +43,7 @@ struct EventLogRun {
   EventLogRun& operator=(const EventLogRun&) = delete;
 };
 
-// `format` (one of log_formats.h) filled with `values` by printf's rules.
-template <class... Values>
-std::string FormatLogMessage(const char* format, Values... values) {
-  const int needed = std::snprintf(nullptr, 0, format, values...);
-  if (needed <= 0) return {};
-  std::string text(static_cast<std::size_t>(needed) + 1, '\0');
-  std::snprintf(text.data(), text.size(), format, values...);
-  text.pop_back();
-  return text;
-}
-
 // Appends the line "<message> at <tick>", with the tick read now.
 void AppendLogMessage(std::string_view message);
-
-// Appends `format` filled with `values`, then " at " and the tick read at the
-// time of writing.
-template <class... Values>
-void AppendLogLine(const char* format, Values... values) {
-  AppendLogMessage(FormatLogMessage(format, values...));
-}
 
 }  // namespace hourvane

@@ -207,8 +207,8 @@ std::string SkippedLineLogMessage(const SettingsLine& effect, std::string_view l
   // The log's "%s" prints the line up to its first NUL byte, if it has one.
   switch (effect.verdict) {
     case LineVerdict::InvalidTime:
-      return FormatLogMessage(kLogInvalidTime, std::string(line).c_str(), effect.time.hour, effect.time.minute);
-    case LineVerdict::InvalidTimeEntry: return FormatLogMessage(kLogInvalidTimeEntry, std::string(line).c_str());
+      return SkippedTimeLogMessage(std::string(line).c_str(), effect.time.hour, effect.time.minute);
+    case LineVerdict::InvalidTimeEntry: return SkippedTimeEntryLogMessage(std::string(line).c_str());
     case LineVerdict::InvalidSetting: return InvalidSettingLogMessage(line);
     default: return {};  // not a logged line: no copy of it
   }
@@ -216,7 +216,7 @@ std::string SkippedLineLogMessage(const SettingsLine& effect, std::string_view l
 
 std::string InvalidSettingLogMessage(std::string_view line) {
   const std::string text(line);
-  return FormatLogMessage(kLogInvalidSetting, text.c_str());
+  return SkippedSettingLogMessage(text.c_str());
 }
 
 }  // namespace hourvane

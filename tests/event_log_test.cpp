@@ -29,7 +29,7 @@ TEST_F(EventLog, LinesAccumulateWithCrLfAndUnsignedTicks) {
 
 TEST_F(EventLog, VeryLongLinesAreWrittenWhole) {
   const std::string text(5000, 'x');
-  AppendLogLine(kLogInvalidTimeEntry, text.c_str());
+  AppendLogMessage(SkippedTimeEntryLogMessage(text.c_str()));
   EXPECT_EQ(ReadFileBytes("time.log"), "Invalid time entry skipped: " + text + " at 0\r\n");
 }
 
@@ -91,7 +91,7 @@ TEST_F(EventLog, ALoadWritesItsLinesThroughOneOpen) {
   }
   EXPECT_EQ(ReadFileBytes("time.log"), expected);
   // Lines after the load open the log for themselves again.
-  AppendLogLine(kLogInvalidTimeEntry, "after");
+  AppendLogMessage(SkippedTimeEntryLogMessage("after"));
   EXPECT_TRUE(ReadFileBytes("time.log").ends_with("Invalid time entry skipped: after at 0\r\n"));
 }
 

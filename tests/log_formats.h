@@ -17,6 +17,9 @@ inline constexpr std::string_view kLogFormats[] = {
     "Invalid time skipped: %s (Hour: %d, Minute: %d) at %lu\n",
     "Invalid time entry skipped: %s at %lu\n",
     "Invalid setting skipped: %s at %lu\n",
+    "Time held for a mission with {cycle} at %lu\n",
+    "Time held for a mission with {pause} at %lu\n",
+    "Settings reloaded at %lu\n",
 };
 
 // Whether `line` (one line of the file, CR LF included) is `format` filled

@@ -21,6 +21,11 @@ TEST(LogFormats, AcceptsPrintfOutputAndNothingNearIt) {
       {"Invalid time skipped: T=1 (Hour: 2, Minute: 3) (Hour: -2147483648, Minute: 0) at 9\r\n", true},
       {"Invalid time entry skipped: Time6=dusk,0\r at 12\r\n", true},  // a lone CR is line text
       {"Invalid setting skipped: TextX=nan at 1\r\n", true},
+      {"Time held for a mission with F1 at 5\r\n", true},
+      {"Time held for a mission with F2 at 5\r\n", true},
+      {"Settings reloaded at 7\r\n", true},
+      {"Time held for a mission with F3 at 5\r\n", false},  // not a key in effect
+      {"Settings reloaded at 07\r\n", false},
       {"Time cycle enabled at 6:5 with F1 at 417\r\n", false},    // minute not padded
       {"Time cycle enabled at 06:05 with F1 at 417\r\n", false},  // hour padded
       {"Time paused with F2 at 0417\r\n", false},                 // leading zero in the tick
