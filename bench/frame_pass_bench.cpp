@@ -26,7 +26,7 @@ CycleController& StartedController(bool drawing) {
   if (drawing) {
     Announce(controller, ControllerAction::Pause, {0, 0});
   } else {
-    controller.bannerActive = false;
+    controller.banner.active = false;
   }
   RunFramePass(controller);  // warm up the simulated game's per-frame buffers
   return controller;
@@ -60,7 +60,7 @@ void Pass(benchmark::State& state, bool drawing) {
   const PassCounts before = ReadPassCounts();
   for (auto _ : state) RunFramePass(controller);
   ReportCounts(state, before, 0);
-  state.counters["texts_drawn"] = static_cast<double>(controller.bannerActive) + static_cast<double>(controller.noticeActive);
+  state.counters["texts_drawn"] = static_cast<double>(controller.banner.active) + static_cast<double>(controller.notice.active);
 }
 
 void BM_FramePassIdle(benchmark::State& state) { Pass(state, false); }
@@ -100,7 +100,7 @@ void BM_ReloadPassOfBadLines(benchmark::State& state) {
   static CycleController controller;
   SimReset({.startTick = 1000, .frameMs = 0, .record = false});
   StartController(controller, ini.c_str());
-  controller.bannerActive = false;
+  controller.banner.active = false;
   std::uint64_t at = 0;
   for (auto _ : state) {
     state.PauseTiming();

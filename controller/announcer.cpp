@@ -28,18 +28,6 @@ void FormatNotice(char (&out)[kNoticeCapacity], ControllerAction action, const T
   }
 }
 
-void FormatBanner(char (&out)[kBannerCapacity], const Settings& settings) {
-  char cycleKey[kKeyNameCapacity], pauseKey[kKeyNameCapacity];
-  FormatKeyName(settings.cycleKey, cycleKey);
-  FormatKeyName(settings.pauseKey, pauseKey);
-  // "F1 or RB+Left": a combination that is set is named after its key.
-  char cycleButton[kComboNameCapacity], pauseButton[kComboNameCapacity];
-  FormatButtonCombo(settings.cycleButton, cycleButton);
-  FormatButtonCombo(settings.pauseButton, pauseButton);
-  std::snprintf(out, sizeof out, "Hourvane v" HOURVANE_VERSION " loaded! %s%s%s: Cycle, %s%s%s: Pause", cycleKey,
-                cycleButton[0] ? " or " : "", cycleButton, pauseKey, pauseButton[0] ? " or " : "", pauseButton);
-}
-
 namespace {
 
 // An empty name or an empty set turns the sound off: no call at all.
@@ -54,11 +42,12 @@ std::uint32_t Announce(CycleController& controller, ControllerAction action, con
                        Trigger trigger) {
   // Written in place: no allocation, and the storage handed to the game for
   // earlier frames is never freed or moved.
-  FormatNotice(controller.noticeText, action, preset);
+  Notice& notice = controller.notice;
+  FormatNotice(notice.text, action, preset);
 
   const std::uint32_t now = ReadTickCount();
-  controller.noticeEndTime = now + controller.settings.displayDurationMs;
-  controller.noticeActive = true;
+  notice.endTime = now + controller.settings.displayDurationMs;
+  notice.active = true;
 
   const Settings& settings = controller.settings;
   const bool isPauseKey = action == ControllerAction::Pause || action == ControllerAction::Resume ||
@@ -98,22 +87,5 @@ std::uint32_t Announce(CycleController& controller, ControllerAction action, con
   }
   return now;
 }
-
-namespace {
-
-// The text style is one state of the game that every script shares, and the
-// last script to draw left it as it liked: ours is set before each text.
-void DrawInOwnStyle(const Settings& settings, const char* text) {
-  SetTextScale(settings.textScale, settings.textScale);
-  const TextColor& color = settings.textColor;
-  SetTextColor(color.red, color.green, color.blue, color.alpha);
-  DrawScreenText(settings.textX, settings.textY, text);
-}
-
-}  // namespace
-
-void DrawBanner(const CycleController& controller) { DrawInOwnStyle(controller.settings, controller.bannerText); }
-
-void DrawNotice(const CycleController& controller) { DrawInOwnStyle(controller.settings, controller.noticeText); }
 
 }  // namespace hourvane

@@ -1,17 +1,9 @@
-// What the player sees, hears and finds in the log for each action, and the
-// drawing of the banner and the notice.
+// What the player sees, hears and finds in the log for each action.
 #pragma once
 
 #include "controller/controller_state.h"
 
-#ifndef HOURVANE_VERSION
-#error "HOURVANE_VERSION comes from the build"
-#endif
-
 namespace hourvane {
-
-// The banner for the settings' keys, as the player sees it.
-void FormatBanner(char (&out)[kBannerCapacity], const Settings& settings);
 
 // The notice text of an action.
 void FormatNotice(char (&out)[kNoticeCapacity], ControllerAction action, const TimePreset& preset);
@@ -22,10 +14,5 @@ void FormatNotice(char (&out)[kNoticeCapacity], ControllerAction action, const T
 // combination of the action). Returns the tick of the announcement.
 std::uint32_t Announce(CycleController& controller, ControllerAction action, const TimePreset& preset,
                        Trigger trigger = Trigger::Key);
-
-// Each draws its text in the settings' style (scale and colour, set right
-// before the text) at the settings' position.
-void DrawBanner(const CycleController& controller);
-void DrawNotice(const CycleController& controller);
 
 }  // namespace hourvane

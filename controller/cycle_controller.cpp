@@ -3,9 +3,7 @@
 #include "controller/announcer.h"
 #include "controller/clock_transition.h"
 #include "host/host_natives.h"
-#include "host/file_stamp.h"
 #include "host/key_state.h"
-#include "host/pad_controls.h"
 #include "host/script_hook.h"
 #include "host/tick_counter.h"
 #include "settings/settings_loader.h"
@@ -22,18 +20,6 @@ const TimePreset& AdvancePreset(CycleController& c) {
   const auto count = static_cast<std::int32_t>(c.settings.presets.size());
   c.presetIndex = (c.presetIndex + 1) % count;
   return c.settings.presets[static_cast<std::size_t>(c.presetIndex)];
-}
-
-void BannerStep(CycleController& c) {
-  if (!c.bannerActive) return;
-  // Elapsed since the start of the run, so the banner also shows when the run
-  // starts just before the tick counter wraps.
-  const std::uint32_t runStart = c.bannerEndTime - kBannerDurationMs;
-  if (TickWithin(ReadTickCount(), runStart, kBannerDurationMs)) {
-    DrawBanner(c);
-  } else {
-    c.bannerActive = false;
-  }
 }
 
 // Whether an action set off at `now` passes the debounce; notes a dropped
@@ -92,64 +78,14 @@ bool MissionRuns(const CycleController& c, MissionLook& look, FramePassReport& r
   return look.running;
 }
 
-// Whether all buttons of `combo` are held; every button is read.
-bool ComboHeld(const ButtonCombo& combo) {
-  bool all = true;
-  for (std::size_t i = 0; i < combo.count; ++i) {
-    all = IsDisabledControlPressed(kFrontendControls, PadButtonOf(combo.buttons[i]).control) && all;
-  }
-  return all;
-}
-
-// Whether every button of `inner` is also one of `outer`.
-bool ComboWithin(const ButtonCombo& inner, const ButtonCombo& outer) {
-  for (std::size_t i = 0; i < inner.count; ++i) {
-    bool found = false;
-    for (std::size_t j = 0; j < outer.count; ++j) found = found || inner.buttons[i] == outer.buttons[j];
-    if (!found) return false;
-  }
-  return true;
-}
-
-// The combinations that became held at this pass.
-struct PadPresses {
-  bool cycle = false, pause = false;
-};
-
-// Reads the pad when a combination is set: one device call, then each
-// button of each set combination. A combination is pressed at the pass at
-// which all its buttons are held and were not at the last pass that read
-// them. Nothing is read, and nothing acts, while keyboard and mouse are in
-// use: the front-end controls are bound to keys too. When both become held
-// at once and one holds the other's buttons, the larger is the press: the
-// player held more buttons for it.
-PadPresses PadStep(CycleController& c, FramePassReport& report) {
-  const Settings& s = c.settings;
-  if (s.cycleButton.count == 0 && s.pauseButton.count == 0) return {};
-  report.padRead = true;
-  if (IsUsingKeyboardAndMouse(kFrontendControls)) {
-    report.keyboardInUse = true;
-    return {};
-  }
-  const auto read = [](const ButtonCombo& combo, bool& wasHeld) {
-    if (combo.count == 0) return false;
-    const bool held = ComboHeld(combo);
-    const bool pressed = held && !wasHeld;
-    wasHeld = held;
-    return pressed;
-  };
-  PadPresses presses{read(s.cycleButton, c.cycleButtonHeld), read(s.pauseButton, c.pauseButtonHeld)};
-  if (presses.cycle && presses.pause) {
-    const std::uint32_t now = ReadTickCount();
-    if (s.cycleButton.count < s.pauseButton.count && ComboWithin(s.cycleButton, s.pauseButton)) {
-      presses.cycle = false;
-      report.cycleButton = {ReleaseOutcome::Dropped, now, 0};
-    } else if (s.pauseButton.count < s.cycleButton.count && ComboWithin(s.pauseButton, s.cycleButton)) {
-      presses.pause = false;
-      report.pauseButton = {ReleaseOutcome::Dropped, now, 0};
-    }
-  }
-  return presses;
+// What the pad reading found, in the report; returns the presses.
+PadReading PadStep(CycleController& c, FramePassReport& report) {
+  const PadReading reading = ReadPad(c.pad, c.settings);
+  report.padRead = reading.read;
+  report.keyboardInUse = reading.keyboardInUse;
+  if (reading.cycleDropped) report.cycleButton = {ReleaseOutcome::Dropped, reading.at, 0};
+  if (reading.pauseDropped) report.pauseButton = {ReleaseOutcome::Dropped, reading.at, 0};
+  return reading;
 }
 
 // A press accepted by a trigger step: when, and by what.
@@ -268,73 +204,45 @@ void AutoAdvanceStep(CycleController& c, FramePassReport& report, MissionLook& l
   Act(c, report, ControllerAction::AutoAdvance, preset, Trigger::Timer);
 }
 
-// With ReloadOnSave: at least a second after the last look, look at the
-// file's stamp again. A save is read once its stamp has stayed the same for
-// one look, so an editor's save in several writes is read once, whole; a
-// missing file is never read. The run's state stays: cycling, the pause,
-// the last action's time, the place in the preset list.
+// With ReloadOnSave: a save that has settled is read. The run's state
+// stays: cycling, the pause, the last action's time, the place in the
+// preset list.
 void SettingsLookStep(CycleController& c, FramePassReport& report) {
-  if (!c.watchingSettings) return;
-  const std::uint32_t now = ReadTickCount();
-  if (static_cast<std::uint32_t>(now - c.settingsLookedAt) < kSettingsLookMs) return;
-  const FileStamp seen = ReadFileStamp(c.settingsPath);
-  const bool settled = seen.exists && seen != c.settingsRead && seen == c.settingsLooked;
-  c.settingsLooked = seen;
-  c.settingsLookedAt = now;
-  if (!settled) return;
+  if (!SaveSettled(c.watch)) return;
   Settings fresh;
-  static_cast<void>(LoadSettings(c.settingsPath, fresh));  // lines it skips are logged now
+  static_cast<void>(LoadSettings(c.watch.path, fresh));  // lines it skips are logged now
   c.settings = std::move(fresh);
-  c.settingsRead = seen;
-  c.watchingSettings = c.settings.reloadOnSave;
+  c.watch.watching = c.settings.reloadOnSave;
   c.presetIndex %= static_cast<std::int32_t>(c.settings.presets.size());
   // A banner still on screen names the keys and buttons now in effect.
-  FormatBanner(c.bannerText, c.settings);
+  FormatBanner(c.banner.text, c.settings);
   Act(c, report, ControllerAction::SettingsReloaded, CurrentPreset(c), Trigger::FileSaved);
-}
-
-void NoticeStep(CycleController& c) {
-  if (!c.noticeActive) return;
-  // Measured from the announcement, so the notice neither reappears nor is
-  // cut short when the tick counter wraps.
-  const std::uint32_t duration = c.settings.displayDurationMs;
-  if (TickWithin(ReadTickCount(), c.noticeEndTime - duration, duration)) {
-    DrawNotice(c);
-  } else {
-    c.noticeActive = false;
-  }
 }
 
 }  // namespace
 
 void StartController(CycleController& controller, const char* settingsPath) {
   controller = CycleController{};
-  controller.bannerEndTime = ReadTickCount() + kBannerDurationMs;
-  controller.settingsPath = settingsPath;
+  controller.banner.endTime = ReadTickCount() + kBannerDurationMs;
   // A missing or unreadable file leaves the defaults; the player is told
   // nothing, as the game shows no errors of ours.
   static_cast<void>(LoadSettings(settingsPath, controller.settings));
-  FormatBanner(controller.bannerText, controller.settings);
-  if (controller.settings.reloadOnSave) {
-    // The read counts as a look.
-    controller.watchingSettings = true;
-    controller.settingsRead = controller.settingsLooked = ReadFileStamp(settingsPath);
-    controller.settingsLookedAt = ReadTickCount();
-  }
+  FormatBanner(controller.banner.text, controller.settings);
+  StartWatch(controller.watch, settingsPath, controller.settings.reloadOnSave);
 }
 
 FramePassReport RunFramePass(CycleController& controller) {
   FramePassReport report;
   MissionLook mission;
   SettingsLookStep(controller, report);
-  BannerStep(controller);
-  const PadPresses pad = PadStep(controller, report);
+  BannerStep(controller.banner, controller.settings);
+  const PadReading pad = PadStep(controller, report);
   const bool pausedAtStart = controller.clockPaused;
-  const bool cycleActed = CycleKeyStep(controller, report, mission, pad.cycle);
-  PauseKeyStep(controller, report, mission, pad.pause, cycleActed);
+  const bool cycleActed = CycleKeyStep(controller, report, mission, pad.cyclePressed);
+  PauseKeyStep(controller, report, mission, pad.pausePressed, cycleActed);
   HoldPauseStep(controller, report, mission, pausedAtStart);
   AutoAdvanceStep(controller, report, mission);
-  NoticeStep(controller);
+  NoticeStep(controller.notice, controller.settings);
   scriptWait(0);
   return report;
 }

@@ -26,8 +26,8 @@ TEST_P(Announcing, ShowsSoundsAndLogsTheAction) {
   CycleController controller;
   Announce(controller, c.action, c.preset);
 
-  EXPECT_STREQ(controller.noticeText, c.notice);
-  EXPECT_EQ(controller.noticeEndTime, 417u + 3000u);
+  EXPECT_STREQ(controller.notice.text, c.notice);
+  EXPECT_EQ(controller.notice.endTime, 417u + 3000u);
   ASSERT_EQ(SimGame().sounds.size(), 1u);
   EXPECT_EQ(SimGame().sounds[0].name, c.sound);
   EXPECT_EQ(SimGame().sounds[0].soundSet, "HUD_SHOP_SOUNDSET");

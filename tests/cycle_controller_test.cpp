@@ -128,7 +128,7 @@ TEST_P(StateTable, CellGivesNextStateAndCalls) {
   DllMain(Module(), 1, nullptr);
   CycleController c;
   StartController(c, "Hourvane.ini");
-  c.bannerActive = false;
+  c.banner.active = false;
   c.cyclingEnabled = cell.cycling;
   c.clockPaused = cell.paused;
   c.presetIndex = 1;
@@ -359,7 +359,7 @@ TEST_F(ControllerEdges, BannerStopsForGoodAtItsEnd) {
   const auto banner = DrawTicks(kBanner);
   EXPECT_EQ(banner.size(), 5000u);
   EXPECT_EQ(banner.back(), 104999u);
-  EXPECT_FALSE(c.bannerActive);
+  EXPECT_FALSE(c.banner.active);
 }
 
 // ---- the tick counter's wrap ----
@@ -392,7 +392,7 @@ TEST_F(ControllerEdges, LongDisplayDurationLastsAsLongAsItSays) {
   SimScheduleRelease(6000, kKeyF2);
   RunUntil(9000);
   EXPECT_EQ(DrawTicks("Time paused!").size(), 3000u);
-  EXPECT_TRUE(c.noticeActive);
+  EXPECT_TRUE(c.notice.active);
 }
 
 }  // namespace

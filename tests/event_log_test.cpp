@@ -39,7 +39,7 @@ TEST_F(EventLog, UnopenableLogLosesOnlyTheLine) {
   std::filesystem::create_directory("time.log");
   CycleController controller;
   Announce(controller, ControllerAction::Pause, {0, 0});
-  EXPECT_STREQ(controller.noticeText, "Time paused!");
+  EXPECT_STREQ(controller.notice.text, "Time paused!");
   EXPECT_EQ(SimGame().sounds.size(), 1u);
   EXPECT_TRUE(std::filesystem::is_directory("time.log"));
   EXPECT_TRUE(std::filesystem::is_empty("time.log"));

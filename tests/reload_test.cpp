@@ -46,7 +46,7 @@ TEST_F(Reload, NewPresetsTakeEffectAndTheNextF1GlidesToTheNewSecond) {
   Save("ReloadOnSave=1\nTime1=1,15\nTime2=9,30\nTime3=21,0\nTextX=0.25\n");
   RunUntil(5000);
   EXPECT_EQ(LogLines(), (std::vector<std::string>{"Settings reloaded at 104032"}));
-  EXPECT_STREQ(c.noticeText, "Settings reloaded!");
+  EXPECT_STREQ(c.notice.text, "Settings reloaded!");
   EXPECT_EQ(c.settings.textX, 0.25f);
   EXPECT_TRUE(SimGame().sounds.empty()) << "a reload makes no sound";
   ASSERT_FALSE(SimGame().texts.empty());

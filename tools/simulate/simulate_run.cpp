@@ -350,7 +350,7 @@ void StartSimulateRun(SimulateRun& s, CycleController& controller, const char* s
         "first " + std::to_string(kLoadLogLinesShown) + " are above)");
   }
   NoteSettings(s, controller.settings);
-  s.banner = {controller.bannerText, o.startMs, o.startMs, false};
+  s.banner = {controller.banner.text, o.startMs, o.startMs, false};
 }
 
 void FinishSimulateRun(SimulateRun& s) {

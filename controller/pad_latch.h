@@ -1,0 +1,34 @@
+// The pad: which combinations became held at this pass. A combination is
+// pressed at the pass at which all its buttons are held and were not at the
+// last pass that read them; the latch remembers that last reading.
+#pragma once
+
+#include <cstdint>
+
+#include "settings/settings.h"
+
+namespace hourvane {
+
+struct PadLatch {
+  bool cycleHeld = false;
+  bool pauseHeld = false;
+};
+
+// What one reading of the pad found.
+struct PadReading {
+  bool read = false;           // a combination is set, so the pad was asked
+  bool keyboardInUse = false;  // it answered that keyboard and mouse are in use
+  bool cyclePressed = false, pausePressed = false;
+  // Both became held at once and one holds the other's buttons: the larger
+  // is the press, the smaller is dropped (at `at`).
+  bool cycleDropped = false, pauseDropped = false;
+  std::uint32_t at = 0;
+};
+
+// Reads the pad when a combination is set: one device call, then each
+// button of each set combination. Nothing is read, and nothing is pressed,
+// while keyboard and mouse are in use: the front-end controls are bound to
+// keys too.
+PadReading ReadPad(PadLatch& latch, const Settings& settings);
+
+}  // namespace hourvane

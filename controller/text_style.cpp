@@ -1,0 +1,14 @@
+#include "controller/text_style.h"
+
+#include "host/host_natives.h"
+
+namespace hourvane {
+
+void DrawInOwnStyle(const Settings& settings, const char* text) {
+  SetTextScale(settings.textScale, settings.textScale);
+  const TextColor& color = settings.textColor;
+  SetTextColor(color.red, color.green, color.blue, color.alpha);
+  DrawScreenText(settings.textX, settings.textY, text);
+}
+
+}  // namespace hourvane

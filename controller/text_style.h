@@ -1,0 +1,13 @@
+// Drawing a text of ours: the text style is one state of the game that every
+// script shares, and the last script to draw left it as it liked, so ours is
+// set right before each text.
+#pragma once
+
+#include "settings/settings.h"
+
+namespace hourvane {
+
+// The settings' scale and colour, then the text at the settings' position.
+void DrawInOwnStyle(const Settings& settings, const char* text);
+
+}  // namespace hourvane
