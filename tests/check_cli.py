@@ -3,9 +3,12 @@
 never harm, output it cannot write, arguments it turns down, and the session
 picture being well-formed SVG holding the expected glides and key marks."""
 import os
+import signal
+import stat
 import subprocess
 import sys
 import tempfile
+import time
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -71,6 +74,59 @@ with tempfile.TemporaryDirectory() as work:
           and not any(n.endswith("partial") for n in os.listdir(work)),
           f"a failed write leaves what was there and no partial file: {taken.stderr!r} {os.listdir(work)}")
     os.rmdir(os.path.join(work, "taken.svg"))
+
+    # The picture replaces only a regular file, or makes a new one: a pipe, a
+    # device, a link and a --save file (by any path) are refused and left as
+    # they were; a link planted at a work file's name aims the write nowhere.
+    victim = os.path.join(work, "victim.txt")
+    with open(victim, "w") as f:
+        f.write("keep")
+    os.mkfifo(os.path.join(work, "pipe.svg"))
+    os.symlink(victim, os.path.join(work, "link.svg"))
+    for svg, extra, message in (("pipe.svg", [], "is not a regular file"), ("/dev/full", [], "is not a regular file"),
+                                ("link.svg", [], "is a symbolic link: refused"),
+                                (os.path.join(".", "victim.txt"), ["--save", "11s=victim.txt"], "a file of --save")):
+        refused = run("simulate", "--for", "1s", *extra, "--svg", svg, cwd=work)
+        check(refused.returncode == 2 and message in refused.stderr and "Picture written" not in refused.stdout,
+              f"--svg {svg} is refused with exit 2: {refused.stderr!r}")
+    check(stat.S_ISFIFO(os.lstat(os.path.join(work, "pipe.svg")).st_mode) and os.path.islink(os.path.join(work, "link.svg"))
+          and stat.S_ISCHR(os.stat("/dev/full").st_mode) and open(victim).read() == "keep",
+          "the pipe, the link, the device and the --save file are left as they were")
+    planted = os.path.join(work, "pic.svg.hourvane-partial")
+    os.symlink(victim, planted)
+    written = run("simulate", "--for", "1s", "--svg", "pic.svg", cwd=work)
+    check(written.returncode == 0 and open(victim).read() == "keep" and os.path.islink(planted)
+          and open(os.path.join(work, "pic.svg")).read().startswith("<?xml"),
+          f"a link planted beside the picture is neither followed nor replaced: {written.stderr!r}")
+    for name in ("pipe.svg", "link.svg", "pic.svg.hourvane-partial", "pic.svg", "victim.txt"):
+        os.remove(os.path.join(work, name))
+
+    # --save's work copy: in a folder of a name no one can foresee, gone after
+    # an interrupt; the system's reason when it cannot be made.
+    with tempfile.TemporaryDirectory() as tmp:
+        made = set()
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            proc = subprocess.Popen([tool, "simulate", "--ini", ini, "--save", "11s=" + ini, "--for", "24h",
+                                     "--frame", "1ms"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                    env=dict(os.environ, TMPDIR=tmp))
+            deadline = time.time() + 20
+            copied = lambda: any(os.path.exists(os.path.join(tmp, n, "Hourvane.ini")) for n in os.listdir(tmp))
+            while not copied() and proc.poll() is None and time.time() < deadline:
+                time.sleep(0.01)
+            made.update(os.listdir(tmp))
+            proc.send_signal(sig)
+            proc.communicate(timeout=60)
+            check(proc.returncode == -sig and os.listdir(tmp) == [],
+                  f"{signal.Signals(sig).name} ends simulate --save and removes its work folder: "
+                  f"{proc.returncode} {os.listdir(tmp)}")
+        check(len(made) == 3 and all(n.startswith("hourvane-simulate-") for n in made),
+              f"each run's work folder has a name of its own: {made}")
+        blocked = subprocess.run(
+            [tool, "simulate", "--save", "11s=" + ini, "--for", "1s"], capture_output=True, text=True,
+            env=dict(os.environ, TMPDIR=ini))
+        check(blocked.returncode == 2 and "cannot make a folder for the saves in the temporary folder " + ini +
+              ": a part of the path is not a folder" in blocked.stderr,
+              f"a work folder that cannot be made gives the system's reason: {blocked.stderr!r}")
 
     # Output that cannot be written is a failure, not a success.
     if os.path.exists("/dev/full"):

@@ -51,6 +51,10 @@ int Check(const std::vector<std::string>& args) {
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       std::cerr << "hourvane check: unknown option '" << arg << "'\n" << kUsage;
       return 2;
+    } else if (arg.empty()) {
+      std::cerr << "hourvane check: the file name is empty: name the settings file, as in hourvane check "
+                   "Hourvane.ini\n";
+      return 2;
     } else if (haveFile) {
       std::cerr << "hourvane check: one settings file at a time\n" << kUsage;
       return 2;

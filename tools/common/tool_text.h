@@ -26,10 +26,6 @@ std::string KeyText(std::uint32_t code);
 // The system's reason for an error number, in the same words on every build.
 std::string SystemReason(int error);
 
-// Why `path` cannot be a settings file (a folder, a device, a pipe), or
-// nothing when it can be tried: a regular file, or nothing there at all.
-std::optional<std::string> NotASettingsFile(const std::string& path);
-
 // A path from a name in UTF-8 (Windows would read a plain std::string in its
 // ANSI code page).
 inline std::filesystem::path PathFromUtf8(const std::string& name) {

@@ -156,9 +156,16 @@ struct Flag {
   Error (*apply)(const std::string& flag, const std::string& value, SimulateOptions& options);
 };
 
+// A file name: any but an empty one.
+Error SetFile(const std::string& flag, const std::string& name, std::optional<std::string>& file) {
+  if (name.empty()) return flag + " takes a file name, not an empty one";
+  file = name;
+  return std::nullopt;
+}
+
 const Flag kFlags[] = {
-    {"--ini", [](const std::string&, const std::string& v, SimulateOptions& o) -> Error { o.ini = v; return {}; }},
-    {"--svg", [](const std::string&, const std::string& v, SimulateOptions& o) -> Error { o.svg = v; return {}; }},
+    {"--ini", [](const std::string& f, const std::string& v, SimulateOptions& o) { return SetFile(f, v, o.ini); }},
+    {"--svg", [](const std::string& f, const std::string& v, SimulateOptions& o) { return SetFile(f, v, o.svg); }},
     {"--keys", [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseKeys(v, o); }},
     {"--clock", [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseClock(v, o); }},
     {"--device", [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseDevices(v, o); }},

@@ -17,6 +17,7 @@
 #include "sim/sim_hook.h"
 #include "tools/simulate/simulate.h"
 #include "tools/simulate/simulate_saves.h"
+#include "tools/common/tool_files.h"
 #include "tools/common/tool_text.h"
 
 namespace hourvane {
