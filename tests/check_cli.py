@@ -174,6 +174,15 @@ with tempfile.TemporaryDirectory() as work:
     logged = [l for l in shown.stdout.splitlines() if "time.log: Invalid setting skipped" in l]
     check(len(logged) == 100 and "time.log: 900 more lines of skipped settings" in shown.stdout,
           f"simulate keeps 100 load lines and counts the rest: {len(logged)}")
+    with open(os.path.join(work, "reload.ini"), "w") as f:
+        f.write("ReloadOnSave=1\n")
+    with open(many, "a") as f:
+        f.write("ReloadOnSave=1\n")
+    shown = run("simulate", "--ini", "reload.ini", "--save", "11s=" + many, "--for", "20s", cwd=work)
+    logged = [l for l in shown.stdout.splitlines() if "time.log: Invalid setting skipped" in l]
+    check(shown.returncode == 0 and len(logged) == 100 and "time.log: 900 more lines of skipped settings" in shown.stdout
+          and len(shown.stdout) < 20000, f"a reload's lines are capped alike: {len(logged)}, {len(shown.stdout)} bytes")
+    os.remove(os.path.join(work, "reload.ini"))
     os.remove(many)
 
     # Arguments: a length needs its unit, --clock numbers cannot overflow,

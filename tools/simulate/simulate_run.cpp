@@ -12,6 +12,7 @@
 #include "host/key_state.h"
 #include "host/pad_controls.h"
 #include "log/event_log.h"
+#include "log/log_formats.h"
 #include "plugin/module_entry.h"
 #include "settings/file_open.h"
 #include "sim/sim_hook.h"
@@ -24,8 +25,10 @@ namespace hourvane {
 
 namespace {
 
-// Lines the settings file makes the plug-in log as it loads, shown one by one.
-constexpr std::uint64_t kLoadLogLinesShown = 100;
+// Lines the plug-in logs in one pass (a load of the settings file logs one
+// per bad line, at the start and at each reload), shown one by one; the rest
+// are counted.
+constexpr std::uint64_t kLogLinesShownPerPass = 100;
 
 // Events of one moment are listed in this order.
 enum class Rank { Start, Key, Glide, Pause, Sound, Banner, Notice, Log };
@@ -67,8 +70,8 @@ struct SimulateRun {
   };
   std::vector<ButtonPress> buttonPresses;  // planned, in time order
   ButtonCombo cycleButton, pauseButton;    // as the settings give them
-  bool loading = false;          // the settings are being read
-  std::uint64_t loadLogLines = 0;
+  std::uint64_t passLogLines = 0;  // skipped lines logged in the current pass (or the start)
+  std::uint64_t lastLogMs = 0;     // when the last of them was
   SimulateNotice banner{}, notice{};
   bool noticeOpen = false;
 };
@@ -77,12 +80,35 @@ void Add(SimulateRun& s, std::uint64_t atMs, Rank rank, std::string text) {
   s.events.push_back({{atMs, std::move(text)}, rank});
 }
 
+// A line a load logs for a skipped line of the settings file: the text of
+// its format before the first value.
+bool IsSkippedLineLog(std::string_view line) {
+  for (const std::string_view format : {kLogInvalidTime, kLogInvalidTimeEntry, kLogInvalidSetting}) {
+    if (line.starts_with(format.substr(0, format.find('%')))) return true;
+  }
+  return false;
+}
+
 void CatchLogLine(void* context, std::string_view line, std::uint32_t tick) {
   auto& s = *static_cast<SimulateRun*>(context);
-  // A file of millions of bad lines logs millions of lines as it loads:
-  // the timeline keeps the first of them and counts the rest.
-  if (s.loading && ++s.loadLogLines > kLoadLogLinesShown) return;
+  // A file of millions of bad lines logs millions of lines as it loads, at
+  // the start or at a reload: the timeline keeps the first of them and
+  // counts the rest.
+  if (IsSkippedLineLog(line)) {
+    s.lastLogMs = s.clock.At(tick);
+    if (++s.passLogLines > kLogLinesShownPerPass) return;
+  }
   Add(s, s.clock.At(tick), Rank::Log, "time.log: " + Printable(line));
+}
+
+// After the start or a pass: how many of its log lines were not shown.
+void CountLogLinesNotShown(SimulateRun& s) {
+  if (s.passLogLines > kLogLinesShownPerPass) {
+    Add(s, s.lastLogMs, Rank::Log,
+        "time.log: " + std::to_string(s.passLogLines - kLogLinesShownPerPass) + " more lines of skipped settings (the "
+        "first " + std::to_string(kLogLinesShownPerPass) + " are above)");
+  }
+  s.passLogLines = 0;
 }
 
 void Resolve(SimulateRun& s, std::uint32_t key, bool accepted, const std::string& why) {
@@ -330,14 +356,9 @@ void StartSimulateRun(SimulateRun& s, CycleController& controller, const char* s
   s.result.clock.push_back({o.startMs, o.clockHour, o.clockMinute});
   Add(s, o.startMs, Rank::Start, "script starts: settings loaded from " + (o.ini ? *o.ini : "defaults (no file)"));
   // A missing file makes the plug-in use the defaults; here no file was named.
-  s.loading = true;
+  s.passLogLines = 0;
   StartController(controller, settingsPath);
-  s.loading = false;
-  if (s.loadLogLines > kLoadLogLinesShown) {
-    Add(s, o.startMs, Rank::Log,
-        "time.log: " + std::to_string(s.loadLogLines - kLoadLogLinesShown) + " more lines of skipped settings (the "
-        "first " + std::to_string(kLoadLogLinesShown) + " are above)");
-  }
+  CountLogLinesNotShown(s);
   NoteSettings(s, controller.settings);
   s.banner = {controller.bannerText, o.startMs, o.startMs, false};
 }
@@ -410,8 +431,7 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
   }
   const std::string settingsPath = !options.saves.empty() ? copy.file : options.ini ? *options.ini : std::string();
   const auto startTick = static_cast<std::uint32_t>(options.startMs);
-  SimulateRun s{options, {startTick, options.startMs}, {}, {}, kKeyF1, kKeyF2, {}, {}, {}, {}, {}, false, 0, {}, {},
-                false};
+  SimulateRun s{options, {startTick, options.startMs}, {}, {}, kKeyF1, kKeyF2, {}, {}, {}, {}, {}, 0, 0, {}, {}, false};
   CycleController controller;
   StartSimulateRun(s, controller, settingsPath.c_str());
   std::size_t nextSave = 0;
@@ -420,6 +440,7 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
       Save(s, copy, options.saves[nextSave]);
     }
     const FramePassReport report = RunFramePass(controller);
+    CountLogLinesNotShown(s);
     // A reload comes first in its pass: the keys tested after it are the new ones.
     if (report.actionCount > 0 && report.actions[0].action == ControllerAction::SettingsReloaded) {
       NoteSettings(s, controller.settings);
