@@ -1,6 +1,7 @@
 // `hourvane simulate`: the default session with its key presses, releases
 // that come too late, and arguments it turns down.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -176,6 +177,31 @@ TEST_F(SimulateTool, LongSessionsKeepEventsNotFrames) {
   ASSERT_EQ(result->notices.size(), 13u);  // the banner and one per glide
   EXPECT_TRUE(result->notices.back().drawn);
   EXPECT_EQ(result->notices.back().shownUntilMs, result->endMs - 1);
+}
+
+// Pad presses while keyboard and mouse are in use: each is told of once,
+// and the run costs presses plus frames, not presses times frames (before,
+// each frame looked at every press: this session took 60 times as long as
+// one without presses).
+TEST_F(SimulateTool, ManyPadPressesCostLittleMore) {
+  WriteFileBytes("pad.ini", "CycleButton=RB\n");
+  std::string presses;
+  for (int i = 0; i < 4000; ++i) presses += (i ? ",RB@" : "RB@") + std::to_string(10000 + i * 800) + "ms";
+  const auto timed = [](const std::vector<std::string>& args, std::string& error) {
+    const auto started = std::chrono::steady_clock::now();
+    auto result = SimulateWithArgs(args, error);
+    return std::make_pair(std::move(result), std::chrono::steady_clock::now() - started);
+  };
+  std::string error;
+  const std::vector<std::string> session{"--ini", "pad.ini", "--device", "keyboard", "--for", "1h", "--frame", "1ms"};
+  const auto [none, alone] = timed(session, error);
+  ASSERT_TRUE(none) << error;
+  std::vector<std::string> withPresses = session;
+  withPresses.insert(withPresses.end(), {"--keys", presses});
+  const auto [pressed, together] = timed(withPresses, error);
+  ASSERT_TRUE(pressed) << error;
+  EXPECT_EQ(CountStartingWith(*pressed, "RB pressed: no effect: keyboard and mouse are in use"), 4000u);
+  EXPECT_LT(together, 5 * alone + std::chrono::seconds(1));
 }
 
 TEST(SimulateArgs, BadArgumentsAreNamed) {

@@ -69,6 +69,12 @@ struct SimulateRun {
     bool resolved = false;
   };
   std::vector<ButtonPress> buttonPresses;  // planned, in time order
+  // The presses down by now and not yet told of: a window that moves along
+  // the planned presses, so each pass looks at the few held around it, not
+  // at every press of the session.
+  std::size_t nextPress = 0;               // the first press not yet down
+  std::uint64_t passStartMs = 0;           // when the current pass began
+  std::vector<std::size_t> heldPresses;    // indices into buttonPresses
   ButtonCombo cycleButton, pauseButton;    // as the settings give them
   std::uint64_t passLogLines = 0;  // skipped lines logged in the current pass (or the start)
   std::uint64_t lastLogMs = 0;     // when the last of them was
@@ -189,9 +195,23 @@ void ResolvePress(SimulateRun& s, SimulateRun::ButtonPress& press, std::uint64_t
   press.resolved = true;
 }
 
+// Moves the window of held presses on to the pass from `fromMs` to `untilMs`
+// (one frame, or a whole glide): presses down by its end join it; those told
+// of, or up before it began, leave.
+void MoveHeldPresses(SimulateRun& s, std::uint64_t fromMs, std::uint64_t untilMs) {
+  for (; s.nextPress < s.buttonPresses.size() && s.buttonPresses[s.nextPress].downMs <= untilMs; ++s.nextPress) {
+    s.heldPresses.push_back(s.nextPress);
+  }
+  std::erase_if(s.heldPresses, [&](std::size_t i) {
+    const SimulateRun::ButtonPress& press = s.buttonPresses[i];
+    return press.resolved || press.upMs + s.options.frameMs < fromMs;
+  });
+}
+
 // The planned press of `combo` held at `atMs`, not yet told of.
 SimulateRun::ButtonPress* PressHeldAt(SimulateRun& s, const ButtonCombo& combo, std::uint64_t atMs) {
-  for (SimulateRun::ButtonPress& press : s.buttonPresses) {
+  for (const std::size_t i : s.heldPresses) {
+    SimulateRun::ButtonPress& press = s.buttonPresses[i];
     if (!press.resolved && SameButtons(press.combo, combo) && press.downMs <= atMs && atMs <= press.upMs) return &press;
   }
   return nullptr;
@@ -199,6 +219,7 @@ SimulateRun::ButtonPress* PressHeldAt(SimulateRun& s, const ButtonCombo& combo, 
 
 // What the pass did with the pad's combinations.
 void JudgeButtons(SimulateRun& s, const FramePassReport& report) {
+  MoveHeldPresses(s, s.passStartMs, s.options.startMs + SimElapsed());
   for (const bool cycle : {true, false}) {
     const ButtonOutcome& outcome = cycle ? report.cycleButton : report.pauseButton;
     if (outcome.outcome == ReleaseOutcome::NotReported) continue;
@@ -220,7 +241,8 @@ void JudgeButtons(SimulateRun& s, const FramePassReport& report) {
   }
   if (!report.keyboardInUse) return;
   const std::uint64_t at = s.clock.At(report.cycleKey.testedAt);
-  for (SimulateRun::ButtonPress& press : s.buttonPresses) {
+  for (const std::size_t i : s.heldPresses) {
+    SimulateRun::ButtonPress& press = s.buttonPresses[i];
     if (!press.resolved && press.downMs <= at && at <= press.upMs) {
       ResolvePress(s, press, press.downMs, "no effect: keyboard and mouse are in use, and combinations act only "
                                            "while the pad is");
@@ -349,6 +371,8 @@ void StartSimulateRun(SimulateRun& s, CycleController& controller, const char* s
     }
     s.buttonPresses.push_back({press.atMs, press.atMs + kButtonPressMs, press.combo});
   }
+  std::stable_sort(s.buttonPresses.begin(), s.buttonPresses.end(),
+                   [](const SimulateRun::ButtonPress& a, const SimulateRun::ButtonPress& b) { return a.downMs < b.downMs; });
   for (const SimulateDevice& device : o.devices) {
     SimSchedulePad({device.atMs - o.startMs, SimPadEvent::Kind::KeyboardAndMouse, 0, device.keyboardAndMouse});
     Add(s, device.atMs, Rank::Key, device.keyboardAndMouse ? "keyboard and mouse in use" : "the pad in use");
@@ -431,7 +455,7 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
   }
   const std::string settingsPath = !options.saves.empty() ? copy.file : options.ini ? *options.ini : std::string();
   const auto startTick = static_cast<std::uint32_t>(options.startMs);
-  SimulateRun s{options, {startTick, options.startMs}, {}, {}, kKeyF1, kKeyF2, {}, {}, {}, {}, {}, 0, 0, {}, {}, false};
+  SimulateRun s{options, {startTick, options.startMs}, {}, {}, kKeyF1, kKeyF2, {}, {}, {}, 0, 0, {}, {}, {}, 0, 0, {}, {}, false};
   CycleController controller;
   StartSimulateRun(s, controller, settingsPath.c_str());
   std::size_t nextSave = 0;
@@ -439,6 +463,7 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
     for (; nextSave < options.saves.size() && options.saves[nextSave].atMs - options.startMs <= SimElapsed(); ++nextSave) {
       Save(s, copy, options.saves[nextSave]);
     }
+    s.passStartMs = options.startMs + SimElapsed();
     const FramePassReport report = RunFramePass(controller);
     CountLogLinesNotShown(s);
     // A reload comes first in its pass: the keys tested after it are the new ones.
