@@ -3,6 +3,7 @@
 never harm, output it cannot write, arguments it turns down, and the session
 picture being well-formed SVG holding the expected glides and key marks."""
 import os
+import re
 import signal
 import stat
 import subprocess
@@ -199,6 +200,13 @@ with tempfile.TemporaryDirectory() as work:
     helped = run("simulate", "--for", "1s", "--svg", "help", cwd=work)
     check(helped.returncode == 0 and os.path.exists(os.path.join(work, "help")), "--svg help writes a file named help")
     os.remove(os.path.join(work, "help"))
+    # Every option README.md gives simulate is in its --help.
+    readme = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "README.md")).read()
+    synopsis = readme[readme.index("`hourvane simulate [--ini"):readme.index("prints the timeline")]
+    documented = set(re.findall(r"--[a-z]+", synopsis))
+    helped = run("simulate", "--help").stdout
+    check(documented and all(f"[{o} " in helped for o in documented),
+          f"--help names every option of README.md's synopsis: {sorted(o for o in documented if o not in helped)}")
     stdin = run("check", "-")
     check(stdin.returncode == 2 and "standard input is not read" in stdin.stderr, "check - says it does not read stdin")
 

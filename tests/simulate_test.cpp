@@ -204,6 +204,28 @@ TEST_F(SimulateTool, ManyPadPressesCostLittleMore) {
   EXPECT_LT(together, 5 * alone + std::chrono::seconds(1));
 }
 
+// --help names the options from the table that reads them: each with a
+// value the parser takes, the example's combination one README.txt
+// recommends, and no option twice.
+TEST(SimulateArgs, HelpNamesEveryOptionWithAValueThatParses) {
+  const std::string help = SimulateUsageOptions("simulate ", 100);
+  std::vector<std::string> names;
+  for (std::size_t open = help.find('['); open != std::string::npos; open = help.find('[', open + 1)) {
+    const std::size_t blank = help.find(' ', open), close = help.find(']', open);
+    ASSERT_LT(blank, close) << help;
+    std::string value = help.substr(blank + 1, close - blank - 1);
+    if (value.ends_with(",...")) value.resize(value.size() - 4);
+    const std::string name = help.substr(open + 1, blank - open - 1);
+    SimulateOptions options;
+    EXPECT_FALSE(ParseSimulateArgs({name, value}, options)) << name << " " << value;
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name;
+    names.push_back(name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"--ini", "--keys", "--for", "--frame", "--clock", "--start", "--device",
+                                             "--save", "--svg"}));
+  EXPECT_EQ(help.find("RB+Left"), std::string::npos) << "README.txt advises against RB+Left";
+}
+
 TEST(SimulateArgs, BadArgumentsAreNamed) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
       {{"--keys", "F25@1s"}, "unknown key 'F25'"},
