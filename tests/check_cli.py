@@ -200,6 +200,20 @@ with tempfile.TemporaryDirectory() as work:
     helped = run("simulate", "--for", "1s", "--svg", "help", cwd=work)
     check(helped.returncode == 0 and os.path.exists(os.path.join(work, "help")), "--svg help writes a file named help")
     os.remove(os.path.join(work, "help"))
+    # The sample Hourvane.ini, and every example block of the player's
+    # README.txt pasted into a settings file as it stands, are clean.
+    package = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "package")
+    guide = open(os.path.join(package, "README.txt")).read()
+    blocks = [b for b in guide.split("\n\n") if re.search(r"^[A-Z][A-Za-z]+\d*=", b, re.M)]
+    for i, block in enumerate([open(os.path.join(package, "Hourvane.ini")).read()] + blocks):
+        pasted = os.path.join(work, "pasted.ini")
+        with open(pasted, "w") as f:
+            f.write(block + "\n")
+        told = run("check", pasted)
+        check(told.returncode == 0, f"example {i} checks clean: {block[:60]!r}: {told.stdout[:400]!r}")
+    check(len(blocks) >= 6, f"README.txt's example blocks are found: {len(blocks)}")
+    os.remove(os.path.join(work, "pasted.ini"))
+
     # Every option README.md gives simulate is in its --help.
     readme = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "README.md")).read()
     synopsis = readme[readme.index("`hourvane simulate [--ini"):readme.index("prints the timeline")]
