@@ -149,6 +149,19 @@ TEST_F(SimulateTool, SavesOfTheSettingsFileAreReloaded) {
   EXPECT_EQ(ReadFileBytes("start.ini"), "ReloadOnSave=1\nTime1=0,0\nTime2=6,0\n");
 }
 
+// simulate and check agree on whether the text can be seen.
+TEST_F(SimulateTool, TextThatCannotBeSeenIsWarnedOf) {
+  WriteFileBytes("faint.ini", "TextScale=0.1\nTextColor=255,255,255,0\n");
+  std::string error;
+  const auto result = SimulateWithArgs({"--ini", "faint.ini", "--for", "1s"}, error);
+  ASSERT_TRUE(result) << error;
+  EXPECT_EQ(result->warnings,
+            (std::vector<std::string>{"TextColor has alpha 0, fully transparent: banner and notices are drawn but "
+                                      "cannot be seen",
+                                      "TextScale 0.1 is below a readable size: banner and notices are drawn but "
+                                      "cannot be read"}));
+}
+
 TEST_F(SimulateTool, PressesAfterTheEndAreWarnedOf) {
   std::string error;
   const auto result = SimulateWithArgs({"--keys", "F1@20s,F2@200s", "--for", "60s"}, error);

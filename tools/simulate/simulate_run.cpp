@@ -3,6 +3,7 @@
 // and the simulated game's records of that pass, which are then dropped.
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -312,8 +313,19 @@ void ReadPass(SimulateRun& s, const FramePassReport& report) {
   }
 }
 
-// The keys and combinations in effect, after the start or a reload.
+// The keys and combinations in effect, after the start or a reload; and a
+// warning, as check gives, when the text cannot be seen.
 void NoteSettings(SimulateRun& s, const Settings& settings) {
+  if (settings.textColor.alpha == 0) {
+    s.result.warnings.push_back("TextColor has alpha 0, fully transparent: banner and notices are drawn but "
+                                "cannot be seen");
+  }
+  if (settings.textScale < kSmallestReadableTextScale) {
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "%g", static_cast<double>(settings.textScale));
+    s.result.warnings.push_back("TextScale " + std::string(scale) +
+                                " is below a readable size: banner and notices are drawn but cannot be read");
+  }
   s.cycleKey = settings.cycleKey;
   s.pauseKey = settings.pauseKey;
   s.cycleButton = settings.cycleButton;
