@@ -4,6 +4,8 @@
 #   asan    the native tests again under AddressSanitizer and UBSan (clang)
 #   tsan    the key table stress test under ThreadSanitizer (clang)
 #   fuzz    the settings fuzzer for HOURVANE_FUZZ_SECONDS (default 60) seconds
+# and builds the release preset (native, -O3, no tests), so that the flags
+# hold for every build type.
 # Every build runs even if an earlier one failed; the last lines sum them up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +14,8 @@ export WINEDEBUG=-all
 jobs=$(nproc)
 fuzz_seconds=${HOURVANE_FUZZ_SECONDS:-60}
 
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
 for preset in asan tsan fuzz; do
   cmake --preset "$preset" -DHOURVANE_FUZZ_SECONDS="$fuzz_seconds" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
@@ -45,5 +49,6 @@ for preset in native asan tsan fuzz; do
   printf '%-7s %4d passed, %d failed  (%s)\n' "$preset" "$passed" "$failed" "$note"
 done
 [[ $failed_all -eq 0 ]] || status=1
+echo "release built (-O3, no tests of its own)"
 echo "$passed_all passed, $failed_all failed"
 exit "$status"

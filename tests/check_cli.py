@@ -3,9 +3,13 @@
 never harm, output it cannot write, arguments it turns down, and the session
 picture being well-formed SVG holding the expected glides and key marks."""
 import os
+import re
+import signal
+import stat
 import subprocess
 import sys
 import tempfile
+import time
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -72,6 +76,59 @@ with tempfile.TemporaryDirectory() as work:
           f"a failed write leaves what was there and no partial file: {taken.stderr!r} {os.listdir(work)}")
     os.rmdir(os.path.join(work, "taken.svg"))
 
+    # The picture replaces only a regular file, or makes a new one: a pipe, a
+    # device, a link and a --save file (by any path) are refused and left as
+    # they were; a link planted at a work file's name aims the write nowhere.
+    victim = os.path.join(work, "victim.txt")
+    with open(victim, "w") as f:
+        f.write("keep")
+    os.mkfifo(os.path.join(work, "pipe.svg"))
+    os.symlink(victim, os.path.join(work, "link.svg"))
+    for svg, extra, message in (("pipe.svg", [], "is not a regular file"), ("/dev/full", [], "is not a regular file"),
+                                ("link.svg", [], "is a symbolic link: refused"),
+                                (os.path.join(".", "victim.txt"), ["--save", "11s=victim.txt"], "a file of --save")):
+        refused = run("simulate", "--for", "1s", *extra, "--svg", svg, cwd=work)
+        check(refused.returncode == 2 and message in refused.stderr and "Picture written" not in refused.stdout,
+              f"--svg {svg} is refused with exit 2: {refused.stderr!r}")
+    check(stat.S_ISFIFO(os.lstat(os.path.join(work, "pipe.svg")).st_mode) and os.path.islink(os.path.join(work, "link.svg"))
+          and stat.S_ISCHR(os.stat("/dev/full").st_mode) and open(victim).read() == "keep",
+          "the pipe, the link, the device and the --save file are left as they were")
+    planted = os.path.join(work, "pic.svg.hourvane-partial")
+    os.symlink(victim, planted)
+    written = run("simulate", "--for", "1s", "--svg", "pic.svg", cwd=work)
+    check(written.returncode == 0 and open(victim).read() == "keep" and os.path.islink(planted)
+          and open(os.path.join(work, "pic.svg")).read().startswith("<?xml"),
+          f"a link planted beside the picture is neither followed nor replaced: {written.stderr!r}")
+    for name in ("pipe.svg", "link.svg", "pic.svg.hourvane-partial", "pic.svg", "victim.txt"):
+        os.remove(os.path.join(work, name))
+
+    # --save's work copy: in a folder of a name no one can foresee, gone after
+    # an interrupt; the system's reason when it cannot be made.
+    with tempfile.TemporaryDirectory() as tmp:
+        made = set()
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            proc = subprocess.Popen([tool, "simulate", "--ini", ini, "--save", "11s=" + ini, "--for", "24h",
+                                     "--frame", "1ms"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                    env=dict(os.environ, TMPDIR=tmp))
+            deadline = time.time() + 20
+            copied = lambda: any(os.path.exists(os.path.join(tmp, n, "Hourvane.ini")) for n in os.listdir(tmp))
+            while not copied() and proc.poll() is None and time.time() < deadline:
+                time.sleep(0.01)
+            made.update(os.listdir(tmp))
+            proc.send_signal(sig)
+            proc.communicate(timeout=60)
+            check(proc.returncode == -sig and os.listdir(tmp) == [],
+                  f"{signal.Signals(sig).name} ends simulate --save and removes its work folder: "
+                  f"{proc.returncode} {os.listdir(tmp)}")
+        check(len(made) == 3 and all(n.startswith("hourvane-simulate-") for n in made),
+              f"each run's work folder has a name of its own: {made}")
+        blocked = subprocess.run(
+            [tool, "simulate", "--save", "11s=" + ini, "--for", "1s"], capture_output=True, text=True,
+            env=dict(os.environ, TMPDIR=ini))
+        check(blocked.returncode == 2 and "cannot make a folder for the saves in the temporary folder " + ini +
+              ": a part of the path is not a folder" in blocked.stderr,
+              f"a work folder that cannot be made gives the system's reason: {blocked.stderr!r}")
+
     # Output that cannot be written is a failure, not a success.
     if os.path.exists("/dev/full"):
         with open("/dev/full", "w") as full:
@@ -118,6 +175,15 @@ with tempfile.TemporaryDirectory() as work:
     logged = [l for l in shown.stdout.splitlines() if "time.log: Invalid setting skipped" in l]
     check(len(logged) == 100 and "time.log: 900 more lines of skipped settings" in shown.stdout,
           f"simulate keeps 100 load lines and counts the rest: {len(logged)}")
+    with open(os.path.join(work, "reload.ini"), "w") as f:
+        f.write("ReloadOnSave=1\n")
+    with open(many, "a") as f:
+        f.write("ReloadOnSave=1\n")
+    shown = run("simulate", "--ini", "reload.ini", "--save", "11s=" + many, "--for", "20s", cwd=work)
+    logged = [l for l in shown.stdout.splitlines() if "time.log: Invalid setting skipped" in l]
+    check(shown.returncode == 0 and len(logged) == 100 and "time.log: 900 more lines of skipped settings" in shown.stdout
+          and len(shown.stdout) < 20000, f"a reload's lines are capped alike: {len(logged)}, {len(shown.stdout)} bytes")
+    os.remove(os.path.join(work, "reload.ini"))
     os.remove(many)
 
     # Arguments: a length needs its unit, --clock numbers cannot overflow,
@@ -134,6 +200,27 @@ with tempfile.TemporaryDirectory() as work:
     helped = run("simulate", "--for", "1s", "--svg", "help", cwd=work)
     check(helped.returncode == 0 and os.path.exists(os.path.join(work, "help")), "--svg help writes a file named help")
     os.remove(os.path.join(work, "help"))
+    # The sample Hourvane.ini, and every example block of the player's
+    # README.txt pasted into a settings file as it stands, are clean.
+    package = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "package")
+    guide = open(os.path.join(package, "README.txt")).read()
+    blocks = [b for b in guide.split("\n\n") if re.search(r"^[A-Z][A-Za-z]+\d*=", b, re.M)]
+    for i, block in enumerate([open(os.path.join(package, "Hourvane.ini")).read()] + blocks):
+        pasted = os.path.join(work, "pasted.ini")
+        with open(pasted, "w") as f:
+            f.write(block + "\n")
+        told = run("check", pasted)
+        check(told.returncode == 0, f"example {i} checks clean: {block[:60]!r}: {told.stdout[:400]!r}")
+    check(len(blocks) >= 6, f"README.txt's example blocks are found: {len(blocks)}")
+    os.remove(os.path.join(work, "pasted.ini"))
+
+    # Every option README.md gives simulate is in its --help.
+    readme = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "README.md")).read()
+    synopsis = readme[readme.index("`hourvane simulate [--ini"):readme.index("prints the timeline")]
+    documented = set(re.findall(r"--[a-z]+", synopsis))
+    helped = run("simulate", "--help").stdout
+    check(documented and all(f"[{o} " in helped for o in documented),
+          f"--help names every option of README.md's synopsis: {sorted(o for o in documented if o not in helped)}")
     stdin = run("check", "-")
     check(stdin.returncode == 2 and "standard input is not read" in stdin.stderr, "check - says it does not read stdin")
 

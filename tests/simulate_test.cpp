@@ -1,6 +1,7 @@
 // `hourvane simulate`: the default session with its key presses, releases
 // that come too late, and arguments it turns down.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -148,6 +149,19 @@ TEST_F(SimulateTool, SavesOfTheSettingsFileAreReloaded) {
   EXPECT_EQ(ReadFileBytes("start.ini"), "ReloadOnSave=1\nTime1=0,0\nTime2=6,0\n");
 }
 
+// simulate and check agree on whether the text can be seen.
+TEST_F(SimulateTool, TextThatCannotBeSeenIsWarnedOf) {
+  WriteFileBytes("faint.ini", "TextScale=0.1\nTextColor=255,255,255,0\n");
+  std::string error;
+  const auto result = SimulateWithArgs({"--ini", "faint.ini", "--for", "1s"}, error);
+  ASSERT_TRUE(result) << error;
+  EXPECT_EQ(result->warnings,
+            (std::vector<std::string>{"TextColor has alpha 0, fully transparent: banner and notices are drawn but "
+                                      "cannot be seen",
+                                      "TextScale 0.1 is below a readable size: banner and notices are drawn but "
+                                      "cannot be read"}));
+}
+
 TEST_F(SimulateTool, PressesAfterTheEndAreWarnedOf) {
   std::string error;
   const auto result = SimulateWithArgs({"--keys", "F1@20s,F2@200s", "--for", "60s"}, error);
@@ -176,6 +190,53 @@ TEST_F(SimulateTool, LongSessionsKeepEventsNotFrames) {
   ASSERT_EQ(result->notices.size(), 13u);  // the banner and one per glide
   EXPECT_TRUE(result->notices.back().drawn);
   EXPECT_EQ(result->notices.back().shownUntilMs, result->endMs - 1);
+}
+
+// Pad presses while keyboard and mouse are in use: each is told of once,
+// and the run costs presses plus frames, not presses times frames (before,
+// each frame looked at every press: this session took 60 times as long as
+// one without presses).
+TEST_F(SimulateTool, ManyPadPressesCostLittleMore) {
+  WriteFileBytes("pad.ini", "CycleButton=RB\n");
+  std::string presses;
+  for (int i = 0; i < 4000; ++i) presses += (i ? ",RB@" : "RB@") + std::to_string(10000 + i * 800) + "ms";
+  const auto timed = [](const std::vector<std::string>& args, std::string& error) {
+    const auto started = std::chrono::steady_clock::now();
+    auto result = SimulateWithArgs(args, error);
+    return std::make_pair(std::move(result), std::chrono::steady_clock::now() - started);
+  };
+  std::string error;
+  const std::vector<std::string> session{"--ini", "pad.ini", "--device", "keyboard", "--for", "1h", "--frame", "1ms"};
+  const auto [none, alone] = timed(session, error);
+  ASSERT_TRUE(none) << error;
+  std::vector<std::string> withPresses = session;
+  withPresses.insert(withPresses.end(), {"--keys", presses});
+  const auto [pressed, together] = timed(withPresses, error);
+  ASSERT_TRUE(pressed) << error;
+  EXPECT_EQ(CountStartingWith(*pressed, "RB pressed: no effect: keyboard and mouse are in use"), 4000u);
+  EXPECT_LT(together, 5 * alone + std::chrono::seconds(1));
+}
+
+// --help names the options from the table that reads them: each with a
+// value the parser takes, the example's combination one README.txt
+// recommends, and no option twice.
+TEST(SimulateArgs, HelpNamesEveryOptionWithAValueThatParses) {
+  const std::string help = SimulateUsageOptions("simulate ", 100);
+  std::vector<std::string> names;
+  for (std::size_t open = help.find('['); open != std::string::npos; open = help.find('[', open + 1)) {
+    const std::size_t blank = help.find(' ', open), close = help.find(']', open);
+    ASSERT_LT(blank, close) << help;
+    std::string value = help.substr(blank + 1, close - blank - 1);
+    if (value.ends_with(",...")) value.resize(value.size() - 4);
+    const std::string name = help.substr(open + 1, blank - open - 1);
+    SimulateOptions options;
+    EXPECT_FALSE(ParseSimulateArgs({name, value}, options)) << name << " " << value;
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name;
+    names.push_back(name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"--ini", "--keys", "--for", "--frame", "--clock", "--start", "--device",
+                                             "--save", "--svg"}));
+  EXPECT_EQ(help.find("RB+Left"), std::string::npos) << "README.txt advises against RB+Left";
 }
 
 TEST(SimulateArgs, BadArgumentsAreNamed) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs hourvane.exe under Wine beside the Linux hourvane: on every fixture,
 on a path with spaces and letters beyond ASCII, on a missing file and a folder,
-and on the worked session, both must print the same bytes and exit alike.
+on names Windows keeps for devices, devices and pipes, and on the worked
+session, both must print the same bytes and exit alike.
 
 usage: check_tool_exe.py HOURVANE_EXE LINUX_HOURVANE FIXTURES_DIR WINEPREFIX
 """
@@ -76,4 +77,19 @@ with tempfile.TemporaryDirectory() as work:
     for args in (["--for", "120"], ["--clock", "99999999999:00"], ["--for", "1s", "--for", "2s"], ["--", "x"]):
         same(["simulate", *args], work, f"simulate {' '.join(args)}")
     same(["check", "-"], work, "check -")
+
+    # Names that are no settings file, and devices and pipes: the same cause
+    # gives the same message, and nothing is read or written.
+    os.symlink("loop.ini", os.path.join(work, "loop.ini"))
+    os.mkfifo(os.path.join(work, "pipe.svg"))
+    for name in ("", "/", ".", "a folder/", "x" * 300, "loop.ini", "CON", "NUL", "nul.ini", "aux", "COM1", "Lpt9.txt",
+                 os.path.join("a folder", "con.ini"), "\\\\.\\C:", "\\\\?\\GLOBALROOT\\Device\\Null",
+                 "/dev/zero", "pipe.svg"):
+        refused = same(["check", name], work, f"check {name[:20]!r}")
+        check(refused.returncode == 2 and refused.stdout == b"", f"check {name[:20]!r} is refused with exit 2")
+    for args in (["--ini", "COM1"], ["--save", "11s=AUX"], ["--save", "11s=/dev/zero"], ["--svg", "NUL"],
+                 ["--svg", "pipe.svg"], ["--svg", "/dev/full"], ["--svg", "nul.svg"], ["--ini", ""]):
+        refused = same(["simulate", "--for", "1s", *args], work, f"simulate {' '.join(args)}")
+        check(refused.returncode == 2 and b"Picture written" not in refused.stdout, f"simulate {args} is refused")
+    check(not any(n.endswith("partial") for n in os.listdir(work)), f"no work file is left: {os.listdir(work)}")
 check.finish()

@@ -14,6 +14,7 @@
 #include "settings/file_open.h"
 #include "settings/internal/settings_load_loop.h"
 #include "tools/check/check_report.h"
+#include "tools/common/tool_files.h"
 #include "tools/common/tool_text.h"
 
 namespace hourvane {
@@ -40,14 +41,24 @@ struct LostToEndOfFileByte {
   bool anything = false;        // any text at all after it
 };
 
+// Seeks with 64-bit offsets on both builds (Windows' long is 32 bits).
+bool SeekTo(std::FILE* file, std::uint64_t offset) {
+#ifdef _WIN32
+  return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
+#else
+  return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
 LostToEndOfFileByte ReadPastEndOfFileByte(const std::string& path, std::uint64_t offset) {
   LostToEndOfFileByte lost;
   std::FILE* file = OpenFileForReading(path.c_str());
   if (file == nullptr) return lost;
-  if (offset > 0 && std::fseek(file, static_cast<long>(offset - 1), SEEK_SET) == 0) {
-    lost.atLineStart = std::fgetc(file) == '\n';
+  if (offset > 0 && SeekTo(file, offset - 1)) lost.atLineStart = std::fgetc(file) == '\n';
+  if (!SeekTo(file, offset + 1)) {
+    std::fclose(file);
+    return lost;
   }
-  std::fseek(file, static_cast<long>(offset + 1), SEEK_SET);
   std::size_t segment = 0;      // 0: the byte 26's own line; then the lines after it
   bool segmentHasText = false;  // bytes other than a line end's CR
   char chunk[1 << 16];

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "controller/clock_transition.h"
 #include "controller/controller_state.h"
@@ -36,9 +38,85 @@ struct Invisible {
 constexpr Invisible kInvisibles[] = {
     {"\xEF\xBB\xBF", "a byte-order mark"},
     {"\xE2\x80\x8B", "a zero-width space"},
+    {"\xE2\x80\x8C", "a zero-width non-joiner (U+200C)"},
+    {"\xE2\x80\x8D", "a zero-width joiner (U+200D)"},
+    {"\xE2\x80\x8E", "a left-to-right mark (U+200E)"},
+    {"\xE2\x80\x8F", "a right-to-left mark (U+200F)"},
+    {"\xE2\x81\xA0", "a word joiner (U+2060)"},
+    {"\xE3\x80\x80", "an ideographic space (U+3000)"},
+    {"\xC2\xAD", "a soft hyphen (U+00AD)"},
     {"\xC2\xA0", "a no-break space"},
     {"\xA0", "a no-break space"},
 };
+
+// Names of settings a line may have meant: the plug-in's own, and those
+// being added to it, so a misspelling of either is told.
+constexpr std::string_view kComingSettingNames[] = {"ActDuringMissions", "GlideByMinutes"};
+
+// Other spellings players use for a part of a name, and whole names that
+// stand for a setting.
+constexpr std::pair<std::string_view, std::string_view> kOtherSpellings[] = {
+    {"Colour", "Color"}, {"Size", "Scale"}, {"Btn", "Button"}, {"Time_", "Time"}};
+constexpr std::pair<std::string_view, std::string_view> kOtherNames[] = {
+    {"Reload", "ReloadOnSave"}, {"Interval", "CycleInterval"}, {"Duration", "DisplayDuration"},
+    {"Scale", "TextScale"},     {"Color", "TextColor"},        {"Colour", "TextColor"}};
+
+// Edits (insert, delete, change, swap of neighbours) from `a` to `b`, ignoring
+// case; anything past `most` counts as most + 1.
+std::size_t EditsBetween(std::string_view a, std::string_view b, std::size_t most) {
+  if (a.size() > b.size() + most || b.size() > a.size() + most) return most + 1;
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t change = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1])) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return std::min(d[a.size()][b.size()], most + 1);
+}
+
+// The setting a name not the plug-in's most likely meant: another spelling
+// of a part, a known other name, or a name within two edits.
+std::optional<std::string> MeantSetting(std::string_view written) {
+  std::string respelled(written);
+  for (const auto& [other, ours] : kOtherSpellings) {
+    if (const std::size_t at = respelled.find(other); at != std::string::npos) respelled.replace(at, other.size(), ours);
+  }
+  for (const auto& [other, ours] : kOtherNames) {
+    if (SameIgnoringCase(written, other)) return std::string(ours);
+  }
+  std::vector<std::string_view> names(std::begin(kComingSettingNames), std::end(kComingSettingNames));
+  for (SettingName setting : kSettingNames) names.push_back(SettingNameText(setting));
+  for (std::string_view name : names) {
+    if (SameIgnoringCase(respelled, name) && respelled != written) return std::string(name);
+  }
+  for (std::string_view name : names) {
+    if (name.size() > 4 && EditsBetween(written, name, 2) <= 2) return std::string(name);
+  }
+  return std::nullopt;
+}
+
+// A line NAME=VALUE whose name is no setting but looks like one misspelt.
+std::optional<std::string> MisspeltSettingName(std::string_view line) {
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos || equals == 0) return std::nullopt;
+  std::string_view written = line.substr(0, equals);
+  while (!written.empty() && IsNumberBlank(written.back())) written.remove_suffix(1);
+  const bool word = !written.empty() && std::all_of(written.begin(), written.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
+  if (!word) return std::nullopt;
+  const auto meant = MeantSetting(written);
+  if (!meant) return std::nullopt;
+  return "'" + std::string(written) + "' is not a setting the plug-in knows, so it ignores this line: did you mean '" +
+         *meant + "'?";
+}
 
 // A setting name the plug-in would take, hidden by something in front of it
 // or by its case. Returns a warning, or nothing when the line is a plain
@@ -79,7 +157,7 @@ std::optional<std::string> HiddenSettingName(std::string_view line, bool firstLi
   if (!hiddenBy.empty() && firstLine && line.starts_with(kBom)) {
     return "the file starts with a byte-order mark; save it without one, or a key on the first line is not seen";
   }
-  return std::nullopt;
+  return MisspeltSettingName(line);
 }
 
 // Text between the setting name and "=" is passed over by the plug-in:
@@ -172,6 +250,11 @@ void CheckNumberOption(CheckReport& report, std::size_t number, const SettingsLi
   }
   if (effect.setting == SettingName::CycleInterval) CheckInterval(report, number, effect.integer);
   if (effect.setting == SettingName::DisplayDuration) CheckDuration(report, number, effect.integer);
+  if (effect.setting == SettingName::TextScale && effect.real < kSmallestReadableTextScale) {
+    report.Warning(number, "TextScale " + FloatText(effect.real) + " is below a readable size (" +
+                               FloatText(kSmallestReadableTextScale) + "; mods draw lines of text at 0.35 to 0.6): "
+                               "banner and notices are drawn but cannot be read");
+  }
   if (isPosition && !(effect.real >= 0.0f && effect.real <= 1.0f)) {
     report.Warning(number, name + " " + FloatText(effect.real) + " is outside 0 to 1: the text is drawn off the screen");
   }

@@ -15,19 +15,21 @@ namespace hourvane {
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: hourvane check [--quiet] [--] [FILE]\n"
-    "           what the plug-in makes of a settings file (default Hourvane.ini here;\n"
-    "           a file by its name: standard input is not read)\n"
-    "           exit status: 0 clean; 1 a line is skipped or warned about (with --quiet too,\n"
-    "           which prints only the errors); 2 the file cannot be read or is a folder\n"
-    "       hourvane simulate [--ini FILE] [--keys F1@20s,RB+Left@90.4s,...] [--for 120s]\n"
-    "                         [--frame 16ms] [--clock 12:00] [--start 10s] [--svg FILE]\n"
-    "                         [--device keyboard@30s,pad@1min]\n"
-    "           a session of the plug-in on a simulated game, as a timeline\n"
-    "           lengths and times take a unit: ms, s, min (or m) or h\n"
-    "           exit status: 0 done; 2 bad arguments, or the file cannot be read or written\n"
-    "       hourvane --help\n";
+// The usage; simulate's options come from the table that reads them, so
+// that none is missing.
+std::string Usage() {
+  return "usage: hourvane check [--quiet] [--] [FILE]\n"
+         "           what the plug-in makes of a settings file (default Hourvane.ini here;\n"
+         "           a file by its name: standard input is not read)\n"
+         "           exit status: 0 clean; 1 a line is skipped or warned about (with --quiet too,\n"
+         "           which prints only the errors); 2 the file cannot be read, or is a folder,\n"
+         "           a device or a pipe\n" +
+         SimulateUsageOptions("       hourvane simulate ", 100) +
+         "           a session of the plug-in on a simulated game, as a timeline\n"
+         "           lengths and times take a unit: ms, s, min (or m) or h\n"
+         "           exit status: 0 done; 2 bad arguments, or the file cannot be read or written\n"
+         "       hourvane --help\n";
+}
 
 bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h" || arg == "help"; }
 
@@ -36,7 +38,7 @@ int Check(const std::vector<std::string>& args) {
   bool haveFile = false, optionsEnded = false;
   for (const std::string& arg : args) {
     if (!optionsEnded && IsHelp(arg)) {
-      std::cout << kUsage;
+      std::cout << Usage();
       return 0;
     }
     if (!optionsEnded && arg == "--") {
@@ -46,13 +48,17 @@ int Check(const std::vector<std::string>& args) {
     } else if (!optionsEnded && arg == "-") {
       std::cerr << "hourvane check: standard input is not read: name the settings file, as in hourvane check "
                    "Hourvane.ini\n"
-                << kUsage;
+                << Usage();
       return 2;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      std::cerr << "hourvane check: unknown option '" << arg << "'\n" << kUsage;
+      std::cerr << "hourvane check: unknown option '" << arg << "'\n" << Usage();
+      return 2;
+    } else if (arg.empty()) {
+      std::cerr << "hourvane check: the file name is empty: name the settings file, as in hourvane check "
+                   "Hourvane.ini\n";
       return 2;
     } else if (haveFile) {
-      std::cerr << "hourvane check: one settings file at a time\n" << kUsage;
+      std::cerr << "hourvane check: one settings file at a time\n" << Usage();
       return 2;
     } else {
       options.file = arg;
@@ -66,13 +72,13 @@ int Simulate(const std::vector<std::string>& args) {
   // Help where a flag may stand; "--svg help" names a file.
   for (std::size_t i = 0; i < args.size() && args[i] != "--"; i += 2) {
     if (args[i] == "--help" || args[i] == "-h") {
-      std::cout << kUsage;
+      std::cout << Usage();
       return 0;
     }
   }
   SimulateOptions options;
   if (auto error = ParseSimulateArgs(args, options)) {
-    std::cerr << "hourvane simulate: " << *error << '\n' << kUsage;
+    std::cerr << "hourvane simulate: " << *error << '\n' << Usage();
     return 2;
   }
   return RunSimulateCommand(options, std::cout, std::cerr);
@@ -93,13 +99,13 @@ namespace {
 
 int RunCommand(const std::vector<std::string>& args) {
   if (args.empty() || IsHelp(args[0])) {
-    (args.empty() ? std::cerr : std::cout) << kUsage;
+    (args.empty() ? std::cerr : std::cout) << Usage();
     return args.empty() ? 2 : 0;
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (args[0] == "check") return Check(rest);
   if (args[0] == "simulate") return Simulate(rest);
-  std::cerr << "hourvane: unknown command '" << args[0] << "'\n" << kUsage;
+  std::cerr << "hourvane: unknown command '" << args[0] << "'\n" << Usage();
   return 2;
 }
 

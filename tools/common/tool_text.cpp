@@ -81,19 +81,13 @@ std::string SystemReason(int error) {
     case EROFS: return "read-only file system";
     case ENAMETOOLONG: return "the name is too long";
     case EINVAL: return "invalid argument";
+#ifdef ELOOP
+    case ELOOP: return "a loop of symbolic links";
+#endif
+    case ENOTDIR: return "a part of the path is not a folder";
+    case EEXIST: return "the name is taken";
     default: return std::strerror(error);
   }
-}
-
-std::optional<std::string> NotASettingsFile(const std::string& path) {
-  std::error_code error;
-  const auto status = std::filesystem::status(PathFromUtf8(path), error);
-  if (error || !std::filesystem::exists(status)) return std::nullopt;  // opening it will say why
-  if (std::filesystem::is_directory(status)) return "is a folder, not a settings file";
-  if (!std::filesystem::is_regular_file(status)) {
-    return "is not a regular file (a device or a pipe, which can be read for ever): refused";
-  }
-  return std::nullopt;
 }
 
 }  // namespace hourvane

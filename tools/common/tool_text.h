@@ -20,15 +20,15 @@ inline constexpr char kLengthUnits[] = "ms, s, min (or m) or h";
 [[nodiscard]] std::optional<std::uint64_t> ParseDuration(std::string_view text);
 // Shows a line with its control bytes escaped, for quoting in messages.
 std::string Printable(std::string_view text);
+// Mods draw lines of text at a scale of 0.35 to 0.6; below this, check and
+// simulate warn that the banner and notices cannot be read.
+inline constexpr float kSmallestReadableTextScale = 0.3f;
+
 // A key's name as the plug-in writes it ("F5", "NumPad3", "Key 192").
 std::string KeyText(std::uint32_t code);
 
 // The system's reason for an error number, in the same words on every build.
 std::string SystemReason(int error);
-
-// Why `path` cannot be a settings file (a folder, a device, a pipe), or
-// nothing when it can be tried: a regular file, or nothing there at all.
-std::optional<std::string> NotASettingsFile(const std::string& path);
 
 // A path from a name in UTF-8 (Windows would read a plain std::string in its
 // ANSI code page).

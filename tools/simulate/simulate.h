@@ -50,6 +50,11 @@ struct SimulateOptions {
   std::optional<std::string> svg;  // where to draw the picture
 };
 
+// The options for --help, "[--ini FILE] [--keys ...] ...", from the table
+// that reads them: after `lead` on the first line, and as far in on the
+// next ones, in lines of at most `width` columns.
+std::string SimulateUsageOptions(const std::string& lead, std::size_t width);
+
 // Reads the arguments after "simulate"; returns an error message on failure.
 std::optional<std::string> ParseSimulateArgs(const std::vector<std::string>& args, SimulateOptions& options);
 

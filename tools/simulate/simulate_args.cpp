@@ -151,27 +151,40 @@ Error SetStart(std::uint64_t ms, SimulateOptions& o) {
   return std::nullopt;
 }
 
+// A flag, the value --help shows it with, and what it sets.
 struct Flag {
   const char* name;
+  const char* value;
   Error (*apply)(const std::string& flag, const std::string& value, SimulateOptions& options);
 };
 
+// A file name: any but an empty one.
+Error SetFile(const std::string& flag, const std::string& name, std::optional<std::string>& file) {
+  if (name.empty()) return flag + " takes a file name, not an empty one";
+  file = name;
+  return std::nullopt;
+}
+
 const Flag kFlags[] = {
-    {"--ini", [](const std::string&, const std::string& v, SimulateOptions& o) -> Error { o.ini = v; return {}; }},
-    {"--svg", [](const std::string&, const std::string& v, SimulateOptions& o) -> Error { o.svg = v; return {}; }},
-    {"--keys", [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseKeys(v, o); }},
-    {"--clock", [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseClock(v, o); }},
-    {"--device", [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseDevices(v, o); }},
-    {"--save", [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseSaves(v, o); }},
-    {"--for", [](const std::string& f, const std::string& v, SimulateOptions& o) {
+    {"--ini", "FILE", [](const std::string& f, const std::string& v, SimulateOptions& o) { return SetFile(f, v, o.ini); }},
+    {"--keys", "F1@20s,RB+Up@90.4s,...",
+     [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseKeys(v, o); }},
+    {"--for", "120s", [](const std::string& f, const std::string& v, SimulateOptions& o) {
        return ParseLength(f, v, [&](std::uint64_t ms) { return SetFor(ms, o); });
      }},
-    {"--frame", [](const std::string& f, const std::string& v, SimulateOptions& o) {
+    {"--frame", "16ms", [](const std::string& f, const std::string& v, SimulateOptions& o) {
        return ParseLength(f, v, [&](std::uint64_t ms) { return SetFrame(ms, o); });
      }},
-    {"--start", [](const std::string& f, const std::string& v, SimulateOptions& o) {
+    {"--clock", "12:00",
+     [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseClock(v, o); }},
+    {"--start", "10s", [](const std::string& f, const std::string& v, SimulateOptions& o) {
        return ParseLength(f, v, [&](std::uint64_t ms) { return SetStart(ms, o); });
      }},
+    {"--device", "keyboard@30s,pad@1min",
+     [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseDevices(v, o); }},
+    {"--save", "20s=OTHER.ini,...",
+     [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseSaves(v, o); }},
+    {"--svg", "FILE", [](const std::string& f, const std::string& v, SimulateOptions& o) { return SetFile(f, v, o.svg); }},
 };
 
 const Flag* FindFlag(const std::string& name) {
@@ -182,6 +195,20 @@ const Flag* FindFlag(const std::string& name) {
 }
 
 }  // namespace
+
+std::string SimulateUsageOptions(const std::string& lead, std::size_t width) {
+  std::string text, line = lead;
+  for (const Flag& flag : kFlags) {
+    const std::string item = std::string("[") + flag.name + " " + flag.value + "]";
+    if (line.size() > lead.size() && line.size() + 1 + item.size() > width) {
+      text += line + "\n";
+      line.assign(lead.size(), ' ');
+    }
+    if (line.size() > lead.size()) line += ' ';
+    line += item;
+  }
+  return text + line + "\n";
+}
 
 std::optional<std::string> ParseSimulateArgs(const std::vector<std::string>& args, SimulateOptions& options) {
   // Every flag takes one value: they come in pairs, until "--", which ends

@@ -2,11 +2,11 @@
 // standard error, and the picture if asked for.
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "tools/simulate/simulate.h"
 #include "tools/simulate/simulate_svg.h"
+#include "tools/common/tool_files.h"
 #include "tools/common/tool_text.h"
 
 namespace hourvane {
@@ -24,36 +24,37 @@ void PrintTimeline(const SimulateOptions& options, const SimulateResult& result,
 }
 
 // Why the picture must not be written to where --svg points: it is the
-// settings file, by whatever path. Nothing when it may.
+// settings file or a file a save copies, by whatever path. Nothing when it
+// may.
 std::optional<std::string> OutputIsAnInput(const SimulateOptions& options) {
-  if (!options.svg || !options.ini) return std::nullopt;
-  std::error_code error;
-  if (std::filesystem::equivalent(PathFromUtf8(*options.svg), PathFromUtf8(*options.ini), error)) {
+  if (!options.svg) return std::nullopt;
+  const auto same = [&](const std::string& input) {
+    std::error_code error;
+    return std::filesystem::equivalent(PathFromUtf8(*options.svg), PathFromUtf8(input), error);
+  };
+  if (options.ini && same(*options.ini)) {
     return "--svg " + *options.svg + " is the settings file " + *options.ini +
            ": refused, so that the picture cannot overwrite it (nothing written)";
   }
+  for (const SimulateSave& save : options.saves) {
+    if (same(save.file)) {
+      return "--svg " + *options.svg + " is " + save.file + ", a file of --save: refused, so that the picture "
+             "cannot overwrite it (nothing written)";
+    }
+  }
+  if (auto why = NotAPictureTarget(*options.svg)) return "cannot write " + *options.svg + ": " + *why + " (nothing written)";
   return std::nullopt;
 }
 
-// Writes the picture beside its place first and moves it there whole, so a
-// failure leaves an older file as it was. The system's reason on failure.
+// Writes the picture to a new file of an unforeseeable name beside its place
+// (made exclusively, so no link planted there can aim it elsewhere) and moves
+// it there whole, so a failure leaves an older picture as it was. The
+// system's reason on failure.
 std::optional<std::string> WritePicture(const std::string& name, const std::string& svg) {
   const std::filesystem::path target = PathFromUtf8(name);
   std::filesystem::path temporary = target;
-  temporary += ".hourvane-partial";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) return "cannot write " + name + ": " + SystemReason(errno);
-    file << svg;
-    file.flush();
-    if (!file) {
-      const int error = errno;
-      file.close();
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return "cannot write " + name + ": " + SystemReason(error);
-    }
-  }
+  temporary += "." + UnforeseeableName() + ".hourvane-partial";
+  if (const int error = WriteNewFile(temporary, svg)) return "cannot write " + name + ": " + SystemReason(error);
   std::error_code error;
   std::filesystem::rename(temporary, target, error);
   if (error) {

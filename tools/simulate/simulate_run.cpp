@@ -3,6 +3,7 @@
 // and the simulated game's records of that pass, which are then dropped.
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -12,19 +13,23 @@
 #include "host/key_state.h"
 #include "host/pad_controls.h"
 #include "log/event_log.h"
+#include "log/log_formats.h"
 #include "plugin/module_entry.h"
 #include "settings/file_open.h"
 #include "sim/sim_hook.h"
 #include "tools/simulate/simulate.h"
 #include "tools/simulate/simulate_saves.h"
+#include "tools/common/tool_files.h"
 #include "tools/common/tool_text.h"
 
 namespace hourvane {
 
 namespace {
 
-// Lines the settings file makes the plug-in log as it loads, shown one by one.
-constexpr std::uint64_t kLoadLogLinesShown = 100;
+// Lines the plug-in logs in one pass (a load of the settings file logs one
+// per bad line, at the start and at each reload), shown one by one; the rest
+// are counted.
+constexpr std::uint64_t kLogLinesShownPerPass = 100;
 
 // Events of one moment are listed in this order.
 enum class Rank { Start, Key, Glide, Pause, Sound, Banner, Notice, Log };
@@ -65,9 +70,15 @@ struct SimulateRun {
     bool resolved = false;
   };
   std::vector<ButtonPress> buttonPresses;  // planned, in time order
+  // The presses down by now and not yet told of: a window that moves along
+  // the planned presses, so each pass looks at the few held around it, not
+  // at every press of the session.
+  std::size_t nextPress = 0;               // the first press not yet down
+  std::uint64_t passStartMs = 0;           // when the current pass began
+  std::vector<std::size_t> heldPresses;    // indices into buttonPresses
   ButtonCombo cycleButton, pauseButton;    // as the settings give them
-  bool loading = false;          // the settings are being read
-  std::uint64_t loadLogLines = 0;
+  std::uint64_t passLogLines = 0;  // skipped lines logged in the current pass (or the start)
+  std::uint64_t lastLogMs = 0;     // when the last of them was
   SimulateNotice banner{}, notice{};
   bool noticeOpen = false;
 };
@@ -76,12 +87,38 @@ void Add(SimulateRun& s, std::uint64_t atMs, Rank rank, std::string text) {
   s.events.push_back({{atMs, std::move(text)}, rank});
 }
 
+// A line a load logs for a skipped line of the settings file: the text of
+// its format before the first value.
+bool IsSkippedLineLog(std::string_view line) {
+  // Each message up to its ": ", as the log's own functions make it.
+  static const std::string kLeads[] = {SkippedTimeLogMessage("", 0, 0), SkippedTimeEntryLogMessage(""),
+                                       SkippedSettingLogMessage("")};
+  for (const std::string& lead : kLeads) {
+    if (line.starts_with(std::string_view(lead).substr(0, lead.find(": ") + 2))) return true;
+  }
+  return false;
+}
+
 void CatchLogLine(void* context, std::string_view line, std::uint32_t tick) {
   auto& s = *static_cast<SimulateRun*>(context);
-  // A file of millions of bad lines logs millions of lines as it loads:
-  // the timeline keeps the first of them and counts the rest.
-  if (s.loading && ++s.loadLogLines > kLoadLogLinesShown) return;
+  // A file of millions of bad lines logs millions of lines as it loads, at
+  // the start or at a reload: the timeline keeps the first of them and
+  // counts the rest.
+  if (IsSkippedLineLog(line)) {
+    s.lastLogMs = s.clock.At(tick);
+    if (++s.passLogLines > kLogLinesShownPerPass) return;
+  }
   Add(s, s.clock.At(tick), Rank::Log, "time.log: " + Printable(line));
+}
+
+// After the start or a pass: how many of its log lines were not shown.
+void CountLogLinesNotShown(SimulateRun& s) {
+  if (s.passLogLines > kLogLinesShownPerPass) {
+    Add(s, s.lastLogMs, Rank::Log,
+        "time.log: " + std::to_string(s.passLogLines - kLogLinesShownPerPass) + " more lines of skipped settings (the "
+        "first " + std::to_string(kLogLinesShownPerPass) + " are above)");
+  }
+  s.passLogLines = 0;
 }
 
 void Resolve(SimulateRun& s, std::uint32_t key, bool accepted, const std::string& why) {
@@ -165,9 +202,23 @@ void ResolvePress(SimulateRun& s, SimulateRun::ButtonPress& press, std::uint64_t
   press.resolved = true;
 }
 
+// Moves the window of held presses on to the pass from `fromMs` to `untilMs`
+// (one frame, or a whole glide): presses down by its end join it; those told
+// of, or up before it began, leave.
+void MoveHeldPresses(SimulateRun& s, std::uint64_t fromMs, std::uint64_t untilMs) {
+  for (; s.nextPress < s.buttonPresses.size() && s.buttonPresses[s.nextPress].downMs <= untilMs; ++s.nextPress) {
+    s.heldPresses.push_back(s.nextPress);
+  }
+  std::erase_if(s.heldPresses, [&](std::size_t i) {
+    const SimulateRun::ButtonPress& press = s.buttonPresses[i];
+    return press.resolved || press.upMs + s.options.frameMs < fromMs;
+  });
+}
+
 // The planned press of `combo` held at `atMs`, not yet told of.
 SimulateRun::ButtonPress* PressHeldAt(SimulateRun& s, const ButtonCombo& combo, std::uint64_t atMs) {
-  for (SimulateRun::ButtonPress& press : s.buttonPresses) {
+  for (const std::size_t i : s.heldPresses) {
+    SimulateRun::ButtonPress& press = s.buttonPresses[i];
     if (!press.resolved && SameButtons(press.combo, combo) && press.downMs <= atMs && atMs <= press.upMs) return &press;
   }
   return nullptr;
@@ -175,6 +226,7 @@ SimulateRun::ButtonPress* PressHeldAt(SimulateRun& s, const ButtonCombo& combo, 
 
 // What the pass did with the pad's combinations.
 void JudgeButtons(SimulateRun& s, const FramePassReport& report) {
+  MoveHeldPresses(s, s.passStartMs, s.options.startMs + SimElapsed());
   for (const bool cycle : {true, false}) {
     const ButtonOutcome& outcome = cycle ? report.cycleButton : report.pauseButton;
     if (outcome.outcome == ReleaseOutcome::NotReported) continue;
@@ -198,7 +250,8 @@ void JudgeButtons(SimulateRun& s, const FramePassReport& report) {
   }
   if (!report.keyboardInUse) return;
   const std::uint64_t at = s.clock.At(report.cycleKey.testedAt);
-  for (SimulateRun::ButtonPress& press : s.buttonPresses) {
+  for (const std::size_t i : s.heldPresses) {
+    SimulateRun::ButtonPress& press = s.buttonPresses[i];
     if (!press.resolved && press.downMs <= at && at <= press.upMs) {
       ResolvePress(s, press, press.downMs, "no effect: keyboard and mouse are in use, and combinations act only "
                                            "while the pad is");
@@ -275,8 +328,19 @@ void ReadPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBefo
   }
 }
 
-// The keys and combinations in effect, after the start or a reload.
+// The keys and combinations in effect, after the start or a reload; and a
+// warning, as check gives, when the text cannot be seen.
 void NoteSettings(SimulateRun& s, const Settings& settings) {
+  if (settings.textColor.alpha == 0) {
+    s.result.warnings.push_back("TextColor has alpha 0, fully transparent: banner and notices are drawn but "
+                                "cannot be seen");
+  }
+  if (settings.textScale < kSmallestReadableTextScale) {
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "%g", static_cast<double>(settings.textScale));
+    s.result.warnings.push_back("TextScale " + std::string(scale) +
+                                " is below a readable size: banner and notices are drawn but cannot be read");
+  }
   s.cycleKey = settings.cycleKey;
   s.pauseKey = settings.pauseKey;
   s.cycleButton = settings.cycleButton;
@@ -334,6 +398,8 @@ void StartSimulateRun(SimulateRun& s, CycleController& controller, const char* s
     }
     s.buttonPresses.push_back({press.atMs, press.atMs + kButtonPressMs, press.combo});
   }
+  std::stable_sort(s.buttonPresses.begin(), s.buttonPresses.end(),
+                   [](const SimulateRun::ButtonPress& a, const SimulateRun::ButtonPress& b) { return a.downMs < b.downMs; });
   for (const SimulateDevice& device : o.devices) {
     SimSchedulePad({device.atMs - o.startMs, SimPadEvent::Kind::KeyboardAndMouse, 0, device.keyboardAndMouse});
     Add(s, device.atMs, Rank::Key, device.keyboardAndMouse ? "keyboard and mouse in use" : "the pad in use");
@@ -341,14 +407,9 @@ void StartSimulateRun(SimulateRun& s, CycleController& controller, const char* s
   s.result.clock.push_back({o.startMs, o.clockHour, o.clockMinute});
   Add(s, o.startMs, Rank::Start, "script starts: settings loaded from " + (o.ini ? *o.ini : "defaults (no file)"));
   // A missing file makes the plug-in use the defaults; here no file was named.
-  s.loading = true;
+  s.passLogLines = 0;
   BeginRun(controller, settingsPath, false);
-  s.loading = false;
-  if (s.loadLogLines > kLoadLogLinesShown) {
-    Add(s, o.startMs, Rank::Log,
-        "time.log: " + std::to_string(s.loadLogLines - kLoadLogLinesShown) + " more lines of skipped settings (the "
-        "first " + std::to_string(kLoadLogLinesShown) + " are above)");
-  }
+  CountLogLinesNotShown(s);
   NoteSettings(s, controller.settings);
   s.banner = {controller.banner.text, o.startMs, o.startMs, false};
 }
@@ -421,8 +482,7 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
   }
   const std::string settingsPath = !options.saves.empty() ? copy.file : options.ini ? *options.ini : std::string();
   const auto startTick = static_cast<std::uint32_t>(options.startMs);
-  SimulateRun s{options, {startTick, options.startMs}, {}, {}, kKeyF1, kKeyF2, {}, {}, {}, {}, {}, false, 0, {}, {},
-                false};
+  SimulateRun s{options, {startTick, options.startMs}, {}, {}, kKeyF1, kKeyF2, {}, {}, {}, 0, 0, {}, {}, {}, 0, 0, {}, {}, false};
   CycleController controller;
   StartSimulateRun(s, controller, settingsPath.c_str());
   std::size_t nextSave = 0;
@@ -431,7 +491,9 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
       Save(s, copy, options.saves[nextSave]);
     }
     const bool gamePausedBefore = SimGame().paused;
+    s.passStartMs = options.startMs + SimElapsed();
     const FramePassReport report = RunFramePass(controller);
+    CountLogLinesNotShown(s);
     // A reload comes first in its pass: the keys tested after it are the new ones.
     if (report.actionCount > 0 && report.actions[0].action == ControllerAction::SettingsReloaded) {
       NoteSettings(s, controller.settings);

@@ -1,8 +1,10 @@
 #include "tools/simulate/simulate_saves.h"
 
+
 #include <cstdlib>
 
 #include "sim/sim_hook.h"
+#include "tools/common/tool_files.h"
 #include "tools/common/tool_text.h"
 
 namespace hourvane {
@@ -11,27 +13,36 @@ namespace {
 
 std::string Reason(const std::error_code& error) { return SystemReason(error.default_error_condition().value()); }
 
+// The temporary folder as the system names it, or as TMPDIR (read first)
+// names it when it is no folder.
+std::string TemporaryFolderText() {
+  std::error_code error;
+  const std::u8string base = std::filesystem::temp_directory_path(error).u8string();
+  if (!error) return std::string(base.begin(), base.end());
+  const char* named = std::getenv("TMPDIR");
+  return named != nullptr ? named : "";
+}
+
 }  // namespace
 
 WorkCopy::~WorkCopy() {
+  if (folder.empty()) return;
+  ClearRemoveOnInterrupt();
   std::error_code ignored;
-  if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+  std::filesystem::remove_all(folder, ignored);
 }
 
 std::optional<std::string> MakeWorkCopy(const SimulateOptions& options, WorkCopy& copy) {
-  std::error_code error;
-  const auto base = std::filesystem::temp_directory_path(error);
-  for (int attempt = 0; !error && attempt < 100; ++attempt) {
-    const auto folder = base / ("hourvane-simulate-" + std::to_string(std::rand()));
-    if (std::filesystem::create_directory(folder, error)) {
-      copy.folder = folder;
-      break;
-    }
+  if (const int error = MakeWorkFolder(copy.folder)) {
+    return "cannot make a folder for the saves in the temporary folder " + TemporaryFolderText() + ": " +
+           SystemReason(error);
   }
-  if (copy.folder.empty()) return "cannot make a folder for the saves: " + Reason(error);
   const auto file = copy.folder / "Hourvane.ini";
+  // An interrupt takes the copy and its folder with it.
+  RemoveOnInterrupt(file, copy.folder);
   const std::u8string name = file.u8string();
   copy.file.assign(name.begin(), name.end());
+  std::error_code error;
   if (options.ini) std::filesystem::copy_file(PathFromUtf8(*options.ini), file, error);
   if (error) return "cannot copy " + *options.ini + ": " + Reason(error);
   return std::nullopt;

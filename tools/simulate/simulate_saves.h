@@ -1,6 +1,7 @@
 // simulate --save: the plug-in reads a copy of the settings file in a folder
 // of its own, which each planned save overwrites, so the user's files are
-// only ever read. The folder goes with the run.
+// only ever read. The folder (of the user's alone, with a name no one can
+// foresee) goes with the run, and with an interrupt of it.
 #pragma once
 
 #include <filesystem>

@@ -1,0 +1,47 @@
+// The files the tools read and write, alike on Linux and Windows: names that
+// open devices, handles that are not disk files, new files made so that no one
+// can aim them elsewhere, and a work folder that goes with the process.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hourvane {
+
+// Why `path` is refused by its name alone, on every build (the files are for
+// Windows, where these names open devices, and both builds must say the
+// same): a name Windows keeps for a device as the last part (CON, nul.ini,
+// Com1.txt), a device path (\\.\..., \\?\GLOBALROOT...), a part of the path
+// longer than a file name may be. Nothing when the name may be tried.
+std::optional<std::string> RefusedName(const std::string& path);
+
+// Why `path` cannot be a settings file (a refused name, a folder, a device
+// or a pipe; on Windows any handle that is not a disk file), or nothing when
+// it can be tried: a regular file, or nothing there at all.
+std::optional<std::string> NotASettingsFile(const std::string& path);
+
+// Why the picture may not be written to `path`, or nothing when it may: it
+// replaces only a regular file, or makes a new one. A symbolic link, a
+// folder, a device or a pipe is refused.
+std::optional<std::string> NotAPictureTarget(const std::string& path);
+
+// Sixteen hex digits no one can foresee, for the names of work files.
+std::string UnforeseeableName();
+
+// Makes `path` as a new file (never one that is there already, nor through a
+// link) and writes `bytes` to it. Returns 0, or the error number.
+int WriteNewFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Makes a folder of the user's alone, with a name no one can foresee, in the
+// temporary folder. Returns 0, or the error number.
+int MakeWorkFolder(std::filesystem::path& folder);
+
+// Until cleared, an interrupt (Ctrl-C, SIGTERM or SIGHUP; on Windows Ctrl-C,
+// Ctrl-Break or the console closing) removes `file` and then `folder` before
+// the process ends as it would have.
+void RemoveOnInterrupt(const std::filesystem::path& file, const std::filesystem::path& folder);
+void ClearRemoveOnInterrupt();
+
+}  // namespace hourvane
