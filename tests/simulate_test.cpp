@@ -185,7 +185,10 @@ TEST_F(SimulateTool, LongSessionsKeepEventsNotFrames) {
   const auto result = SimulateWithArgs({"--ini", "long.ini", "--keys", "F1@20s", "--for", "120m", "--frame", "1ms"}, error);
   ASSERT_TRUE(result) << error;
   EXPECT_EQ(result->glides.size(), 12u);
-  EXPECT_EQ(result->clock.size(), 1 + 22 * result->glides.size());
+  // The clock's settings, and a reading of the running clock now and then.
+  const auto settings = std::count_if(result->clock.begin(), result->clock.end(), [](const ClockPoint& p) { return !p.running; });
+  EXPECT_EQ(static_cast<std::size_t>(settings), 1 + 22 * result->glides.size());
+  EXPECT_LE(result->clock.size() - static_cast<std::size_t>(settings), 1001u);
   EXPECT_LT(result->timeline.size(), 100u);
   ASSERT_EQ(result->notices.size(), 13u);  // the banner and one per glide
   EXPECT_TRUE(result->notices.back().drawn);
@@ -235,8 +238,36 @@ TEST(SimulateArgs, HelpNamesEveryOptionWithAValueThatParses) {
     names.push_back(name);
   }
   EXPECT_EQ(names, (std::vector<std::string>{"--ini", "--keys", "--for", "--frame", "--clock", "--start", "--device",
-                                             "--save", "--svg"}));
+                                             "--game", "--save", "--svg"}));
   EXPECT_EQ(help.find("RB+Left"), std::string::npos) << "README.txt advises against RB+Left";
+}
+
+// The game's own hands, as the timeline tells them: a mission holds the
+// clock and a press during it, its end lifts the pause, which the plug-in
+// puts back; a death; a load starts the script again with its banner; a
+// release in the pause menu is too old when the script resumes.
+TEST_F(SimulateTool, TheGamesOwnEventsAreShown) {
+  std::string error;
+  const auto result = SimulateWithArgs({"--keys", "F2@15s,F1@30s,F2@45s,F1@72s", "--game",
+                                        "mission@20s-40s,death@50s,load@60s+3s,menu@70s+5s", "--for", "70s"},
+                                       error);
+  ASSERT_TRUE(result) << error;
+  for (const auto& [at, text] : std::vector<std::pair<std::uint64_t, std::string>>{
+           {20000, "mission starts: the game pauses the clock and sets 21:00, which it holds"},
+           {30000, "F1 released: accepted, held: a mission owns the clock"},
+           {30000, "time.log: Time held for a mission with F1 at 30000"},
+           {40000, "mission ends: its cleanup sets the game clock running"},
+           {40000, "game clock paused again: the player's pause holds (the game had set the clock running)"},
+           {50000, "death: the respawn sets the game clock running, waking in camp at 8:00"},
+           {60000, "save loaded: the script is deleted where it waits; it starts again at 63.000 s"},
+           {63000, "script starts again: settings loaded from defaults (no file)"},
+           {70000, "pause menu open until 75.000 s: the script waits, keys still arrive"},
+           {72000, "F1 released: dropped: released while the pause menu was open, too old when the script resumed"},
+       }) {
+    EXPECT_TRUE(HasEvent(*result, at, text)) << at << " " << text;
+  }
+  EXPECT_EQ(CountStartingWith(*result, "banner "), 2u) << "each run shows its banner";
+  EXPECT_EQ(CountStartingWith(*result, "notice \"Not during a mission!\""), 1u);
 }
 
 TEST(SimulateArgs, BadArgumentsAreNamed) {
@@ -251,6 +282,12 @@ TEST(SimulateArgs, BadArgumentsAreNamed) {
       {{"--keys", "F1@5s"}, "before the script starts"},
       {{"--ini"}, "--ini needs a value"},
       {{"--fast"}, "unknown argument '--fast'"},
+      {{"--game", "mission@20s"}, "--game takes mission@FROM-TO"},
+      {{"--game", "mission@30s-20s"}, "a mission ends after it starts"},
+      {{"--game", "menu@30s"}, "--game takes"},
+      {{"--game", "nap@30s"}, "--game takes"},
+      {{"--game", "death@soon"}, "cannot read the time"},
+      {{"--game", "load@5s"}, "before the script starts"},
   };
   for (const auto& [args, message] : cases) {
     SimulateOptions options;

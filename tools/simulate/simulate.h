@@ -37,8 +37,22 @@ struct SimulateSave {
   std::string file;
 };
 
+// What the game itself does during the session: a mission from `atMs` for
+// `lengthMs` (it pauses the clock and holds 21:00, and its cleanup sets the
+// clock running), a death (the respawn sets the clock running, waking at
+// 8:00), the pause menu open for `lengthMs` (the script is held, keys still
+// arrive), a save loaded (the script is deleted where it waits and starts
+// again after `lengthMs` of loading).
+struct SimulateGameEvent {
+  enum class Kind : std::uint8_t { Mission, Death, Menu, Load } kind;
+  std::uint64_t atMs;
+  std::uint64_t lengthMs = 0;
+};
+inline constexpr std::uint64_t kDefaultLoadingMs = 5000;
+
 struct SimulateOptions {
   std::optional<std::string> ini;  // none: the defaults
+  std::vector<SimulateGameEvent> game;  // in time order
   std::vector<SimulateSave> saves;
   std::vector<SimulateKey> keys;
   std::vector<SimulateButtons> buttons;
@@ -84,6 +98,7 @@ struct SimulateKeyOutcome {
 struct ClockPoint {
   std::uint64_t atMs;
   std::int32_t hour, minute;
+  bool running = false;  // read as the clock ran on since the point before (not set)
 };
 
 // While the game clock stood paused.

@@ -105,6 +105,44 @@ Error ParseDevices(const std::string& list, SimulateOptions& options) {
   });
 }
 
+// What the game does: mission@2min-5min, death@6min, load@8min (or
+// load@8min+10s: the loading time), menu@9min+20s.
+Error ParseGameEvent(const std::string& item, SimulateOptions& options) {
+  const std::string form = "--game takes mission@FROM-TO, death@TIME, load@TIME (or load@TIME+LOADING) and "
+                           "menu@TIME+LENGTH, as in mission@2min-5min,death@6min,menu@9min+20s: '" + item + "'";
+  const std::size_t at = item.find('@');
+  if (at == std::string::npos) return form;
+  const std::string kind = item.substr(0, at), when = item.substr(at + 1);
+  const std::size_t split = when.find(kind == "mission" ? '-' : '+');
+  const auto time = ParseDuration(when.substr(0, split));
+  std::optional<std::uint64_t> length;
+  if (split != std::string::npos) length = ParseDuration(when.substr(split + 1));
+  if (!time) return TimeError(item);
+  using Kind = SimulateGameEvent::Kind;
+  if (kind == "mission" && length) {
+    if (*length <= *time) return "a mission ends after it starts: '" + item + "'";
+    options.game.push_back({Kind::Mission, *time, *length - *time});
+  } else if (kind == "death" && split == std::string::npos) {
+    options.game.push_back({Kind::Death, *time, 0});
+  } else if (kind == "load" && (split == std::string::npos || length)) {
+    options.game.push_back({Kind::Load, *time, length ? *length : kDefaultLoadingMs});
+  } else if (kind == "menu" && length && *length > 0) {
+    options.game.push_back({Kind::Menu, *time, *length});
+  } else {
+    return form;
+  }
+  return std::nullopt;
+}
+
+Error ParseGameEvents(const std::string& list, SimulateOptions& options) {
+  if (auto error = ForEachItem(list, [&](const std::string& item) { return ParseGameEvent(item, options); })) {
+    return error;
+  }
+  std::stable_sort(options.game.begin(), options.game.end(),
+                   [](const SimulateGameEvent& a, const SimulateGameEvent& b) { return a.atMs < b.atMs; });
+  return std::nullopt;
+}
+
 // H or HH, a colon, MM: digits only, so that no number can overflow.
 Error ParseClock(const std::string& text, SimulateOptions& options) {
   const std::string error = "--clock takes a time of day as H:MM, 0:00 to 23:59: '" + text + "'";
@@ -182,6 +220,8 @@ const Flag kFlags[] = {
      }},
     {"--device", "keyboard@30s,pad@1min",
      [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseDevices(v, o); }},
+    {"--game", "mission@2min-5min,death@6min,load@8min,menu@9min+20s,...",
+     [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseGameEvents(v, o); }},
     {"--save", "20s=OTHER.ini,...",
      [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseSaves(v, o); }},
     {"--svg", "FILE", [](const std::string& f, const std::string& v, SimulateOptions& o) { return SetFile(f, v, o.svg); }},
@@ -239,6 +279,12 @@ std::optional<std::string> ParseSimulateArgs(const std::vector<std::string>& arg
     }
   }
   for (SimulateDevice& device : options.devices) device.atMs = std::max(device.atMs, options.startMs);
+  for (const SimulateGameEvent& event : options.game) {
+    if (event.atMs < options.startMs) {
+      return "game event at " + Seconds(event.atMs) + " is before the script starts at " + Seconds(options.startMs) +
+             " (see --start)";
+    }
+  }
   for (const SimulateSave& save : options.saves) {
     if (save.atMs < options.startMs) {
       return "save at " + Seconds(save.atMs) + " is before the script starts at " + Seconds(options.startMs) +

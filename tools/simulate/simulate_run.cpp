@@ -81,6 +81,14 @@ struct SimulateRun {
   std::uint64_t lastLogMs = 0;     // when the last of them was
   SimulateNotice banner{}, notice{};
   bool noticeOpen = false;
+  // The game clock's pause as it changed, by our calls and the game's own,
+  // for the paused spans; the banners of earlier runs (a load starts a new
+  // one); the menus and loads still to come; the clock sampled as it runs.
+  std::vector<std::pair<std::uint64_t, bool>> pauseChanges;
+  std::vector<SimulateNotice> banners;
+  std::vector<SimulateGameEvent> held;
+  std::size_t nextHeld = 0;
+  std::uint64_t lastSampleMs = 0;
 };
 
 void Add(SimulateRun& s, std::uint64_t atMs, Rank rank, std::string text) {
@@ -162,6 +170,15 @@ bool IsCycleKeyAction(ControllerAction action) {
          action == ControllerAction::CycleHeld;
 }
 
+// Whether `atMs` falls while a pause menu was open.
+bool InAMenu(const SimulateRun& s, std::uint64_t atMs) {
+  for (std::size_t i = 0; i < s.nextHeld; ++i) {
+    const SimulateGameEvent& e = s.held[i];
+    if (e.kind == SimulateGameEvent::Kind::Menu && e.atMs <= atMs && atMs < e.atMs + e.lengthMs) return true;
+  }
+  return false;
+}
+
 // Applies what the pass's test of `key` found.
 void JudgeKey(SimulateRun& s, std::uint32_t key, const KeyOutcome& outcome, const FramePassReport& report) {
   // Events of the key delivered up to the test came before it.
@@ -184,6 +201,9 @@ void JudgeKey(SimulateRun& s, std::uint32_t key, const KeyOutcome& outcome, cons
     Resolve(s, key, false,
             "dropped, within " + std::to_string(kDebounceMs) + " ms of the last action (at " +
                 Seconds(s.clock.At(outcome.lastActionTime)) + ")");
+  } else if (outcome.outcome == ReleaseOutcome::Stale && outcome.releasedAt == s.pending[key].tick &&
+             InAMenu(s, s.clock.At(outcome.releasedAt))) {
+    Resolve(s, key, false, "dropped: released while the pause menu was open, too old when the script resumed");
   } else if (outcome.outcome == ReleaseOutcome::Stale && outcome.releasedAt == s.pending[key].tick) {
     Resolve(s, key, false,
             "dropped, too old: not tested within " + std::to_string(kReleaseWindowMs) +
@@ -310,9 +330,7 @@ void ReadPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBefo
     Add(s, at, Rank::Pause,
         holding ? "game clock paused again: the player's pause holds (the game had set the clock running)"
                 : p.flag ? "game clock paused" : "game clock set running");
-    const bool pausedNow = !s.result.paused.empty() && s.result.paused.back().untilMs == ~0ull;
-    if (p.flag && !pausedNow) s.result.paused.push_back({at, ~0ull});
-    if (!p.flag && pausedNow) s.result.paused.back().untilMs = at;
+    s.pauseChanges.emplace_back(at, p.flag != 0);
   }
   for (const SoundPlayed& sound : game.sounds) {
     Add(s, s.clock.At(sound.tick), Rank::Sound,
@@ -365,6 +383,106 @@ void AfterPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBef
   SimClearRecords();
 }
 
+// The banner of the run that ends (at the session's end, or at a load).
+void CloseBanner(SimulateRun& s) {
+  if (!s.banner.drawn) return;
+  s.banners.push_back(s.banner);
+  Add(s, s.banner.shownFromMs, Rank::Banner,
+      "banner \"" + s.banner.text + "\" on screen until " + Seconds(s.banner.shownUntilMs));
+  s.banner.drawn = false;
+}
+
+// Missions and deaths play in the simulated game at their times; the menu
+// and loads hold or restart the script, between its passes. Each is told.
+void ScheduleGameEvents(SimulateRun& s, std::uint64_t endMs) {
+  const SimulateOptions& o = s.options;
+  for (const SimulateGameEvent& event : o.game) {
+    const char* names[] = {"mission", "death", "pause menu", "load"};
+    if (event.atMs > endMs) {
+      s.result.warnings.push_back(std::string(names[static_cast<int>(event.kind)]) + " at " + Seconds(event.atMs) +
+                                  " is after the session ends at " + Seconds(endMs) + ": not played");
+      continue;
+    }
+    const std::uint64_t at = event.atMs - o.startMs;
+    switch (event.kind) {
+      case SimulateGameEvent::Kind::Mission:
+        SimScheduleGame({at, SimGameEvent::Kind::MissionStart, 0, 21, 0, true});
+        SimScheduleGame({at + event.lengthMs, SimGameEvent::Kind::MissionEnd});
+        Add(s, event.atMs, Rank::Start, "mission starts: the game pauses the clock and sets 21:00, which it holds");
+        s.pauseChanges.emplace_back(event.atMs, true);
+        s.result.clock.push_back({event.atMs, 21, 0});
+        if (event.atMs + event.lengthMs <= endMs) {
+          Add(s, event.atMs + event.lengthMs, Rank::Start, "mission ends: its cleanup sets the game clock running");
+          s.pauseChanges.emplace_back(event.atMs + event.lengthMs, false);
+        }
+        break;
+      case SimulateGameEvent::Kind::Death:
+        SimScheduleGame({at, SimGameEvent::Kind::Death, 0, 0, 0, false, true});
+        Add(s, event.atMs, Rank::Start, "death: the respawn sets the game clock running, waking in camp at 8:00");
+        s.pauseChanges.emplace_back(event.atMs, false);
+        s.result.clock.push_back({event.atMs, 8, 0});
+        break;
+      case SimulateGameEvent::Kind::Menu:
+      case SimulateGameEvent::Kind::Load: s.held.push_back(event); break;
+    }
+  }
+}
+
+// The pause menu: the script is not resumed until it closes, while keys
+// still arrive (their releases are old by then).
+void PlayMenu(SimulateRun& s, const SimulateGameEvent& menu) {
+  const std::uint64_t closes = std::min(menu.atMs + menu.lengthMs, s.options.startMs + s.options.forMs);
+  Add(s, menu.atMs, Rank::Start, "pause menu open until " + Seconds(closes) + ": the script waits, keys still arrive");
+  SimAdvanceTo(closes - s.options.startMs);
+}
+
+// A load: the hook deletes the script where it waits, and after the loading
+// calls it again from its start. Releases not yet tested die with the run.
+void PlayLoad(SimulateRun& s, CycleController& controller, const char* settingsPath, const SimulateGameEvent& load) {
+  const SimulateOptions& o = s.options;
+  const std::uint64_t restart = load.atMs + load.lengthMs;
+  Add(s, load.atMs, Rank::Start,
+      "save loaded: the script is deleted where it waits; it starts again at " + Seconds(restart));
+  if (restart >= o.startMs + o.forMs) {
+    SimAdvanceTo(o.forMs);
+    return;
+  }
+  SimAdvanceTo(restart - o.startMs);
+  for (const HostCall& call : SimHostCalls()) {
+    if (call.kind != HostCallKind::KeyDelivered) continue;
+    const Delivery delivery{call.tick, static_cast<std::uint32_t>(call.value), call.detail != 0};
+    if (delivery.key == s.cycleKey || delivery.key == s.pauseKey) {
+      s.queue.push_back(delivery);
+    } else {
+      DeliverOtherKey(s, delivery);
+    }
+  }
+  for (const Delivery& d : s.queue) Deliver(s, d);
+  s.queue.clear();
+  for (std::uint32_t key : {s.cycleKey, s.pauseKey}) {
+    if (s.pending[key].active) Resolve(s, key, false, "dropped: a save was loaded before it was tested");
+  }
+  SimClearRecords();
+  CloseBanner(s);
+  Add(s, restart, Rank::Start, "script starts again: settings loaded from " + (o.ini ? *o.ini : "defaults (no file)"));
+  s.passLogLines = 0;
+  BeginRun(controller, settingsPath, true);
+  CountLogLinesNotShown(s);
+  NoteSettings(s, controller.settings);
+  s.banner = {controller.banner.text, restart, restart, false};
+}
+
+// The game clock as it runs between settings, a point now and then, so
+// that the picture draws it.
+void SampleClock(SimulateRun& s) {
+  const std::uint64_t now = s.options.startMs + SimElapsed();
+  const std::uint64_t every = std::max<std::uint64_t>(s.options.forMs / 1000, 1000);
+  if (now - s.lastSampleMs < every) return;
+  s.lastSampleMs = now;
+  const GameModel& game = SimGame();
+  s.result.clock.push_back({now, game.hour, game.minute, true});
+}
+
 void StartSimulateRun(SimulateRun& s, CycleController& controller, const char* settingsPath) {
   const SimulateOptions& o = s.options;
   SimReset({.startTick = s.clock.startTick, .frameMs = o.frameMs, .clockHour = o.clockHour,
@@ -373,6 +491,7 @@ void StartSimulateRun(SimulateRun& s, CycleController& controller, const char* s
   InstallEventLogSink({CatchLogLine, &s});
   DllMain(reinterpret_cast<ModuleHandle>(std::uintptr_t{0x180000000}), kProcessAttach, nullptr);
   const std::uint64_t endMs = o.startMs + o.forMs;
+  ScheduleGameEvents(s, endMs);
   // A press planned after the end is warned of, not made.
   const auto afterTheEnd = [&](const std::string& what, std::uint64_t atMs) {
     if (atMs <= endMs) return false;
@@ -417,7 +536,15 @@ void StartSimulateRun(SimulateRun& s, CycleController& controller, const char* s
 void FinishSimulateRun(SimulateRun& s) {
   SimulateResult& r = s.result;
   r.endMs = s.options.startMs + SimElapsed();
+  std::stable_sort(s.pauseChanges.begin(), s.pauseChanges.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [at, paused] : s.pauseChanges) {
+    const bool pausedNow = !r.paused.empty() && r.paused.back().untilMs == ~0ull;
+    if (paused && !pausedNow) r.paused.push_back({at, ~0ull});
+    if (!paused && pausedNow) r.paused.back().untilMs = at;
+  }
   for (PausedSpan& p : r.paused) p.untilMs = std::min(p.untilMs, r.endMs);
+  std::stable_sort(r.clock.begin(), r.clock.end(), [](const ClockPoint& a, const ClockPoint& b) { return a.atMs < b.atMs; });
   for (const Delivery& d : s.queue) Deliver(s, d);
   for (std::uint32_t key : {s.cycleKey, s.pauseKey}) {
     if (s.pending[key].active) Resolve(s, key, false, "not yet tested when the session ended");
@@ -433,11 +560,8 @@ void FinishSimulateRun(SimulateRun& s) {
                             (s.pauseButton.count ? ComboText(s.pauseButton) : std::string("none")) + ")");
   }
   CloseNotice(s);
-  if (s.banner.drawn) {
-    r.notices.insert(r.notices.begin(), s.banner);
-    Add(s, s.banner.shownFromMs, Rank::Banner,
-        "banner \"" + s.banner.text + "\" on screen until " + Seconds(s.banner.shownUntilMs));
-  }
+  CloseBanner(s);
+  r.notices.insert(r.notices.begin(), s.banners.begin(), s.banners.end());
   std::stable_sort(s.events.begin(), s.events.end(), [](const RankedEvent& a, const RankedEvent& b) {
     return a.event.atMs != b.event.atMs ? a.event.atMs < b.event.atMs : a.rank < b.rank;
   });
@@ -482,7 +606,7 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
   }
   const std::string settingsPath = !options.saves.empty() ? copy.file : options.ini ? *options.ini : std::string();
   const auto startTick = static_cast<std::uint32_t>(options.startMs);
-  SimulateRun s{options, {startTick, options.startMs}, {}, {}, kKeyF1, kKeyF2, {}, {}, {}, 0, 0, {}, {}, {}, 0, 0, {}, {}, false};
+  SimulateRun s{options, {startTick, options.startMs}, {}, {}, kKeyF1, kKeyF2, {}, {}, {}, 0, 0, {}, {}, {}, 0, 0, {}, {}, false, {}, {}, {}, 0, 0};
   CycleController controller;
   StartSimulateRun(s, controller, settingsPath.c_str());
   std::size_t nextSave = 0;
@@ -490,6 +614,16 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
     for (; nextSave < options.saves.size() && options.saves[nextSave].atMs - options.startMs <= SimElapsed(); ++nextSave) {
       Save(s, copy, options.saves[nextSave]);
     }
+    if (s.nextHeld < s.held.size() && s.held[s.nextHeld].atMs - options.startMs <= SimElapsed()) {
+      const SimulateGameEvent& event = s.held[s.nextHeld++];
+      if (event.kind == SimulateGameEvent::Kind::Menu) {
+        PlayMenu(s, event);
+      } else {
+        PlayLoad(s, controller, settingsPath.c_str(), event);
+      }
+      continue;
+    }
+    SampleClock(s);
     const bool gamePausedBefore = SimGame().paused;
     s.passStartMs = options.startMs + SimElapsed();
     const FramePassReport report = RunFramePass(controller);

@@ -106,8 +106,10 @@ void Notices(std::ostringstream& svg, const Scale& scale, const SimulateResult& 
   }
 }
 
-// Flat between settings, stepping through each glide; a step across midnight
-// starts a new line instead of crossing the picture.
+// Flat from a setting to the next, stepping through each glide, and sloped
+// where the clock ran on between two readings; a step across midnight starts
+// a new line instead of crossing the picture. Each glide's settings are
+// drawn as points.
 void ClockLine(std::ostringstream& svg, const Scale& scale, const SimulateResult& result) {
   svg << "<g class=\"clock\" fill=\"none\" stroke=\"#2563eb\" stroke-width=\"1.5\">\n";
   std::ostringstream points;
@@ -121,7 +123,7 @@ void ClockLine(std::ostringstream& svg, const Scale& scale, const SimulateResult
       const double before = Hours(result.clock[i - 1]);
       if (std::abs(Hours(p) - before) > 12) {
         flush();
-      } else {
+      } else if (!p.running) {
         points << Num(scale.X(p.atMs)) << ',' << Num(Scale::Y(before)) << ' ';
       }
     }
@@ -133,7 +135,17 @@ void ClockLine(std::ostringstream& svg, const Scale& scale, const SimulateResult
 }
 
 void Glides(std::ostringstream& svg, const Scale& scale, const SimulateResult& result) {
+  std::size_t point = 0;
   for (const SimulateGlide& g : result.glides) {
+    svg << "<g class=\"glide-steps\" fill=\"#1e40af\">";
+    for (; point < result.clock.size() && result.clock[point].atMs < g.startMs; ++point) {
+    }
+    for (std::size_t i = point; i < result.clock.size() && result.clock[i].atMs <= g.endMs; ++i) {
+      if (result.clock[i].running) continue;
+      svg << "<circle cx=\"" << Num(scale.X(result.clock[i].atMs)) << "\" cy=\"" << Num(Scale::Y(Hours(result.clock[i])))
+          << "\" r=\"1.2\"/>";
+    }
+    svg << "</g>\n";
     svg << "<g class=\"glide\" data-from=\"" << ClockText(g.fromHour, g.fromMinute) << "\" data-to=\""
         << ClockText(g.toHour, g.toMinute) << "\" data-start-ms=\"" << g.startMs << "\" data-end-ms=\"" << g.endMs
         << "\"><circle cx=\"" << Num(scale.X(g.endMs)) << "\" cy=\"" << Num(Scale::Y(g.toHour + g.toMinute / 60.0))
