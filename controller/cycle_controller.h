@@ -40,9 +40,15 @@ struct ActionTaken {
   Trigger trigger;             // the key or the combination (AutoAdvance: Key)
 };
 
+// The steps of a pass that may act, each at most once a pass: the reload,
+// the cycle press, the pause press, the timer. Of them, the cycle press and
+// the timer glide.
+inline constexpr std::size_t kActingSteps = 4;
+inline constexpr std::size_t kGlidingSteps = 2;
+
 // What one frame pass did, for whoever runs the controller and wants facts
-// rather than re-deriving them from its rules. At most a reload, the cycle
-// key, the pause key and the timer act in one pass, and two of them glide.
+// rather than re-deriving them from its rules. Each action names what set it
+// off (its trigger): the key, the combination, the timer, a saved file.
 struct FramePassReport {
   KeyOutcome cycleKey, pauseKey;
   ButtonOutcome cycleButton, pauseButton;
@@ -55,9 +61,9 @@ struct FramePassReport {
   bool autoAdvanceRestarted = false;  // the mission is over: the interval starts again now
   // Only the first actionCount and glideCount entries hold anything; the
   // rest are left unset, as the pass runs every frame.
-  ActionTaken actions[4];  // in the order they were taken
+  ActionTaken actions[kActingSteps];  // in the order they were taken
   std::size_t actionCount = 0;
-  ClockGlide glides[2];    // in the order they ran
+  ClockGlide glides[kGlidingSteps];  // in the order they ran
   std::size_t glideCount = 0;
 };
 

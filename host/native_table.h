@@ -14,7 +14,7 @@
 namespace hourvane {
 
 // The oldest game build in players' hands; the simulated game plays it.
-inline constexpr std::uint32_t kCurrentGameBuild = 1491;
+inline constexpr std::uint32_t kOldestSupportedGameBuild = 1491;
 
 enum class NativeArg : std::uint8_t {
   Int,         // 32-bit integer, zero-extended into its slot

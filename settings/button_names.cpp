@@ -27,11 +27,11 @@ bool Holds(const ButtonCombo& combo, PadButton button) {
 
 std::optional<ButtonCombo> ParseButtonCombo(std::string_view text) {
   ButtonCombo combo;
-  text = TrimNumberBlanks(text);
+  text = TrimBlanks(text);
   if (text.empty()) return combo;
   for (;;) {
     const std::size_t plus = text.find('+');
-    const auto button = ButtonNamed(TrimNumberBlanks(text.substr(0, plus)));
+    const auto button = ButtonNamed(TrimBlanks(text.substr(0, plus)));
     if (!button || combo.count == kMaxComboButtons || Holds(combo, *button)) return std::nullopt;
     combo.buttons[combo.count++] = *button;
     if (plus == std::string_view::npos) return combo;

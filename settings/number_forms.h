@@ -17,7 +17,7 @@ inline bool IsNumberBlank(char c) { return c == ' ' || c == '\t' || c == '\v' ||
 
 // `text` without that white space at either end: a value of text, or a part
 // of one.
-inline std::string_view TrimNumberBlanks(std::string_view text) {
+inline std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && IsNumberBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsNumberBlank(text.back())) text.remove_suffix(1);
   return text;

@@ -65,7 +65,7 @@ bool IsSoundName(std::string_view name) {
 void ReadTextOption(ValueForm form, bool hasEquals, std::string_view value, SettingsLine& out) {
   out.verdict = LineVerdict::InvalidSetting;
   if (!hasEquals) return;
-  const std::string_view text = TrimNumberBlanks(value);
+  const std::string_view text = TrimBlanks(value);
   if (form == ValueForm::Key) {
     const auto code = ParseKeyName(text);
     if (!code) return;
@@ -91,7 +91,7 @@ void ReadTextScale(std::string_view value, SettingsLine& out) {
 
 // One channel of TextColor: decimal digits for 0 to 255, blanks around them.
 bool ReadColorChannel(std::string_view part, std::uint8_t& channel) {
-  const std::string_view digits = TrimNumberBlanks(part);
+  const std::string_view digits = TrimBlanks(part);
   if (digits.empty()) return false;
   unsigned value = 0;
   for (const char c : digits) {

@@ -71,7 +71,7 @@ inline constexpr std::uint32_t kGameMsPerMinute = 2000;
 inline constexpr std::uint32_t kMissionMsPerMinute = 9999999;
 
 struct GameModel {
-  std::uint32_t build = kCurrentGameBuild;
+  std::uint32_t build = kOldestSupportedGameBuild;
   std::int32_t hour = 12, minute = 0, second = 0;
   bool paused = false;
   // The clock runs at this rate while not paused; 0 stands it still (for

@@ -23,7 +23,7 @@ namespace hourvane {
 // Both actions on one key after the whole file: both go back to F1 and F2,
 // and the last line that set either key is the one skipped. The same for
 // one pad combination: both are turned off.
-struct KeyClash {
+struct ActionClash {
   bool found = false;
   std::size_t lineNumber = 0;
   std::string line;
@@ -35,8 +35,8 @@ struct SettingsLoad {
   bool readError = false;    // reading stopped at an error; the lines before it count
   bool presetsFromFile = false;  // false: the default presets were filled in
   SplitStop stop;            // where and why reading ended
-  KeyClash keyClash;
-  KeyClash buttonClash;
+  ActionClash keyClash;
+  ActionClash buttonClash;
 };
 
 // The last line that set a key, and the last that set a pad combination,
@@ -60,7 +60,7 @@ struct LastActionLines {
 };
 
 // Both actions on one key: both back to F1 and F2.
-inline KeyClash ResolveKeyClash(Settings& settings, LastActionLines& last) {
+inline ActionClash ResolveKeyClash(Settings& settings, LastActionLines& last) {
   if (settings.cycleKey != settings.pauseKey) return {};
   settings.cycleKey = kKeyF1;
   settings.pauseKey = kKeyF2;
@@ -69,7 +69,7 @@ inline KeyClash ResolveKeyClash(Settings& settings, LastActionLines& last) {
 
 // Both actions on one pad combination (the same buttons in any order): both
 // are turned off. Keys are not touched.
-inline KeyClash ResolveButtonClash(Settings& settings, LastActionLines& last) {
+inline ActionClash ResolveButtonClash(Settings& settings, LastActionLines& last) {
   if (settings.cycleButton.count == 0 || !SameButtons(settings.cycleButton, settings.pauseButton)) return {};
   settings.cycleButton = {};
   settings.pauseButton = {};

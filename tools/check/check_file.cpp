@@ -211,7 +211,7 @@ void CheckSoundsInEffect(CheckReport& report, const Settings& s, const SettingsS
   check(s.pauseSound, SettingName::PauseSound, "sound of pause and resume");
 }
 
-void ReportKeyClash(CheckReport& report, const KeyClash& clash) {
+void ReportActionClash(CheckReport& report, const ActionClash& clash) {
   if (!clash.found) return;
   report.Error(clash.lineNumber, "CycleKey and PauseKey name the same key: both go back to F1 and F2; " +
                                      LogQuote(InvalidSettingLogMessage(clash.line)));
@@ -252,7 +252,7 @@ int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostrea
   CheckEndOfFileByte(report, options, load);
   // A UTF-16 file with its byte-order mark is told of already, once.
   if (!utf16WithBom) CheckNothingRead(report, load, sawSettingName, sawNul);
-  ReportKeyClash(report, load.keyClash);
+  ReportActionClash(report, load.keyClash);
   if (load.buttonClash.found) {
     report.Error(load.buttonClash.lineNumber,
                  "CycleButton and PauseButton are the same combination: both are turned off (the keys still "
