@@ -58,25 +58,25 @@ struct Delivery {
 
 struct SimulateRun {
   const SimulateOptions& options;
-  Clock clock;
-  SimulateResult result;
-  std::vector<RankedEvent> events;
+  Clock clock{};
+  SimulateResult result{};
+  std::vector<RankedEvent> events{};
   std::uint32_t cycleKey = kKeyF1, pauseKey = kKeyF2;  // as the settings give them
-  PendingRelease pending[kKeyStateSlots];  // by key code
-  std::vector<Delivery> queue;   // delivered, not yet matched with the key's test
+  PendingRelease pending[kKeyStateSlots]{};  // by key code
+  std::vector<Delivery> queue{};   // delivered, not yet matched with the key's test
   struct ButtonPress {
     std::uint64_t downMs, upMs;
     ButtonCombo combo;
     bool resolved = false;
   };
-  std::vector<ButtonPress> buttonPresses;  // planned, in time order
+  std::vector<ButtonPress> buttonPresses{};  // planned, in time order
   // The presses down by now and not yet told of: a window that moves along
   // the planned presses, so each pass looks at the few held around it, not
   // at every press of the session.
   std::size_t nextPress = 0;               // the first press not yet down
   std::uint64_t passStartMs = 0;           // when the current pass began
-  std::vector<std::size_t> heldPresses;    // indices into buttonPresses
-  ButtonCombo cycleButton, pauseButton;    // as the settings give them
+  std::vector<std::size_t> heldPresses{};  // indices into buttonPresses
+  ButtonCombo cycleButton{}, pauseButton{};  // as the settings give them
   std::uint64_t passLogLines = 0;  // skipped lines logged in the current pass (or the start)
   std::uint64_t lastLogMs = 0;     // when the last of them was
   SimulateNotice banner{}, notice{};
@@ -84,9 +84,9 @@ struct SimulateRun {
   // The game clock's pause as it changed, by our calls and the game's own,
   // for the paused spans; the banners of earlier runs (a load starts a new
   // one); the menus and loads still to come; the clock sampled as it runs.
-  std::vector<std::pair<std::uint64_t, bool>> pauseChanges;
-  std::vector<SimulateNotice> banners;
-  std::vector<SimulateGameEvent> held;
+  std::vector<std::pair<std::uint64_t, bool>> pauseChanges{};
+  std::vector<SimulateNotice> banners{};
+  std::vector<SimulateGameEvent> held{};
   std::size_t nextHeld = 0;
   std::uint64_t lastSampleMs = 0;
 };
@@ -606,7 +606,7 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
   }
   const std::string settingsPath = !options.saves.empty() ? copy.file : options.ini ? *options.ini : std::string();
   const auto startTick = static_cast<std::uint32_t>(options.startMs);
-  SimulateRun s{options, {startTick, options.startMs}, {}, {}, kKeyF1, kKeyF2, {}, {}, {}, 0, 0, {}, {}, {}, 0, 0, {}, {}, false, {}, {}, {}, 0, 0};
+  SimulateRun s{.options = options, .clock = {startTick, options.startMs}};
   CycleController controller;
   StartSimulateRun(s, controller, settingsPath.c_str());
   std::size_t nextSave = 0;
