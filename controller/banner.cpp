@@ -21,8 +21,7 @@ void FormatBanner(char (&out)[kBannerCapacity], const Settings& settings) {
                 cycleButton[0] ? " or " : "", cycleButton, pauseKey, pauseButton[0] ? " or " : "", pauseButton);
 }
 
-void BannerStep(Banner& banner, const Settings& settings) {
-  if (!banner.active) return;
+void DrawBannerWhileDue(Banner& banner, const Settings& settings) {
   // Elapsed since the start of the run, so the banner also shows when the run
   // starts just before the tick counter wraps.
   const std::uint32_t runStart = banner.endTime - kBannerDurationMs;

@@ -30,6 +30,10 @@ struct Banner {
 void FormatBanner(char (&out)[kBannerCapacity], const Settings& settings);
 
 // Draws the banner while it is due; past its time it ends for the run.
-void BannerStep(Banner& banner, const Settings& settings);
+void DrawBannerWhileDue(Banner& banner, const Settings& settings);
+// Inline: once the banner is over, a pass spends one test on it.
+inline void BannerStep(Banner& banner, const Settings& settings) {
+  if (banner.active) DrawBannerWhileDue(banner, settings);
+}
 
 }  // namespace hourvane

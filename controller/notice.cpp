@@ -5,8 +5,7 @@
 
 namespace hourvane {
 
-void NoticeStep(Notice& notice, const Settings& settings) {
-  if (!notice.active) return;
+void DrawNoticeWhileDue(Notice& notice, const Settings& settings) {
   // Measured from the announcement, so the notice neither reappears nor is
   // cut short when the tick counter wraps.
   const std::uint32_t duration = settings.displayDurationMs;

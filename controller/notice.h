@@ -21,6 +21,10 @@ struct Notice {
 };
 
 // Draws the notice while it is due.
-void NoticeStep(Notice& notice, const Settings& settings);
+void DrawNoticeWhileDue(Notice& notice, const Settings& settings);
+// Inline: without a notice, a pass spends one test on it.
+inline void NoticeStep(Notice& notice, const Settings& settings) {
+  if (notice.active) DrawNoticeWhileDue(notice, settings);
+}
 
 }  // namespace hourvane

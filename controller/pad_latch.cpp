@@ -37,9 +37,8 @@ bool Pressed(const ButtonCombo& combo, bool& wasHeld) {
 
 }  // namespace
 
-PadReading ReadPad(PadLatch& latch, const Settings& s) {
+PadReading ReadSetCombinations(PadLatch& latch, const Settings& s) {
   PadReading reading;
-  if (s.cycleButton.count == 0 && s.pauseButton.count == 0) return reading;
   reading.read = true;
   if (IsUsingKeyboardAndMouse(kFrontendControls)) {
     reading.keyboardInUse = true;

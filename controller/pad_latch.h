@@ -29,6 +29,11 @@ struct PadReading {
 // button of each set combination. Nothing is read, and nothing is pressed,
 // while keyboard and mouse are in use: the front-end controls are bound to
 // keys too.
-PadReading ReadPad(PadLatch& latch, const Settings& settings);
+PadReading ReadSetCombinations(PadLatch& latch, const Settings& settings);
+// Inline: without a combination set, a pass makes no pad call at all.
+inline PadReading ReadPad(PadLatch& latch, const Settings& settings) {
+  if (settings.cycleButton.count == 0 && settings.pauseButton.count == 0) return {};
+  return ReadSetCombinations(latch, settings);
+}
 
 }  // namespace hourvane

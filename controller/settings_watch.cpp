@@ -13,8 +13,7 @@ void StartWatch(SettingsWatch& watch, const char* path, bool reloadOnSave) {
   watch.lookedAt = ReadTickCount();
 }
 
-bool SaveSettled(SettingsWatch& watch) {
-  if (!watch.watching) return false;
+bool LookForASettledSave(SettingsWatch& watch) {
   const std::uint32_t now = ReadTickCount();
   if (static_cast<std::uint32_t>(now - watch.lookedAt) < kSettingsLookMs) return false;
   const FileStamp seen = ReadFileStamp(watch.path);

@@ -26,6 +26,8 @@ void StartWatch(SettingsWatch& watch, const char* path, bool reloadOnSave);
 // True when a save has stayed the same for one look (an editor's save in
 // several writes is read once, whole); the save then counts as read. A
 // missing file is never read.
-bool SaveSettled(SettingsWatch& watch);
+bool LookForASettledSave(SettingsWatch& watch);
+// Inline: without ReloadOnSave, a pass spends one test on it.
+inline bool SaveSettled(SettingsWatch& watch) { return watch.watching && LookForASettledSave(watch); }
 
 }  // namespace hourvane

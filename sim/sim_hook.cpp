@@ -120,15 +120,15 @@ void ApplyGameUpTo(std::uint64_t until) {
 // their order.
 void MoveTimeTo(std::uint64_t until) {
   Simulation& sim = Sim();
-  for (;;) {
-    std::uint64_t next = until;
-    if (sim.nextGame < sim.pendingGame.size()) next = std::min(next, sim.pendingGame[sim.nextGame].atMs);
+  // Game events come between keys and pad changes, in their order.
+  while (sim.nextGame < sim.pendingGame.size() && sim.pendingGame[sim.nextGame].atMs <= until) {
+    const std::uint64_t next = sim.pendingGame[sim.nextGame].atMs;
     DeliverKeysUpTo(next);
     SetElapsed(std::max(sim.elapsed, next));
     ApplyPadUpTo(sim.elapsed);
     const std::size_t before = sim.nextGame;
     ApplyGameUpTo(sim.elapsed);
-    if (next >= until || sim.nextGame == before) break;
+    if (sim.nextGame == before) break;  // a load or the menu, left to scriptWait
   }
   DeliverKeysUpTo(until);
   SetElapsed(std::max(sim.elapsed, until));
