@@ -212,7 +212,8 @@ struct Line {
   const auto& t = result.timeline;
   const auto first = std::find_if(t.begin(), t.end(), [&](const SimulateEvent& e) { return same(e, lines.front()); });
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (first == t.end() || static_cast<std::size_t>(t.end() - first) <= i || !same(first[static_cast<std::ptrdiff_t>(i)], lines[i])) {
+    const auto at = static_cast<std::ptrdiff_t>(i);
+    if (first == t.end() || t.end() - first <= at || !same(first[at], lines[i])) {
       std::string told;
       for (const SimulateEvent& e : t) told += std::to_string(e.atMs) + (e.follows ? "    " : "  ") + e.text + "\n";
       return ::testing::AssertionFailure() << "line " << i << " (" << lines[i].atMs << " " << lines[i].text

@@ -108,6 +108,9 @@ struct SimulateRun {
   // them.
   std::vector<ActionLog> actionLogs{};
   std::vector<std::size_t> loadLogs{};
+  // The game's records made before the pass began (by a new run's start
+  // after a load): no action of the pass made them.
+  std::size_t soundsBeforePass = 0, pausesBeforePass = 0;
   std::size_t noticeHead = kHeadsItself;  // what caused the open notice
   // The saves still to come, played on the work copy at their times.
   const WorkCopy* copy = nullptr;
@@ -360,7 +363,8 @@ void SeeDrawn(SimulateNotice& n, std::uint64_t at) {
 // The action of a pass that a record belongs to: the first whose log line
 // was written after it (`upTo` gives the records written by then), or none.
 template <class UpTo>
-std::size_t OwnerOf(const SimulateRun& s, std::size_t record, UpTo&& upTo) {
+std::size_t OwnerOf(const SimulateRun& s, std::size_t record, std::size_t before, UpTo&& upTo) {
+  if (record < before) return kHeadsItself;
   for (std::size_t k = 0; k < s.actionLogs.size(); ++k) {
     if (record < upTo(s.actionLogs[k])) return k;
   }
@@ -375,7 +379,9 @@ std::size_t HeadOf(const ActionHeads& heads, std::size_t action) {
 // action's press; the timer's glide heads its action's lines.
 void ReadGlides(SimulateRun& s, const FramePassReport& report, ActionHeads& heads) {
   std::size_t action = 0;
-  const auto glides = [](ControllerAction a) { return a == ControllerAction::CycleOn || a == ControllerAction::AutoAdvance; };
+  const auto glides = [](ControllerAction a) {
+    return a == ControllerAction::CycleOn || a == ControllerAction::AutoAdvance;
+  };
   for (std::size_t i = 0; i < report.glideCount; ++i) {
     const ClockGlide& g = report.glides[i];
     const SimulateGlide glide{s.clock.At(g.startTick), s.clock.At(g.endTick), g.fromHour, g.fromMinute,
@@ -413,7 +419,8 @@ void ReadRecords(SimulateRun& s, const FramePassReport& report, bool gamePausedB
         Add(s, at, Rank::Pause,
             holding ? "game clock paused again: the player's pause holds (the game had set the clock running)"
                     : p.flag ? "game clock paused" : "game clock set running");
-    if (!holding) Follow(s, index, HeadOf(heads, OwnerOf(s, i, [](const ActionLog& l) { return l.pauses; })));
+    const auto pausesUpTo = [](const ActionLog& l) { return l.pauses; };
+    if (!holding) Follow(s, index, HeadOf(heads, OwnerOf(s, i, s.pausesBeforePass, pausesUpTo)));
     s.pauseChanges.emplace_back(at, p.flag != 0);
   }
   for (std::size_t i = 0; i < game.sounds.size(); ++i) {
@@ -422,7 +429,8 @@ void ReadRecords(SimulateRun& s, const FramePassReport& report, bool gamePausedB
         Add(s, s.clock.At(sound.tick), Rank::Sound,
             "sound " + sound.name + " (" + sound.soundSet + ")" +
                 (sound.heard ? ", heard" : ", not heard: not a sound the game is known to play"));
-    Follow(s, index, HeadOf(heads, OwnerOf(s, i, [](const ActionLog& l) { return l.sounds; })));
+    const auto soundsUpTo = [](const ActionLog& l) { return l.sounds; };
+    Follow(s, index, HeadOf(heads, OwnerOf(s, i, s.soundsBeforePass, soundsUpTo)));
   }
   for (const TextDrawn& t : game.texts) {
     if (s.noticeOpen && t.text == s.notice.text) {
@@ -791,6 +799,8 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
     SampleClock(s);
     const bool gamePausedBefore = SimGame().paused;
     s.passStartMs = s.lastPassStartMs = options.startMs + SimElapsed();
+    s.soundsBeforePass = SimGame().sounds.size();
+    s.pausesBeforePass = SimGame().pauseSettings.size();
     const FramePassReport report = RunFramePass(controller);
     CountLogLinesNotShown(s);
     // A reload comes first in its pass: the keys tested after it are the new ones.
