@@ -193,7 +193,11 @@ with tempfile.TemporaryDirectory() as work:
                           (["--clock", "99999999999:00"], "--clock takes a time of day"),
                           (["--clock", "12:5"], "--clock takes a time of day"),
                           (["--for", "10s", "--for", "20s"], "--for is given twice"),
-                          (["--", "x.ini"], "simulate takes no file or other argument after --")):
+                          (["--", "x.ini"], "simulate takes no file or other argument after --"),
+                          (["--for", "1e9h"], "--for takes a length from 1 ms to 24 hours"),
+                          (["--keys", "F1@20s,"], "--keys has an empty item (item 2 of 2): items are separated by "
+                                                  "commas"),
+                          (["--save", "20s=a,b.ini"], "a file name cannot hold a comma")):
         bad = run("simulate", *args)
         check(bad.returncode == 2 and message in bad.stderr, f"simulate {args} is refused: {bad.stderr[:200]!r}")
     check(run("simulate", "--for", "1s", "--").returncode == 0, "simulate -- ends the options")

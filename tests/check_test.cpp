@@ -217,6 +217,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {":1: warning: TextX 1.5 is outside 0 to 1", ":2: warning: TextY -0.1 is outside 0 to 1"}, 1},
         CheckCase{"givenTwice", "TextY=0.2\nTextY=0.3\n",
                   {":2: warning: TextY is given again", ":1: note: earlier TextY line, overridden"}, 1},
+        CheckCase{"nulBytes", std::string("Cycle\0Key=F5\nTextX=0.5\0\n; a \0 comment\n\0TextY=0.2\nSoundSet=HUD\0\0\n", 64),
+                  {":1: warning: a NUL byte (byte value 0), which editors show as nothing, a space or a box, is byte 6 "
+                   "of this line (counting from 1), in the name CycleKey: the plug-in does not see a CycleKey line "
+                   "there and ignores the line; delete it",
+                   ":2: warning: a NUL byte (byte value 0), which editors show as nothing, a space or a box, is byte 10 "
+                   "of this line (counting from 1), in the value of TextX, which the plug-in reads with the byte in it",
+                   ":2: warning: text after the number is ignored: TextX reads as 0.5",
+                   ":4: warning: a NUL byte (byte value 0), which editors show as nothing, a space or a box, is byte 1 "
+                   "of this line (counting from 1), in front of the name TextY",
+                   ":5: warning: a NUL byte (byte value 0), which editors show as nothing, a space or a box, is byte 13 "
+                   "of this line (counting from 1), in the value of SoundSet, which the plug-in reads with the byte in "
+                   "it; the line holds 1 more; delete it",
+                   ":5: error: SoundSet value is not a sound name"},
+                  1},
         CheckCase{"invalidOption", "TextX=left\n",
                   {":1: error: TextX value is not a number the plug-in can use; the line is skipped and the option "
                    "keeps its value; time.log gets \"Invalid setting skipped: TextX=left at <tick>\""},

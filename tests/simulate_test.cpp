@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 
 #include "test_support.h"
 #include "tools/simulate/simulate.h"
@@ -195,6 +196,171 @@ TEST_F(SimulateTool, LongSessionsKeepEventsNotFrames) {
   EXPECT_EQ(result->notices.back().shownUntilMs, result->endMs - 1);
 }
 
+// A line of the timeline as expected: its time, whether it is told under
+// the line of what caused it, and how its text begins.
+struct Line {
+  std::uint64_t atMs;
+  bool follows;
+  std::string text;
+};
+
+// Whether `lines` stand one after another in the timeline.
+::testing::AssertionResult TellsTogether(const SimulateResult& result, const std::vector<Line>& lines) {
+  const auto same = [](const SimulateEvent& e, const Line& l) {
+    return e.atMs == l.atMs && e.follows == l.follows && e.text.starts_with(l.text);
+  };
+  const auto& t = result.timeline;
+  const auto first = std::find_if(t.begin(), t.end(), [&](const SimulateEvent& e) { return same(e, lines.front()); });
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto at = static_cast<std::ptrdiff_t>(i);
+    if (first == t.end() || t.end() - first <= at || !same(first[at], lines[i])) {
+      std::string told;
+      for (const SimulateEvent& e : t) told += std::to_string(e.atMs) + (e.follows ? "    " : "  ") + e.text + "\n";
+      return ::testing::AssertionFailure() << "line " << i << " (" << lines[i].atMs << " " << lines[i].text
+                                           << ") is not where expected in:\n" << told;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Each action is told under the press, timer or reload that set it off, at
+// each step's own time: a key's glide and announcement stay under its line
+// though a release was dropped during the glide; two actions announced at
+// one tick each keep their own sound, notice and log line; the timer's
+// glide heads its own; a combination's action is under its press.
+TEST_F(SimulateTool, EachActionIsToldUnderWhatSetItOff) {
+  WriteFileBytes("pad.ini", "CycleButton=RB+Left\nPauseButton=RB+Right\n");
+  WriteFileBytes("fast.ini", "CycleInterval=1\n");
+  const struct {
+    std::vector<std::string> args;
+    std::vector<Line> lines;
+  } cases[] = {
+      {{"--ini", "pad.ini", "--keys", "F1@20s,F2@21s,F2@22.05s,RB+Right@27s", "--for", "20s"},
+       {{20000, false, "F1 released: accepted, cycling on"},
+        {20000, true, "glide 12:05 -> 6:00, until 22.100 s"},
+        {22100, true, "sound SELECT"},
+        {22100, true, "notice \"Time cycle toggled to 6:00!\" never drawn"},
+        {22100, true, "time.log: Time cycle enabled at 6:00 with F1 at 22100"},
+        {21000, false, "F2 released: dropped"},
+        {22050, false, "F2 released: accepted, clock paused (cycling off)"},
+        {22100, true, "game clock paused"},
+        {22100, true, "sound BACK"},
+        {22100, true, "notice \"Time paused!\""},
+        {22100, true, "time.log: Time paused with F2 at 22100"},
+        {27012, false, "RB+Right pressed: accepted, clock running again"},
+        {27012, true, "game clock set running"},
+        {27012, true, "sound BACK"},
+        {27012, true, "notice \"Time unpaused!\""},
+        {27012, true, "time.log: Time unpaused with RB+Right at 27012"}}},
+      // The timer's move, in the same pass as the press's glide.
+      {{"--ini", "fast.ini", "--keys", "F1@20s", "--for", "15s"},
+       {{20000, false, "F1 released: accepted, cycling on"},
+        {20000, true, "glide 12:05 -> 6:00"},
+        {22100, true, "sound SELECT"},
+        {22100, true, "notice \"Time cycle toggled to 6:00!\" never drawn"},
+        {22100, true, "time.log: Time cycle enabled at 6:00 with F1 at 22100"},
+        {22100, false, "glide 6:00 -> 12:00, until 24.200 s"},
+        {24200, true, "sound SELECT"},
+        {24200, true, "notice \"Time cycled to 12:00!\""},
+        {24200, true, "time.log: Time auto-cycled to 12:00 at 24200"}}},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto result = SimulateWithArgs(c.args, error);
+    ASSERT_TRUE(result) << error;
+    EXPECT_TRUE(TellsTogether(*result, c.lines)) << c.args[1];
+  }
+  std::ostringstream out, err;
+  SimulateOptions options;
+  ASSERT_FALSE(ParseSimulateArgs({"--keys", "F1@20s", "--for", "15s"}, options));
+  ASSERT_EQ(RunSimulateCommand(options, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("   20.000 s  F1 released: accepted, cycling on\n"
+                           "   20.000 s    glide 12:05 -> 6:00, until 22.100 s (2.100 s)\n"),
+            std::string::npos)
+      << out.str();
+}
+
+// A reload is told under the line of the read, with what the read logged;
+// a save due during a glide changes the file then, and is told then.
+TEST_F(SimulateTool, ASaveDuringAGlideIsToldWhenTheFileChanges) {
+  WriteFileBytes("start.ini", "ReloadOnSave=1\nTime1=3,0\n");
+  WriteFileBytes("saved.ini", "ReloadOnSave=1\nTime1=9,0\nTime2=25,0\n");
+  std::string error;
+  const auto result = SimulateWithArgs(
+      {"--ini", "start.ini", "--keys", "F1@20s", "--save", "21s=saved.ini,21.05s=saved.ini", "--for", "20s"}, error);
+  ASSERT_TRUE(result) << error;
+  EXPECT_TRUE(HasEvent(*result, 21000, "settings file saved: it now holds saved.ini"));
+  // Between glide steps, 100 ms apart: the step after its time.
+  EXPECT_TRUE(HasEvent(*result, 21100, "settings file saved: it now holds saved.ini (planned for 21.050 s)"));
+  EXPECT_TRUE(TellsTogether(*result, {{23124, false, "settings file read again: saved and settled"},
+                                      {23124, true, "notice \"Settings reloaded!\""},
+                                      {23124, true, "time.log: Invalid time skipped: Time2=25,0"},
+                                      {23124, true, "time.log: Settings reloaded at 23124"}}));
+}
+
+// The session ends at --start plus --for, however frames fall after a
+// glide; only a glide under way then carries it on, and the timeline says
+// why.
+TEST_F(SimulateTool, TheSessionEndsAtItsLength) {
+  const struct {
+    std::vector<std::string> args;
+    std::uint64_t endMs;
+    bool carriedOn;
+  } cases[] = {
+      {{"--keys", "F1@20s", "--for", "90s"}, 100000, false},
+      {{"--keys", "F1@20s", "--for", "90s", "--frame", "7ms"}, 100000, false},
+      {{"--keys", "F1@20s", "--game", "menu@99.99s+1s", "--for", "90s"}, 100000, false},
+      {{"--keys", "F1@99s", "--for", "90s"}, 101108, true},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const auto result = SimulateWithArgs(c.args, error);
+    ASSERT_TRUE(result) << error;
+    EXPECT_EQ(result->endMs, c.endMs) << c.args[1];
+    EXPECT_EQ(HasEvent(*result, 100000, "--for ends the session here, but a glide is under way (from 99.008 s to "
+                                        "101.108 s): the plug-in glides within one frame pass, which the simulated "
+                                        "game does not cut short, so the session ends with that pass at 101.108 s"),
+              c.carriedOn)
+        << c.args[1];
+  }
+}
+
+// A press at the very end was not tested, whatever it was pressed on and
+// whichever device was in use.
+TEST_F(SimulateTool, APressAtTheEndIsNotYetTested) {
+  WriteFileBytes("pad.ini", "CycleButton=RB+Left\nPauseButton=RB+Right\n");
+  for (const std::vector<std::string>& device : {std::vector<std::string>{}, {"--device", "keyboard"}}) {
+    std::vector<std::string> args{"--ini", "pad.ini", "--keys", "F2@30s,RB+Left@30s,pad:A@30s", "--for", "20s"};
+    args.insert(args.end(), device.begin(), device.end());
+    std::string error;
+    const auto result = SimulateWithArgs(args, error);
+    ASSERT_TRUE(result) << error;
+    EXPECT_TRUE(HasEvent(*result, 30000, "F2 released: not yet tested when the session ended")) << device.size();
+    EXPECT_TRUE(HasEvent(*result, 30000, "RB+Left pressed: not yet tested when the session ended")) << device.size();
+    EXPECT_TRUE(HasEvent(*result, 30000, "A pressed: not one of the plug-in's combinations (cycle: RB+Left, pause: "
+                                         "RB+Right)"))
+        << device.size();
+  }
+}
+
+// Changes of device and saves planned after the end are warned of as
+// presses are, and not made.
+TEST_F(SimulateTool, DevicesAndSavesAfterTheEndAreWarnedOf) {
+  WriteFileBytes("other.ini", "Time1=9,0\n");
+  std::string error;
+  const auto result = SimulateWithArgs(
+      {"--device", "keyboard@20s,pad@80s", "--save", "90s=other.ini", "--keys", "F1@75s", "--for", "60s"}, error);
+  ASSERT_TRUE(result) << error;
+  EXPECT_EQ(result->warnings,
+            (std::vector<std::string>{"F1 at 75.000 s is after the session ends at 70.000 s: not pressed",
+                                      "the change to the pad at 80.000 s is after the session ends at 70.000 s: not made",
+                                      "the save of other.ini at 90.000 s is after the session ends at 70.000 s: not "
+                                      "saved"}));
+  EXPECT_TRUE(HasEvent(*result, 20000, "keyboard and mouse in use"));
+  EXPECT_EQ(CountStartingWith(*result, "the pad in use"), 0u);
+  EXPECT_EQ(CountStartingWith(*result, "settings file saved"), 0u);
+}
+
 // Pad presses while keyboard and mouse are in use: each is told of once,
 // and the run costs presses plus frames, not presses times frames (before,
 // each frame looked at every press: this session took 60 times as long as
@@ -288,6 +454,25 @@ TEST(SimulateArgs, BadArgumentsAreNamed) {
       {{"--game", "nap@30s"}, "--game takes"},
       {{"--game", "death@soon"}, "cannot read the time"},
       {{"--game", "load@5s"}, "before the script starts"},
+      // Lengths and times too long to read name the limit.
+      {{"--for", "1e9h"}, "--for takes a length from 1 ms to 24 hours: '1e9h' is far longer"},
+      {{"--for", "25h"}, "--for takes a length from 1 ms to 24 hours: 90000.000 s is too long"},
+      {{"--for", "1e999s"}, "--for takes a length from 1 ms to 24 hours: '1e999s' is far longer"},
+      {{"--for", "5x"}, "cannot read --for '5x' (write it as 120s, 16ms or 2min: a length takes a unit, ms, s, min (or "
+                        "m) or h); --for takes a length from 1 ms to 24 hours"},
+      {{"--frame", "1e20ms"}, "--frame takes a frame length from 1 ms to 10 s: '1e20ms' is far longer"},
+      {{"--start", "1e10s"}, "--start is a tick, from 0 ms to 4294967.295 s: 10000000000.000 s is too late"},
+      {{"--keys", "F1@1e300h"}, "the time of 'F1@1e300h' is past any session"},
+      // One rule for every list: items are separated by commas.
+      {{"--keys", "F1@20s,"}, "--keys has an empty item (item 2 of 2): items are separated by commas, with no comma at "
+                              "either end or next to another: 'F1@20s,'"},
+      {{"--keys", ",F1@20s"}, "--keys has an empty item (item 1 of 2)"},
+      {{"--device", "keyboard@30s,,pad@40s"}, "--device has an empty item (item 2 of 3)"},
+      {{"--game", "death@30s,"}, "--game has an empty item (item 2 of 2)"},
+      {{"--save", ""}, "--save is empty: it takes one item or more"},
+      {{"--save", "20s=a,b.ini"}, "--save takes TIME=FILE items separated by commas, as in 20s=Other.ini,45s=Third.ini: "
+                                  "'b.ini' (a file name cannot hold a comma: the comma after 'a' starts a new item; "
+                                  "copy or rename the file)"},
   };
   for (const auto& [args, message] : cases) {
     SimulateOptions options;

@@ -433,6 +433,37 @@ void CheckCarriageReturns(CheckReport& report, std::size_t number, std::string_v
   }
 }
 
+// A byte 0 (NUL) that an editor shows as nothing, a space or a box, in a
+// setting's name or value: told with the byte where it stands. A line of
+// many of them is text in UTF-16, or no text, told of for the whole file.
+void CheckNulBytes(CheckReport& report, std::size_t number, std::string_view line, const SettingsLine& effect) {
+  const std::size_t first = line.find('\0');
+  if (first == std::string_view::npos) return;
+  const auto nuls = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\0'));
+  if (nuls * 4 > line.size()) return;
+  std::string where;
+  if (effect.setting != SettingName::None) {
+    const std::string_view name = SettingNameText(effect.setting);
+    const std::size_t equals = line.find('=', name.size());
+    where = equals == std::string_view::npos || first < equals
+                ? "after the name " + std::string(name) + (equals == std::string_view::npos ? "" : ", before '='") +
+                      ", where the plug-in ignores it"
+                : "in the value of " + std::string(name) + ", which the plug-in reads with the byte in it";
+  } else {
+    std::string written(line);
+    std::erase(written, '\0');
+    const SettingName meant = MayHoldSettingName(written) ? ReadSettingsLine(written).setting : SettingName::None;
+    if (meant == SettingName::None) return;  // a comment or other text: no setting's
+    const std::string name(SettingNameText(meant));
+    where = std::string(first == 0 ? "in front of the name " : "in the name ") + name +
+            ": the plug-in does not see a " + name + " line there and ignores the line";
+  }
+  report.Warning(number, "a NUL byte (byte value 0), which editors show as nothing, a space or a box, is byte " +
+                             std::to_string(first + 1) + " of this line (counting from 1), " + where +
+                             (nuls > 1 ? "; the line holds " + std::to_string(nuls - 1) + " more" : std::string()) +
+                             "; delete it");
+}
+
 }  // namespace
 
 std::string LogQuote(std::string_view message) {
@@ -452,6 +483,7 @@ std::string FloatText(float value) {
 
 void CheckLine(CheckReport& report, SettingsSeen& seen, std::string_view line, std::size_t number,
                const SettingsLine& effect) {
+  CheckNulBytes(report, number, line, effect);
   CheckCarriageReturns(report, number, line);
   if (effect.setting == SettingName::None) {
     if (auto warning = HiddenSettingName(line, number == 1)) report.Warning(number, *warning);

@@ -23,26 +23,57 @@ std::string ClockText(std::int32_t hour, std::int32_t minute) {
   return text;
 }
 
-std::optional<std::uint64_t> ParseDuration(std::string_view text) {
+namespace {
+
+enum class DurationRead : std::uint8_t { Ok, Unreadable, TooLong };
+
+// The unit's milliseconds, or 0 for no unit we know.
+double UnitScale(std::string_view unit) {
+  if (unit == "ms") return 1;
+  if (unit == "s") return 1000;
+  if (unit == "m" || unit == "min") return 60000;
+  if (unit == "h") return 3600000;
+  return 0;
+}
+
+// A number and its unit. A number too large for a double, or past 10^15 ms
+// (some 31 700 years), is a length of the right form that is too long.
+DurationRead ReadDuration(std::string_view text, std::uint64_t& ms) {
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end == text.data() || !(value >= 0) || !std::isfinite(value)) return std::nullopt;
-  const std::string_view unit(end, static_cast<std::size_t>(text.data() + text.size() - end));
-  double scale = 0;
-  if (unit == "ms") {
-    scale = 1;
-  } else if (unit == "s") {
-    scale = 1000;
-  } else if (unit == "m" || unit == "min") {
-    scale = 60000;
-  } else if (unit == "h") {
-    scale = 3600000;
-  } else {
-    return std::nullopt;
+  if (end == text.data() || text.front() == '-') return DurationRead::Unreadable;
+  const std::string_view number(text.data(), static_cast<std::size_t>(end - text.data()));
+  const double scale = UnitScale(std::string_view(end, static_cast<std::size_t>(text.data() + text.size() - end)));
+  if (scale == 0) return DurationRead::Unreadable;
+  if (error == std::errc::result_out_of_range) {
+    // Past a double's range: too large, unless it is too small (a negative
+    // exponent, or no digit but 0 before the point).
+    const std::size_t exponent = number.find_first_of("eE");
+    const bool tiny = (exponent != std::string_view::npos && number.substr(exponent + 1).starts_with('-')) ||
+                      number.substr(0, number.find_first_of(".eE")).find_first_not_of('0') == std::string_view::npos;
+    if (tiny) {
+      ms = 0;
+      return DurationRead::Ok;
+    }
+    return DurationRead::TooLong;
   }
-  const double ms = value * scale;
-  if (ms > 1e15) return std::nullopt;
-  return static_cast<std::uint64_t>(std::llround(ms));
+  if (error != std::errc{} || !(value >= 0)) return DurationRead::Unreadable;
+  if (!std::isfinite(value) || value * scale > 1e15) return DurationRead::TooLong;
+  ms = static_cast<std::uint64_t>(std::llround(value * scale));
+  return DurationRead::Ok;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> ParseDuration(std::string_view text) {
+  std::uint64_t ms = 0;
+  if (ReadDuration(text, ms) != DurationRead::Ok) return std::nullopt;
+  return ms;
+}
+
+bool IsDurationPastReading(std::string_view text) {
+  std::uint64_t ms = 0;
+  return ReadDuration(text, ms) == DurationRead::TooLong;
 }
 
 std::string KeyText(std::uint32_t code) {

@@ -18,6 +18,9 @@ std::string ClockText(std::int32_t hour, std::int32_t minute);
 // without its unit is no length.
 inline constexpr char kLengthUnits[] = "ms, s, min (or m) or h";
 [[nodiscard]] std::optional<std::uint64_t> ParseDuration(std::string_view text);
+// Whether `text` is a length of that form too long to read (1e9h, 1e999s):
+// a message can then say the limit rather than the form.
+[[nodiscard]] bool IsDurationPastReading(std::string_view text);
 // Shows a line with its control bytes escaped, for quoting in messages.
 std::string Printable(std::string_view text);
 // Mods draw lines of text at a scale of 0.35 to 0.6; below this, check and

@@ -73,9 +73,13 @@ std::string SimulateUsageOptions(const std::string& lead, std::size_t width);
 std::optional<std::string> ParseSimulateArgs(const std::vector<std::string>& args, SimulateOptions& options);
 
 // One event of the timeline.
+// One event of the timeline. An event that `follows` is what the last one
+// before it that does not caused (a press, the timer's glide, a reload): it
+// is told under that one, at its own time, whatever came in between.
 struct SimulateEvent {
   std::uint64_t atMs;
   std::string text;
+  bool follows = false;
 };
 
 struct SimulateGlide {

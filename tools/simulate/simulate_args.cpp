@@ -17,18 +17,35 @@ constexpr std::uint64_t kMaxSessionMs = 24ull * 3600 * 1000;
 
 using Error = std::optional<std::string>;
 
-// Calls onItem(item) for each comma-separated item of `list`; the first
-// error ends the list.
+// The lists' one rule: items are separated by commas, so no item (a file
+// name of --save either) can hold one, and an empty item, at either end or
+// between two commas, is an error that names the list. Calls onItem(item)
+// for each item of `list`; the first error ends the list.
 template <class OnItem>
-Error ForEachItem(const std::string& list, OnItem&& onItem) {
-  std::stringstream items(list);
-  for (std::string item; std::getline(items, item, ',');) {
+Error ForEachItem(const std::string& flag, const std::string& list, OnItem&& onItem) {
+  const std::string rule = "items are separated by commas, with no comma at either end or next to another";
+  if (list.empty()) return flag + " is empty: it takes one item or more (" + rule + ")";
+  std::size_t count = 1;
+  for (const char c : list) count += c == ',' ? 1 : 0;
+  std::size_t number = 0;
+  for (std::size_t begin = 0; begin <= list.size(); ++number) {
+    const std::size_t comma = std::min(list.find(',', begin), list.size());
+    const std::string item = list.substr(begin, comma - begin);
+    if (item.empty()) {
+      return flag + " has an empty item (item " + std::to_string(number + 1) + " of " + std::to_string(count) +
+             "): " + rule + ": '" + list + "'";
+    }
     if (auto error = onItem(item)) return error;
+    begin = comma + 1;
   }
   return std::nullopt;
 }
 
-std::string TimeError(const std::string& item) {
+std::string TimeError(const std::string& item, const std::string& time) {
+  if (IsDurationPastReading(time)) {
+    return "the time of '" + item + "' is past any session (a session starts by --start, below 4294967.295 s, "
+           "and lasts 24 hours at most)";
+  }
   return "cannot read the time of '" + item + "' (write it as 20s, 90.4s or 1500ms: a time takes a unit, " +
          kLengthUnits + ")";
 }
@@ -47,7 +64,7 @@ Error ParsePress(const std::string& item, SimulateOptions& options) {
     return "unknown key '" + name + "' (" + kKeyNamesText + "; or pad buttons: " + kButtonNamesText +
            ", joined by '+', as in RB+Left; pad:A for A alone)";
   }
-  if (!time) return TimeError(item);
+  if (!time) return TimeError(item, item.substr(at + 1));
   if (code) {
     options.keys.push_back({*time, *code});
   } else {
@@ -57,28 +74,31 @@ Error ParsePress(const std::string& item, SimulateOptions& options) {
 }
 
 Error ParseKeys(const std::string& list, SimulateOptions& options) {
-  if (auto error = ForEachItem(list, [&](const std::string& item) { return ParsePress(item, options); })) {
-    return error;
-  }
-  if (options.keys.empty() && options.buttons.empty()) return std::string("--keys needs at least one KEY@TIME");
-  return std::nullopt;
+  return ForEachItem("--keys", list, [&](const std::string& item) { return ParsePress(item, options); });
 }
 
-// One save of the settings file: TIME=FILE.
+// One save of the settings file: TIME=FILE. An item without "=" after a
+// save is most likely the rest of a file name that holds a comma.
 Error ParseSave(const std::string& item, SimulateOptions& options) {
   const std::size_t equals = item.find('=');
   if (equals == std::string::npos || equals + 1 == item.size()) {
-    return "--save takes TIME=FILE, as in 20s=Other.ini: '" + item + "'";
+    std::string error = "--save takes TIME=FILE items separated by commas, as in 20s=Other.ini,45s=Third.ini: '" +
+                        item + "'";
+    if (equals == std::string::npos && !options.saves.empty()) {
+      error += " (a file name cannot hold a comma: the comma after '" + options.saves.back().file +
+               "' starts a new item; copy or rename the file)";
+    }
+    return error;
   }
   const auto time = ParseDuration(item.substr(0, equals));
-  if (!time) return TimeError(item);
+  if (!time) return TimeError(item, item.substr(0, equals));
   options.saves.push_back({*time, item.substr(equals + 1)});
   return std::nullopt;
 }
 
 // Saves of the settings file: 20s=OTHER.ini,45s=THIRD.ini, in time order.
 Error ParseSaves(const std::string& list, SimulateOptions& options) {
-  if (auto error = ForEachItem(list, [&](const std::string& item) { return ParseSave(item, options); })) {
+  if (auto error = ForEachItem("--save", list, [&](const std::string& item) { return ParseSave(item, options); })) {
     return error;
   }
   std::stable_sort(options.saves.begin(), options.saves.end(),
@@ -88,7 +108,7 @@ Error ParseSaves(const std::string& list, SimulateOptions& options) {
 
 // "keyboard" (from the start), or changes: keyboard@30s,pad@1m.
 Error ParseDevices(const std::string& list, SimulateOptions& options) {
-  return ForEachItem(list, [&](const std::string& item) -> Error {
+  return ForEachItem("--device", list, [&](const std::string& item) -> Error {
     const std::size_t at = item.find('@');
     const std::string device = item.substr(0, at);
     if (device != "keyboard" && device != "pad") {
@@ -97,7 +117,7 @@ Error ParseDevices(const std::string& list, SimulateOptions& options) {
     std::uint64_t atMs = 0;  // from the start of the script
     if (at != std::string::npos) {
       const auto time = ParseDuration(item.substr(at + 1));
-      if (!time) return TimeError(item);
+      if (!time) return TimeError(item, item.substr(at + 1));
       atMs = *time;
     }
     options.devices.push_back({atMs, device == "keyboard"});
@@ -117,7 +137,7 @@ Error ParseGameEvent(const std::string& item, SimulateOptions& options) {
   const auto time = ParseDuration(when.substr(0, split));
   std::optional<std::uint64_t> length;
   if (split != std::string::npos) length = ParseDuration(when.substr(split + 1));
-  if (!time) return TimeError(item);
+  if (!time) return TimeError(item, when.substr(0, split));
   using Kind = SimulateGameEvent::Kind;
   if (kind == "mission" && length) {
     if (*length <= *time) return "a mission ends after it starts: '" + item + "'";
@@ -135,7 +155,7 @@ Error ParseGameEvent(const std::string& item, SimulateOptions& options) {
 }
 
 Error ParseGameEvents(const std::string& list, SimulateOptions& options) {
-  if (auto error = ForEachItem(list, [&](const std::string& item) { return ParseGameEvent(item, options); })) {
+  if (auto error = ForEachItem("--game", list, [&](const std::string& item) { return ParseGameEvent(item, options); })) {
     return error;
   }
   std::stable_sort(options.game.begin(), options.game.end(),
@@ -162,29 +182,40 @@ Error ParseClock(const std::string& text, SimulateOptions& options) {
   return std::nullopt;
 }
 
-// A length flag: read as a duration, then checked by `set`.
+// What each length flag takes, said by every message about it.
+constexpr char kForRange[] = "--for takes a length from 1 ms to 24 hours";
+constexpr char kFrameRange[] = "--frame takes a frame length from 1 ms to 10 s";
+constexpr char kStartRange[] = "--start is a tick, from 0 ms to 4294967.295 s";
+
+// A length flag: read as a duration, then checked by `set`. A number too
+// large to read is out of the flag's range, and said so.
 template <class Set>
-Error ParseLength(const std::string& flag, const std::string& text, Set&& set) {
+Error ParseLength(const std::string& flag, const char* range, const std::string& text, Set&& set) {
+  if (IsDurationPastReading(text)) return std::string(range) + ": '" + text + "' is far longer";
   const auto ms = ParseDuration(text);
   if (!ms) {
     return "cannot read " + flag + " '" + text + "' (write it as 120s, 16ms or 2min: a length takes a unit, " +
-           kLengthUnits + ")";
+           kLengthUnits + "); " + range;
   }
   return set(*ms);
 }
 
+Error OutOfRange(const char* range, std::uint64_t ms) {
+  return std::string(range) + ": " + (ms == 0 ? std::string("0 ms is too short") : Seconds(ms) + " is too long");
+}
+
 Error SetFor(std::uint64_t ms, SimulateOptions& o) {
-  if (ms == 0 || ms > kMaxSessionMs) return std::string("--for takes a length from 1 ms to 24 hours");
+  if (ms == 0 || ms > kMaxSessionMs) return OutOfRange(kForRange, ms);
   o.forMs = ms;
   return std::nullopt;
 }
 Error SetFrame(std::uint64_t ms, SimulateOptions& o) {
-  if (ms == 0 || ms > 10000) return std::string("--frame takes a frame length from 1 ms to 10 s");
+  if (ms == 0 || ms > 10000) return OutOfRange(kFrameRange, ms);
   o.frameMs = static_cast<std::uint32_t>(ms);
   return std::nullopt;
 }
 Error SetStart(std::uint64_t ms, SimulateOptions& o) {
-  if (ms > 0xFFFFFFFFull) return std::string("--start is a tick, below 4294967.295 s");
+  if (ms > 0xFFFFFFFFull) return std::string(kStartRange) + ": " + Seconds(ms) + " is too late";
   o.startMs = ms;
   return std::nullopt;
 }
@@ -208,15 +239,15 @@ const Flag kFlags[] = {
     {"--keys", "F1@20s,RB+Up@90.4s,...",
      [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseKeys(v, o); }},
     {"--for", "120s", [](const std::string& f, const std::string& v, SimulateOptions& o) {
-       return ParseLength(f, v, [&](std::uint64_t ms) { return SetFor(ms, o); });
+       return ParseLength(f, kForRange, v, [&](std::uint64_t ms) { return SetFor(ms, o); });
      }},
     {"--frame", "16ms", [](const std::string& f, const std::string& v, SimulateOptions& o) {
-       return ParseLength(f, v, [&](std::uint64_t ms) { return SetFrame(ms, o); });
+       return ParseLength(f, kFrameRange, v, [&](std::uint64_t ms) { return SetFrame(ms, o); });
      }},
     {"--clock", "12:00",
      [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseClock(v, o); }},
     {"--start", "10s", [](const std::string& f, const std::string& v, SimulateOptions& o) {
-       return ParseLength(f, v, [&](std::uint64_t ms) { return SetStart(ms, o); });
+       return ParseLength(f, kStartRange, v, [&](std::uint64_t ms) { return SetStart(ms, o); });
      }},
     {"--device", "keyboard@30s,pad@1min",
      [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseDevices(v, o); }},

@@ -19,7 +19,9 @@ void PrintTimeline(const SimulateOptions& options, const SimulateResult& result,
       << " (times are of the tick counter)\n";
   for (const SimulateEvent& e : result.timeline) {
     const std::string when = Seconds(e.atMs);
-    out << std::string(when.size() < 11 ? 11 - when.size() : 0, ' ') << when << "  " << e.text << '\n';
+    // What a press, the timer or a reload caused is indented under it.
+    out << std::string(when.size() < 11 ? 11 - when.size() : 0, ' ') << when << (e.follows ? "    " : "  ") << e.text
+        << '\n';
   }
 }
 

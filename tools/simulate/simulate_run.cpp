@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <tuple>
 
 #include "controller/announcer.h"
 #include "controller/clock_transition.h"
@@ -34,9 +35,22 @@ constexpr std::uint64_t kLogLinesShownPerPass = 100;
 // Events of one moment are listed in this order.
 enum class Rank { Start, Key, Glide, Pause, Sound, Banner, Notice, Log };
 
+// An event heads its own lines unless it is what another caused: then it is
+// told under that one (its head), whatever came between.
+constexpr std::size_t kHeadsItself = ~std::size_t{0};
+
 struct RankedEvent {
   SimulateEvent event;
   Rank rank;
+  std::size_t head = kHeadsItself;  // index in SimulateRun::events
+};
+
+// What the records held when an action's time.log line was written: the
+// sounds and pause calls of the pass up to then are that action's or an
+// earlier one's (each action logs last).
+struct ActionLog {
+  std::size_t event;  // the line's index in SimulateRun::events
+  std::size_t sounds, pauses;
 };
 
 // Ticks shown as the session's own milliseconds (a session is under 2^32 ms).
@@ -89,10 +103,32 @@ struct SimulateRun {
   std::vector<SimulateGameEvent> held{};
   std::size_t nextHeld = 0;
   std::uint64_t lastSampleMs = 0;
+  // The lines of the current pass's time.log that its actions wrote, and
+  // those a reload in it wrote for skipped settings: told under what caused
+  // them.
+  std::vector<ActionLog> actionLogs{};
+  std::vector<std::size_t> loadLogs{};
+  // The game's records made before the pass began (by a new run's start
+  // after a load): no action of the pass made them.
+  std::size_t soundsBeforePass = 0, pausesBeforePass = 0;
+  std::size_t noticeHead = kHeadsItself;  // what caused the open notice
+  // The saves still to come, played on the work copy at their times.
+  const WorkCopy* copy = nullptr;
+  std::size_t nextSave = 0;
+  std::uint64_t lastPassStartMs = 0;
+  std::uint64_t lastPassEndElapsed = 0;  // where the last pass's final wait began
 };
 
-void Add(SimulateRun& s, std::uint64_t atMs, Rank rank, std::string text) {
+// Adds an event; returns its index.
+std::size_t Add(SimulateRun& s, std::uint64_t atMs, Rank rank, std::string text) {
   s.events.push_back({{atMs, std::move(text)}, rank});
+  return s.events.size() - 1;
+}
+
+// Tells event `index` under `head`, the line of what caused it (when there
+// is one).
+void Follow(SimulateRun& s, std::size_t index, std::size_t head) {
+  if (head != kHeadsItself && head != index) s.events[index].head = head;
 }
 
 // A line a load logs for a skipped line of the settings file: the text of
@@ -112,30 +148,44 @@ void CatchLogLine(void* context, std::string_view line, std::uint32_t tick) {
   // A file of millions of bad lines logs millions of lines as it loads, at
   // the start or at a reload: the timeline keeps the first of them and
   // counts the rest.
-  if (IsSkippedLineLog(line)) {
+  const bool skipped = IsSkippedLineLog(line);
+  if (skipped) {
     s.lastLogMs = s.clock.At(tick);
     if (++s.passLogLines > kLogLinesShownPerPass) return;
   }
-  Add(s, s.clock.At(tick), Rank::Log, "time.log: " + Printable(line));
+  const std::size_t index = Add(s, s.clock.At(tick), Rank::Log, "time.log: " + Printable(line));
+  if (skipped) {
+    s.loadLogs.push_back(index);
+  } else {
+    const GameModel& game = SimGame();
+    s.actionLogs.push_back({index, game.sounds.size(), game.pauseSettings.size()});
+  }
 }
 
 // After the start or a pass: how many of its log lines were not shown.
 void CountLogLinesNotShown(SimulateRun& s) {
   if (s.passLogLines > kLogLinesShownPerPass) {
-    Add(s, s.lastLogMs, Rank::Log,
-        "time.log: " + std::to_string(s.passLogLines - kLogLinesShownPerPass) + " more lines of skipped settings (the "
-        "first " + std::to_string(kLogLinesShownPerPass) + " are above)");
+    s.loadLogs.push_back(Add(s, s.lastLogMs, Rank::Log,
+                             "time.log: " + std::to_string(s.passLogLines - kLogLinesShownPerPass) +
+                                 " more lines of skipped settings (the first " +
+                                 std::to_string(kLogLinesShownPerPass) + " are above)"));
   }
   s.passLogLines = 0;
 }
 
-void Resolve(SimulateRun& s, std::uint32_t key, bool accepted, const std::string& why) {
+// Tells what became of the key's pending release; returns the line's index.
+std::size_t Resolve(SimulateRun& s, std::uint32_t key, bool accepted, const std::string& why) {
   PendingRelease& p = s.pending[key];
   const std::uint64_t at = s.clock.At(p.tick);
-  Add(s, at, Rank::Key, KeyText(key) + " released: " + why);
+  const std::size_t index = Add(s, at, Rank::Key, KeyText(key) + " released: " + why);
   s.result.keys.push_back({at, key, accepted});
   p.active = false;
+  return index;
 }
+
+// The line of what set off each action of a pass (a press, the timer's
+// glide, a reload), by the action's place in FramePassReport::actions.
+using ActionHeads = std::size_t[4];
 
 void Deliver(SimulateRun& s, const Delivery& d) {
   PendingRelease& p = s.pending[d.key];
@@ -179,8 +229,10 @@ bool InAMenu(const SimulateRun& s, std::uint64_t atMs) {
   return false;
 }
 
-// Applies what the pass's test of `key` found.
-void JudgeKey(SimulateRun& s, std::uint32_t key, const KeyOutcome& outcome, const FramePassReport& report) {
+// Applies what the pass's test of `key` found; an accepted release heads
+// its action's lines.
+void JudgeKey(SimulateRun& s, std::uint32_t key, const KeyOutcome& outcome, const FramePassReport& report,
+              ActionHeads& heads) {
   // Events of the key delivered up to the test came before it.
   const std::uint64_t testAt = s.clock.At(outcome.testedAt);
   const auto beforeTest = [&](const Delivery& d) { return d.key == key && s.clock.At(d.tick) <= testAt; };
@@ -195,7 +247,7 @@ void JudgeKey(SimulateRun& s, std::uint32_t key, const KeyOutcome& outcome, cons
       const bool byKey = report.actions[i].trigger == Trigger::Key && action != ControllerAction::AutoAdvance &&
                          action != ControllerAction::SettingsReloaded;
       const bool ofThisKey = byKey && IsCycleKeyAction(action) == (key == s.cycleKey);
-      if (ofThisKey) Resolve(s, key, true, std::string("accepted, ") + ActionText(action));
+      if (ofThisKey) heads[i] = Resolve(s, key, true, std::string("accepted, ") + ActionText(action));
     }
   } else if (outcome.outcome == ReleaseOutcome::TooSoon) {
     Resolve(s, key, false,
@@ -217,9 +269,9 @@ std::string ComboText(const ButtonCombo& combo) {
   return name;
 }
 
-void ResolvePress(SimulateRun& s, SimulateRun::ButtonPress& press, std::uint64_t atMs, const std::string& why) {
-  Add(s, atMs, Rank::Key, ComboText(press.combo) + " pressed: " + why);
+std::size_t ResolvePress(SimulateRun& s, SimulateRun::ButtonPress& press, std::uint64_t atMs, const std::string& why) {
   press.resolved = true;
+  return Add(s, atMs, Rank::Key, ComboText(press.combo) + " pressed: " + why);
 }
 
 // Moves the window of held presses on to the pass from `fromMs` to `untilMs`
@@ -244,8 +296,9 @@ SimulateRun::ButtonPress* PressHeldAt(SimulateRun& s, const ButtonCombo& combo, 
   return nullptr;
 }
 
-// What the pass did with the pad's combinations.
-void JudgeButtons(SimulateRun& s, const FramePassReport& report) {
+// What the pass did with the pad's combinations; an accepted press heads
+// its action's lines.
+void JudgeButtons(SimulateRun& s, const FramePassReport& report, ActionHeads& heads) {
   MoveHeldPresses(s, s.passStartMs, s.options.startMs + SimElapsed());
   for (const bool cycle : {true, false}) {
     const ButtonOutcome& outcome = cycle ? report.cycleButton : report.pauseButton;
@@ -257,7 +310,7 @@ void JudgeButtons(SimulateRun& s, const FramePassReport& report) {
       for (std::size_t i = 0; i < report.actionCount; ++i) {
         const ActionTaken& taken = report.actions[i];
         if (taken.trigger == Trigger::Button && IsCycleKeyAction(taken.action) == cycle) {
-          ResolvePress(s, *press, at, std::string("accepted, ") + ActionText(taken.action));
+          heads[i] = ResolvePress(s, *press, at, std::string("accepted, ") + ActionText(taken.action));
         }
       }
     } else if (outcome.outcome == ReleaseOutcome::Dropped) {
@@ -283,20 +336,22 @@ void CloseNotice(SimulateRun& s) {
   if (!s.noticeOpen) return;
   const SimulateNotice& n = s.notice;
   s.result.notices.push_back(n);
-  Add(s, n.shownFromMs, Rank::Notice,
-      "notice \"" + n.text + "\" " +
-          (n.drawn ? "on screen until " + Seconds(n.shownUntilMs)
-                   : std::string("never drawn (replaced at once, or DisplayDuration 0)")));
+  const std::size_t index = Add(s, n.shownFromMs, Rank::Notice,
+                                "notice \"" + n.text + "\" " +
+                                    (n.drawn ? "on screen until " + Seconds(n.shownUntilMs)
+                                             : std::string("never drawn (replaced at once, or DisplayDuration 0)")));
+  Follow(s, index, s.noticeHead);
   s.noticeOpen = false;
 }
 
-void OpenNotice(SimulateRun& s, const ActionTaken& taken) {
+void OpenNotice(SimulateRun& s, const ActionTaken& taken, std::size_t head) {
   CloseNotice(s);
   char text[kNoticeCapacity];
   FormatNotice(text, taken.action, taken.preset);
   const std::uint64_t at = s.clock.At(taken.announcedAt);
   s.notice = {text, at, at, false};
   s.noticeOpen = true;
+  s.noticeHead = head;
 }
 
 void SeeDrawn(SimulateNotice& n, std::uint64_t at) {
@@ -305,18 +360,51 @@ void SeeDrawn(SimulateNotice& n, std::uint64_t at) {
   n.drawn = true;
 }
 
-// The glides of one pass from its report; pauses, sounds and texts from the
-// game's records.
-void ReadPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBefore) {
+// The action of a pass that a record belongs to: the first whose log line
+// was written after it (`upTo` gives the records written by then), or none.
+template <class UpTo>
+std::size_t OwnerOf(const SimulateRun& s, std::size_t record, std::size_t before, UpTo&& upTo) {
+  if (record < before) return kHeadsItself;
+  for (std::size_t k = 0; k < s.actionLogs.size(); ++k) {
+    if (record < upTo(s.actionLogs[k])) return k;
+  }
+  return kHeadsItself;
+}
+
+std::size_t HeadOf(const ActionHeads& heads, std::size_t action) {
+  return action < 4 ? heads[action] : kHeadsItself;
+}
+
+// The glides of one pass from its report, each told under the next gliding
+// action's press; the timer's glide heads its action's lines.
+void ReadGlides(SimulateRun& s, const FramePassReport& report, ActionHeads& heads) {
+  std::size_t action = 0;
+  const auto glides = [](ControllerAction a) {
+    return a == ControllerAction::CycleOn || a == ControllerAction::AutoAdvance;
+  };
   for (std::size_t i = 0; i < report.glideCount; ++i) {
     const ClockGlide& g = report.glides[i];
     const SimulateGlide glide{s.clock.At(g.startTick), s.clock.At(g.endTick), g.fromHour, g.fromMinute,
                               g.toHour, g.toMinute};
     s.result.glides.push_back(glide);
-    Add(s, glide.startMs, Rank::Glide,
-        "glide " + ClockText(g.fromHour, g.fromMinute) + " -> " + ClockText(g.toHour, g.toMinute) + ", until " +
-            Seconds(glide.endMs) + " (" + Seconds(glide.endMs - glide.startMs) + ")");
+    const std::size_t index =
+        Add(s, glide.startMs, Rank::Glide,
+            "glide " + ClockText(g.fromHour, g.fromMinute) + " -> " + ClockText(g.toHour, g.toMinute) + ", until " +
+                Seconds(glide.endMs) + " (" + Seconds(glide.endMs - glide.startMs) + ")");
+    while (action < report.actionCount && !glides(report.actions[action].action)) ++action;
+    if (action == report.actionCount) continue;
+    if (report.actions[action].action == ControllerAction::AutoAdvance) {
+      heads[action] = index;
+    } else {
+      Follow(s, index, heads[action]);
+    }
+    ++action;
   }
+}
+
+// Pauses, sounds and texts of one pass from the game's records. A pause
+// call or a sound is told under the first action that logged after it.
+void ReadRecords(SimulateRun& s, const FramePassReport& report, bool gamePausedBefore, const ActionHeads& heads) {
   const GameModel& game = SimGame();
   const auto& sets = game.clockSettings;
   for (const ClockSetting& set : sets) s.result.clock.push_back({s.clock.At(set.tick), set.hour, set.minute});
@@ -327,15 +415,22 @@ void ReadPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBefo
     // game had lifted it.
     const bool holding = report.pauseHeld && i + 1 == game.pauseSettings.size();
     if (holding && gamePausedBefore) continue;
-    Add(s, at, Rank::Pause,
-        holding ? "game clock paused again: the player's pause holds (the game had set the clock running)"
-                : p.flag ? "game clock paused" : "game clock set running");
+    const std::size_t index =
+        Add(s, at, Rank::Pause,
+            holding ? "game clock paused again: the player's pause holds (the game had set the clock running)"
+                    : p.flag ? "game clock paused" : "game clock set running");
+    const auto pausesUpTo = [](const ActionLog& l) { return l.pauses; };
+    if (!holding) Follow(s, index, HeadOf(heads, OwnerOf(s, i, s.pausesBeforePass, pausesUpTo)));
     s.pauseChanges.emplace_back(at, p.flag != 0);
   }
-  for (const SoundPlayed& sound : game.sounds) {
-    Add(s, s.clock.At(sound.tick), Rank::Sound,
-        "sound " + sound.name + " (" + sound.soundSet + ")" +
-            (sound.heard ? ", heard" : ", not heard: not a sound the game is known to play"));
+  for (std::size_t i = 0; i < game.sounds.size(); ++i) {
+    const SoundPlayed& sound = game.sounds[i];
+    const std::size_t index =
+        Add(s, s.clock.At(sound.tick), Rank::Sound,
+            "sound " + sound.name + " (" + sound.soundSet + ")" +
+                (sound.heard ? ", heard" : ", not heard: not a sound the game is known to play"));
+    const auto soundsUpTo = [](const ActionLog& l) { return l.sounds; };
+    Follow(s, index, HeadOf(heads, OwnerOf(s, i, s.soundsBeforePass, soundsUpTo)));
   }
   for (const TextDrawn& t : game.texts) {
     if (s.noticeOpen && t.text == s.notice.text) {
@@ -365,7 +460,9 @@ void NoteSettings(SimulateRun& s, const Settings& settings) {
   s.pauseButton = settings.pauseButton;
 }
 
-void AfterPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBefore) {
+// What the pass did, each action told under what set it off: `reloadHead`
+// is the line of a reload the pass began with.
+void AfterPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBefore, std::size_t reloadHead) {
   for (const HostCall& call : SimHostCalls()) {
     if (call.kind != HostCallKind::KeyDelivered) continue;
     const Delivery delivery{call.tick, static_cast<std::uint32_t>(call.value), call.detail != 0};
@@ -375,11 +472,20 @@ void AfterPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBef
       DeliverOtherKey(s, delivery);
     }
   }
-  JudgeKey(s, s.cycleKey, report.cycleKey, report);
-  JudgeKey(s, s.pauseKey, report.pauseKey, report);
-  JudgeButtons(s, report);
-  for (std::size_t i = 0; i < report.actionCount; ++i) OpenNotice(s, report.actions[i]);
-  ReadPass(s, report, gamePausedBefore);
+  ActionHeads heads = {kHeadsItself, kHeadsItself, kHeadsItself, kHeadsItself};
+  if (report.actionCount > 0 && report.actions[0].action == ControllerAction::SettingsReloaded) heads[0] = reloadHead;
+  JudgeKey(s, s.cycleKey, report.cycleKey, report, heads);
+  JudgeKey(s, s.pauseKey, report.pauseKey, report, heads);
+  JudgeButtons(s, report, heads);
+  ReadGlides(s, report, heads);
+  for (std::size_t i = 0; i < report.actionCount; ++i) OpenNotice(s, report.actions[i], heads[i]);
+  ReadRecords(s, report, gamePausedBefore, heads);
+  // Each action wrote one line, in their order; a reload's skipped settings
+  // came before its own.
+  for (std::size_t k = 0; k < s.actionLogs.size(); ++k) Follow(s, s.actionLogs[k].event, HeadOf(heads, k));
+  for (const std::size_t index : s.loadLogs) Follow(s, index, reloadHead);
+  s.actionLogs.clear();
+  s.loadLogs.clear();
   SimClearRecords();
 }
 
@@ -428,12 +534,38 @@ void ScheduleGameEvents(SimulateRun& s, std::uint64_t endMs) {
   }
 }
 
+// The saves due by now (and not after the session's end), each told at the
+// moment the file changes: the first frame, glide step or moment of a menu
+// or load at or after its time.
+void SaveWhatIsDue(SimulateRun& s) {
+  const SimulateOptions& o = s.options;
+  const std::uint64_t now = o.startMs + SimElapsed();
+  for (; s.nextSave < o.saves.size() && o.saves[s.nextSave].atMs <= now &&
+         o.saves[s.nextSave].atMs <= o.startMs + o.forMs;
+       ++s.nextSave) {
+    const SimulateSave& save = o.saves[s.nextSave];
+    Add(s, now, Rank::Start,
+        SaveToWorkCopy(*s.copy, save) + (save.atMs < now ? " (planned for " + Seconds(save.atMs) + ")" : ""));
+  }
+}
+
+// Moves time on outside the script (a menu, a load), saving on the way.
+void AdvanceTo(SimulateRun& s, std::uint64_t elapsed) {
+  const SimulateOptions& o = s.options;
+  for (; s.nextSave < o.saves.size() && o.saves[s.nextSave].atMs - o.startMs <= elapsed &&
+         o.saves[s.nextSave].atMs <= o.startMs + o.forMs;) {
+    SimAdvanceTo(std::max(SimElapsed(), o.saves[s.nextSave].atMs - o.startMs));
+    SaveWhatIsDue(s);
+  }
+  SimAdvanceTo(elapsed);
+}
+
 // The pause menu: the script is not resumed until it closes, while keys
 // still arrive (their releases are old by then).
 void PlayMenu(SimulateRun& s, const SimulateGameEvent& menu) {
   const std::uint64_t closes = std::min(menu.atMs + menu.lengthMs, s.options.startMs + s.options.forMs);
   Add(s, menu.atMs, Rank::Start, "pause menu open until " + Seconds(closes) + ": the script waits, keys still arrive");
-  SimAdvanceTo(closes - s.options.startMs);
+  AdvanceTo(s, closes - s.options.startMs);
 }
 
 // A load: the hook deletes the script where it waits, and after the loading
@@ -444,10 +576,10 @@ void PlayLoad(SimulateRun& s, CycleController& controller, const char* settingsP
   Add(s, load.atMs, Rank::Start,
       "save loaded: the script is deleted where it waits; it starts again at " + Seconds(restart));
   if (restart >= o.startMs + o.forMs) {
-    SimAdvanceTo(o.forMs);
+    AdvanceTo(s, o.forMs);
     return;
   }
-  SimAdvanceTo(restart - o.startMs);
+  AdvanceTo(s, restart - o.startMs);
   for (const HostCall& call : SimHostCalls()) {
     if (call.kind != HostCallKind::KeyDelivered) continue;
     const Delivery delivery{call.tick, static_cast<std::uint32_t>(call.value), call.detail != 0};
@@ -468,6 +600,7 @@ void PlayLoad(SimulateRun& s, CycleController& controller, const char* settingsP
   s.passLogLines = 0;
   BeginRun(controller, settingsPath, true);
   CountLogLinesNotShown(s);
+  s.loadLogs.clear();  // told among the lines of the new start
   NoteSettings(s, controller.settings);
   s.banner = {controller.banner.text, restart, restart, false};
 }
@@ -492,11 +625,12 @@ void StartSimulateRun(SimulateRun& s, CycleController& controller, const char* s
   DllMain(reinterpret_cast<ModuleHandle>(std::uintptr_t{0x180000000}), kProcessAttach, nullptr);
   const std::uint64_t endMs = o.startMs + o.forMs;
   ScheduleGameEvents(s, endMs);
-  // A press planned after the end is warned of, not made.
-  const auto afterTheEnd = [&](const std::string& what, std::uint64_t atMs) {
+  // A press, a change of device or a save planned after the end is warned
+  // of, not made.
+  const auto afterTheEnd = [&](const std::string& what, std::uint64_t atMs, const char* notDone = "not pressed") {
     if (atMs <= endMs) return false;
     s.result.warnings.push_back(what + " at " + Seconds(atMs) + " is after the session ends at " + Seconds(endMs) +
-                                ": not pressed");
+                                ": " + notDone);
     return true;
   };
   for (const SimulateKey& key : o.keys) {
@@ -520,22 +654,57 @@ void StartSimulateRun(SimulateRun& s, CycleController& controller, const char* s
   std::stable_sort(s.buttonPresses.begin(), s.buttonPresses.end(),
                    [](const SimulateRun::ButtonPress& a, const SimulateRun::ButtonPress& b) { return a.downMs < b.downMs; });
   for (const SimulateDevice& device : o.devices) {
+    const char* change = device.keyboardAndMouse ? "the change to keyboard and mouse" : "the change to the pad";
+    if (afterTheEnd(change, device.atMs, "not made")) continue;
     SimSchedulePad({device.atMs - o.startMs, SimPadEvent::Kind::KeyboardAndMouse, 0, device.keyboardAndMouse});
     Add(s, device.atMs, Rank::Key, device.keyboardAndMouse ? "keyboard and mouse in use" : "the pad in use");
   }
+  for (const SimulateSave& save : o.saves) afterTheEnd("the save of " + save.file, save.atMs, "not saved");
   s.result.clock.push_back({o.startMs, o.clockHour, o.clockMinute});
   Add(s, o.startMs, Rank::Start, "script starts: settings loaded from " + (o.ini ? *o.ini : "defaults (no file)"));
   // A missing file makes the plug-in use the defaults; here no file was named.
   s.passLogLines = 0;
   BeginRun(controller, settingsPath, false);
   CountLogLinesNotShown(s);
+  s.loadLogs.clear();  // told among the lines of the start
   NoteSettings(s, controller.settings);
   s.banner = {controller.banner.text, o.startMs, o.startMs, false};
 }
 
+// The lines of each head together: heads (and lines that head nothing) in
+// time order, each followed by what it caused, in time order.
+void OrderTimeline(SimulateRun& s) {
+  std::vector<std::size_t> order(s.events.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto headOf = [&](std::size_t i) { return s.events[i].head == kHeadsItself ? i : s.events[i].head; };
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const std::size_t ha = headOf(a), hb = headOf(b);
+    const RankedEvent &headA = s.events[ha], &headB = s.events[hb], &ea = s.events[a], &eb = s.events[b];
+    const bool followsA = a != ha, followsB = b != hb;
+    return std::tie(headA.event.atMs, headA.rank, ha, followsA, ea.event.atMs, ea.rank, a) <
+           std::tie(headB.event.atMs, headB.rank, hb, followsB, eb.event.atMs, eb.rank, b);
+  });
+  for (const std::size_t i : order) {
+    RankedEvent& e = s.events[i];
+    e.event.follows = e.head != kHeadsItself;
+    s.result.timeline.push_back(std::move(e.event));
+  }
+}
+
 void FinishSimulateRun(SimulateRun& s) {
   SimulateResult& r = s.result;
-  r.endMs = s.options.startMs + SimElapsed();
+  const SimulateOptions& o = s.options;
+  // The session ends at --for; only a glide under way then, which the
+  // plug-in makes within one frame pass, carries it on to that pass's end.
+  r.endMs = o.startMs + std::max(o.forMs, s.lastPassEndElapsed);
+  if (r.endMs > o.startMs + o.forMs) {
+    const SimulateGlide* glide = r.glides.empty() ? nullptr : &r.glides.back();
+    Add(s, o.startMs + o.forMs, Rank::Start,
+        "--for ends the session here, but a glide is under way" +
+            (glide ? " (from " + Seconds(glide->startMs) + " to " + Seconds(glide->endMs) + ")" : std::string()) +
+            ": the plug-in glides within one frame pass, which the simulated game does not cut short, so the "
+            "session ends with that pass at " + Seconds(r.endMs));
+  }
   std::stable_sort(s.pauseChanges.begin(), s.pauseChanges.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [at, paused] : s.pauseChanges) {
@@ -553,8 +722,12 @@ void FinishSimulateRun(SimulateRun& s) {
     if (press.resolved) continue;
     const bool ours = (s.cycleButton.count > 0 && SameButtons(press.combo, s.cycleButton)) ||
                       (s.pauseButton.count > 0 && SameButtons(press.combo, s.pauseButton));
+    // No pass read the pad after it went down, as none tested a key's
+    // release at the end: whatever the device in use, it was not tested.
+    const bool untested = press.downMs > s.lastPassStartMs;
     ResolvePress(s, press, press.downMs,
-                 ours ? "no effect (held only during a glide, or with the key's release in the same frame)"
+                 ours && untested ? "not yet tested when the session ended"
+                 : ours ? "no effect (held only during a glide, or with the key's release in the same frame)"
                       : "not one of the plug-in's combinations (cycle: " +
                             (s.cycleButton.count ? ComboText(s.cycleButton) : std::string("none")) + ", pause: " +
                             (s.pauseButton.count ? ComboText(s.pauseButton) : std::string("none")) + ")");
@@ -562,15 +735,7 @@ void FinishSimulateRun(SimulateRun& s) {
   CloseNotice(s);
   CloseBanner(s);
   r.notices.insert(r.notices.begin(), s.banners.begin(), s.banners.end());
-  std::stable_sort(s.events.begin(), s.events.end(), [](const RankedEvent& a, const RankedEvent& b) {
-    return a.event.atMs != b.event.atMs ? a.event.atMs < b.event.atMs : a.rank < b.rank;
-  });
-  for (RankedEvent& e : s.events) r.timeline.push_back(std::move(e.event));
-}
-
-// Saves the settings file with `save`'s content, and tells so.
-void Save(SimulateRun& s, const WorkCopy& copy, const SimulateSave& save) {
-  Add(s, s.options.startMs + SimElapsed(), Rank::Start, SaveToWorkCopy(copy, save));
+  OrderTimeline(s);
 }
 
 // Why the settings file cannot be read, or nothing when it can.
@@ -607,13 +772,21 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
   const std::string settingsPath = !options.saves.empty() ? copy.file : options.ini ? *options.ini : std::string();
   const auto startTick = static_cast<std::uint32_t>(options.startMs);
   SimulateRun s{.options = options, .clock = {startTick, options.startMs}};
+  s.copy = &copy;
   CycleController controller;
   StartSimulateRun(s, controller, settingsPath.c_str());
-  std::size_t nextSave = 0;
+  // At every wait of the script: saves due during a glide change the file
+  // then; and the frame that would run past the session's end is cut short
+  // to end with it.
+  SimSetWaitObserver([&s](std::uint32_t milliseconds) {
+    SaveWhatIsDue(s);
+    if (milliseconds != 0) return;
+    const std::uint64_t now = SimElapsed(), end = s.options.forMs;
+    s.lastPassEndElapsed = now;
+    SimSetFrameMs(now < end ? static_cast<std::uint32_t>(std::min<std::uint64_t>(s.options.frameMs, end - now)) : 1);
+  });
   while (SimElapsed() < options.forMs) {
-    for (; nextSave < options.saves.size() && options.saves[nextSave].atMs - options.startMs <= SimElapsed(); ++nextSave) {
-      Save(s, copy, options.saves[nextSave]);
-    }
+    SaveWhatIsDue(s);
     if (s.nextHeld < s.held.size() && s.held[s.nextHeld].atMs - options.startMs <= SimElapsed()) {
       const SimulateGameEvent& event = s.held[s.nextHeld++];
       if (event.kind == SimulateGameEvent::Kind::Menu) {
@@ -625,16 +798,21 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
     }
     SampleClock(s);
     const bool gamePausedBefore = SimGame().paused;
-    s.passStartMs = options.startMs + SimElapsed();
+    s.passStartMs = s.lastPassStartMs = options.startMs + SimElapsed();
+    s.soundsBeforePass = SimGame().sounds.size();
+    s.pausesBeforePass = SimGame().pauseSettings.size();
     const FramePassReport report = RunFramePass(controller);
     CountLogLinesNotShown(s);
     // A reload comes first in its pass: the keys tested after it are the new ones.
+    std::size_t reloadHead = kHeadsItself;
     if (report.actionCount > 0 && report.actions[0].action == ControllerAction::SettingsReloaded) {
       NoteSettings(s, controller.settings);
-      Add(s, s.clock.At(report.actions[0].announcedAt), Rank::Start, "settings file read again: saved and settled");
+      reloadHead = Add(s, s.clock.At(report.actions[0].announcedAt), Rank::Start,
+                       "settings file read again: saved and settled");
     }
-    AfterPass(s, report, gamePausedBefore);
+    AfterPass(s, report, gamePausedBefore, reloadHead);
   }
+  SimSetWaitObserver({});
   InstallEventLogSink({});
   if (!SimGame().fault.empty()) {
     error = "the simulated game refused a call of the plug-in: " + SimGame().fault;
