@@ -6,6 +6,7 @@
 #include "host/key_state.h"
 #include "host/script_hook.h"
 #include "host/tick_counter.h"
+#include "settings/always_inline.h"
 #include "settings/settings_loader.h"
 
 namespace hourvane {
@@ -37,7 +38,7 @@ bool PassesDebounce(const CycleController& c, std::uint32_t now, Outcome& outcom
 
 // Whether a release of `key` is reported and passes the debounce, at `now`;
 // notes what became of the key's release in the report.
-bool AcceptRelease(const CycleController& c, std::uint32_t key, KeyOutcome& outcome, std::uint32_t& now) {
+HOURVANE_ALWAYS_INLINE inline bool AcceptRelease(const CycleController& c, std::uint32_t key, KeyOutcome& outcome, std::uint32_t& now) {
   now = ReadTickCount();
   outcome.testedAt = now;
   const KeyReleaseTest test = TestKeyRelease(key, now);
@@ -98,7 +99,7 @@ struct Press {
 // The key's release, or else the combination pressed this pass, accepted as
 // a key release would be (the same debounce). A combination that became
 // held in a pass where another press acted is dropped: one press, one action.
-Press TriggerStep(const CycleController& c, std::uint32_t key, KeyOutcome& keyOutcome, bool buttonPressed,
+HOURVANE_ALWAYS_INLINE inline Press TriggerStep(const CycleController& c, std::uint32_t key, KeyOutcome& keyOutcome, bool buttonPressed,
                   ButtonOutcome& buttonOutcome, bool pressActed) {
   Press press;
   if (AcceptRelease(c, key, keyOutcome, press.at)) {
