@@ -460,9 +460,10 @@ void NoteSettings(SimulateRun& s, const Settings& settings) {
   s.pauseButton = settings.pauseButton;
 }
 
-// What the pass did, each action told under what set it off: `reloadHead`
-// is the line of a reload the pass began with.
-void AfterPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBefore, std::size_t reloadHead) {
+// The key events the hook delivered since the records were last cleared:
+// those of the plug-in's keys wait for their key's test, the others are
+// told at once.
+void TakeKeyDeliveries(SimulateRun& s) {
   for (const HostCall& call : SimHostCalls()) {
     if (call.kind != HostCallKind::KeyDelivered) continue;
     const Delivery delivery{call.tick, static_cast<std::uint32_t>(call.value), call.detail != 0};
@@ -472,6 +473,12 @@ void AfterPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBef
       DeliverOtherKey(s, delivery);
     }
   }
+}
+
+// What the pass did, each action told under what set it off: `reloadHead`
+// is the line of a reload the pass began with.
+void AfterPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBefore, std::size_t reloadHead) {
+  TakeKeyDeliveries(s);
   ActionHeads heads = {kHeadsItself, kHeadsItself, kHeadsItself, kHeadsItself};
   if (report.actionCount > 0 && report.actions[0].action == ControllerAction::SettingsReloaded) heads[0] = reloadHead;
   JudgeKey(s, s.cycleKey, report.cycleKey, report, heads);
@@ -580,15 +587,7 @@ void PlayLoad(SimulateRun& s, CycleController& controller, const char* settingsP
     return;
   }
   AdvanceTo(s, restart - o.startMs);
-  for (const HostCall& call : SimHostCalls()) {
-    if (call.kind != HostCallKind::KeyDelivered) continue;
-    const Delivery delivery{call.tick, static_cast<std::uint32_t>(call.value), call.detail != 0};
-    if (delivery.key == s.cycleKey || delivery.key == s.pauseKey) {
-      s.queue.push_back(delivery);
-    } else {
-      DeliverOtherKey(s, delivery);
-    }
-  }
+  TakeKeyDeliveries(s);
   for (const Delivery& d : s.queue) Deliver(s, d);
   s.queue.clear();
   for (std::uint32_t key : {s.cycleKey, s.pauseKey}) {
