@@ -17,16 +17,6 @@ bool ComboHeld(const ButtonCombo& combo) {
   return all;
 }
 
-// Whether every button of `inner` is also one of `outer`.
-bool ComboWithin(const ButtonCombo& inner, const ButtonCombo& outer) {
-  for (std::size_t i = 0; i < inner.count; ++i) {
-    bool found = false;
-    for (std::size_t j = 0; j < outer.count; ++j) found = found || inner.buttons[i] == outer.buttons[j];
-    if (!found) return false;
-  }
-  return true;
-}
-
 bool Pressed(const ButtonCombo& combo, bool& wasHeld) {
   if (combo.count == 0) return false;
   const bool held = ComboHeld(combo);
@@ -47,10 +37,10 @@ PadReading ReadSetCombinations(PadLatch& latch, const Settings& s) {
   reading.cyclePressed = Pressed(s.cycleButton, latch.cycleHeld);
   reading.pausePressed = Pressed(s.pauseButton, latch.pauseHeld);
   if (reading.cyclePressed && reading.pausePressed) {
-    if (s.cycleButton.count < s.pauseButton.count && ComboWithin(s.cycleButton, s.pauseButton)) {
+    if (ButtonsWithin(s.cycleButton, s.pauseButton)) {
       reading.cyclePressed = false;
       reading.cycleDropped = true;
-    } else if (s.pauseButton.count < s.cycleButton.count && ComboWithin(s.pauseButton, s.cycleButton)) {
+    } else if (ButtonsWithin(s.pauseButton, s.cycleButton)) {
       reading.pausePressed = false;
       reading.pauseDropped = true;
     }

@@ -58,4 +58,12 @@ bool SameButtons(const ButtonCombo& a, const ButtonCombo& b) {
   return true;
 }
 
+bool ButtonsWithin(const ButtonCombo& inner, const ButtonCombo& outer) {
+  if (inner.count == 0 || inner.count >= outer.count) return false;
+  for (std::size_t i = 0; i < inner.count; ++i) {
+    if (!Holds(outer, inner.buttons[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace hourvane

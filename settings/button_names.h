@@ -36,5 +36,7 @@ void FormatButtonCombo(const ButtonCombo& combo, char (&out)[kComboNameCapacity]
 
 // Whether two combinations hold the same buttons, in any order.
 bool SameButtons(const ButtonCombo& a, const ButtonCombo& b);
+// Whether every button of `inner` is one of `outer`, which has more.
+bool ButtonsWithin(const ButtonCombo& inner, const ButtonCombo& outer);
 
 }  // namespace hourvane

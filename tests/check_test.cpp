@@ -171,6 +171,11 @@ INSTANTIATE_TEST_SUITE_P(
                    ":2: error: ReloadOnSave value is not a number the plug-in can use; the line is skipped and the "
                    "option keeps its value; time.log gets \"Invalid setting skipped: ReloadOnSave = yes at <tick>\""},
                   1},
+        CheckCase{"nestedCombinations", "CycleButton=RB\nPauseButton=RB+Down\n",
+                  {":1: note: RB", ":1: warning: RB alone is a button the game uses", ":2: note: RB+Down",
+                   ":2: warning: CycleButton RB is part of PauseButton RB+Down: on a pad the smaller combination is "
+                   "held first on the way to the larger, so it acts first"},
+                  1},
         CheckCase{"switches", "GlideByMinutes=1\nActDuringMissions=0\nGlideByMinutes = on\n",
                   {":1: note: the glide moves the time of day itself, minute by minute the shorter way round the clock",
                    ":2: note: ActDuringMissions=0: while a mission runs the mission owns the clock; a key shows \"Not "

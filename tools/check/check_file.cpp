@@ -211,6 +211,22 @@ void CheckSoundsInEffect(CheckReport& report, const Settings& s, const SettingsS
   check(s.pauseSound, SettingName::PauseSound, "sound of pause and resume");
 }
 
+// One combination inside the other: on a real pad the player holds the
+// smaller on the way to the larger, so the smaller acts first. Told at the
+// later of the two lines.
+void CheckNestedCombinations(CheckReport& report, const Settings& s, const SettingsSeen& seen) {
+  const bool cycleInside = ButtonsWithin(s.cycleButton, s.pauseButton);
+  if (!cycleInside && !ButtonsWithin(s.pauseButton, s.cycleButton)) return;
+  const std::string smaller = ValueText(ValueForm::Combo, cycleInside ? s.cycleButton : s.pauseButton);
+  const std::string larger = ValueText(ValueForm::Combo, cycleInside ? s.pauseButton : s.cycleButton);
+  const std::size_t line = std::max(seen.line[static_cast<std::size_t>(SettingName::CycleButton)],
+                                    seen.line[static_cast<std::size_t>(SettingName::PauseButton)]);
+  report.Warning(line, std::string(cycleInside ? "CycleButton " : "PauseButton ") + smaller + " is part of " +
+                           (cycleInside ? "PauseButton " : "CycleButton ") + larger +
+                           ": on a pad the smaller combination is held first on the way to the larger, so it acts "
+                           "first; the larger acts only when all its buttons go down in the same frame");
+}
+
 void ReportActionClash(CheckReport& report, const ActionClash& clash) {
   if (!clash.found) return;
   report.Error(clash.lineNumber, "CycleKey and PauseKey name the same key: both go back to F1 and F2; " +
@@ -258,6 +274,7 @@ int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostrea
                  "CycleButton and PauseButton are the same combination: both are turned off (the keys still "
                  "work); " + LogQuote(InvalidSettingLogMessage(load.buttonClash.line)));
   }
+  CheckNestedCombinations(report, settings, seen);
   CheckSoundsInEffect(report, settings, seen);
   report.SayHowManyMore();
   if (!options.quiet) {
