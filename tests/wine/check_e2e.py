@@ -397,6 +397,52 @@ def check_glide_by_minutes(build):
     shutil.rmtree(work, ignore_errors=True)
 
 
+def check_one_press_one_action(build):
+    """F1 and RB+Down in one frame, with CycleButton=RB+Up and PauseButton=RB+Down:
+    the pass acts once, for F1; the pause combination is dropped, not acted on
+    after the glide."""
+    lines, log, work = run_with_settings(build, b"CycleButton=RB+Up\r\nPauseButton=RB+Down\r\nTime1=6,30\r\nTime2=21,45\r\n",
+                                         ["5000", "--frame", "10", "--key", "0x70@1000", "--pad", "RB+Down@1000:1300"])
+    if lines is None:
+        return
+    check_lifecycle(lines)
+    check(re.match(re.escape(EARLIER) + rb"Time cycle enabled at 21:45 with F1 at \d+\r\n\Z", log) is not None,
+          f"one press, one action: {log!r}")
+    check(of(lines, "pause") == [], "the pause combination did not act after the glide")
+    shutil.rmtree(work, ignore_errors=True)
+
+
+def check_reload_of_bad_lines(build):
+    """A save of many bad lines, in the real DLL: every line reaches time.log
+    with its tick, through one open that is closed when the load is done."""
+    bad = b"".join(b"Time%d=25,%d\r\n" % (i, i % 60) for i in range(20000))
+    saved = b"ReloadOnSave=1\r\n" + bad
+
+    def save(work):
+        rec = os.path.join(work, "rec.txt")
+        for _ in range(600):
+            if os.path.exists(rec) and " load " in open(rec, encoding="latin-1").read():
+                break
+            time.sleep(0.1)
+        time.sleep(1.5)
+        with open(os.path.join(work, "Hourvane.ini"), "wb") as f:
+            f.write(saved)
+
+    lines, log, work = run_with_settings(build, b"ReloadOnSave=1\r\n", ["7000", "--frame", "10", "--probe-log", "6500"],
+                                         during=(0, save))
+    if lines is None:
+        return
+    check_lifecycle(lines)
+    logged = log[len(EARLIER):].split(b"\r\n")
+    skipped = [l for l in logged if l.startswith(b"Invalid time skipped: ")]
+    check(len(skipped) == 20000 and all(re.match(rb"Invalid time skipped: Time(\d+)=25,(\d+) \(Hour: 25, Minute: \2\) at \d+\Z", l)
+                                        for l in skipped),
+          f"every bad line of the save is logged, whole: {len(skipped)}")
+    check(any(l.startswith(b"Settings reloaded at ") for l in logged), "the reload is logged after them")
+    check([d for _, d in of(lines, "probe-log")] == ["free"], "no handle on time.log is left open after the load")
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     build, fixture = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     for name in ("Hourvane.asi", "tests/wine/ScriptHookRDR2.dll", "tests/wine/hourvane_wine_host.exe"):
@@ -410,6 +456,8 @@ def main():
     check_load_while_paused(build)
     check_mission_end_while_paused(build)
     check_glide_by_minutes(build)
+    check_one_press_one_action(build)
+    check_reload_of_bad_lines(build)
     check.finish()
 
 

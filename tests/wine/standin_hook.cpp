@@ -208,7 +208,7 @@ std::uint64_t* standin_nativeCall() {
 
 // hourvane_wine_host RECORDING DURATION_MS [--frame MS] [--lock-log]
 //                     [--foreign-style] [--key CODE@MS]... [--pad NAMES@DOWN:UP]...
-//                     [--clock-rate MS_PER_GAME_MINUTE] [--game EVENT]...
+//                     [--clock-rate MS_PER_GAME_MINUTE] [--game EVENT]... [--probe-log MS]
 // (in the working folder beside Hourvane.asi). --foreign-style runs another
 // mod's script before ours each frame, setting its own text style.
 __declspec(dllexport) int StandInMain(int argc, char** argv) {
@@ -225,6 +225,7 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
   std::vector<PlannedKey> keys;
   std::vector<PlannedPad> pad;
   std::vector<PlannedGame> game;
+  DWORD probeLogAt = 0;  // 0: no probe
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frame") == 0 && i + 1 < argc) {
       frameMs = std::strtoul(argv[++i], nullptr, 10);
@@ -248,6 +249,8 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
         pad.push_back({down, control, true, false});
         pad.push_back({up, control, false, false});
       }
+    } else if (std::strcmp(argv[i], "--probe-log") == 0 && i + 1 < argc) {
+      probeLogAt = std::strtoul(argv[++i], nullptr, 10);
     } else if (std::strcmp(argv[i], "--clock-rate") == 0 && i + 1 < argc) {
       g.game.msPerGameMinute = std::strtoul(argv[++i], nullptr, 10);
     } else if (std::strcmp(argv[i], "--game") == 0 && i + 1 < argc) {
@@ -311,6 +314,15 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
       key.delivered = true;
       Note("key %lu %d", key.key, key.isUp);
       if (g.keyboard != nullptr) g.keyboard(key.key, 1, 0, FALSE, FALSE, key.isUp ? TRUE : FALSE, key.isUp);
+    }
+    if (probeLogAt != 0 && elapsed >= probeLogAt) {
+      // Whether anyone holds time.log open: a handle that shares nothing
+      // opens only when no other is open.
+      probeLogAt = 0;
+      HANDLE probe = CreateFileA("time.log", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+      Note("probe-log %s", probe == INVALID_HANDLE_VALUE ? "busy" : "free");
+      if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
     }
     GameAdvanceClock(g.game, now - clockAt);
     clockAt = now;
