@@ -454,6 +454,8 @@ TEST(SimulateArgs, BadArgumentsAreNamed) {
       {{"--game", "nap@30s"}, "--game takes"},
       {{"--game", "death@soon"}, "cannot read the time"},
       {{"--game", "load@5s"}, "before the script starts"},
+      {{"--game", "mission@1min-2min,mission@90s-110s"}, "--game events overlap: the mission at 90.000 s"},
+      {{"--game", "load@1min+10s,menu@65s+2s"}, "--game events overlap: the pause menu at 65.000 s"},
       // Lengths and times too long to read name the limit.
       {{"--for", "1e9h"}, "--for takes a length from 1 ms to 24 hours: '1e9h' is far longer"},
       {{"--for", "25h"}, "--for takes a length from 1 ms to 24 hours: 90000.000 s is too long"},

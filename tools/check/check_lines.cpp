@@ -456,7 +456,8 @@ void CheckNulBytes(CheckReport& report, std::size_t number, std::string_view lin
     if (meant == SettingName::None) return;  // a comment or other text: no setting's
     const std::string name(SettingNameText(meant));
     where = std::string(first == 0 ? "in front of the name " : "in the name ") + name +
-            ": the plug-in does not see a " + name + " line there and ignores the line";
+            ": the plug-in does not see " + (std::string("AEIOU").find(name[0]) != std::string::npos ? "an " : "a ") + name +
+                " line there and ignores the line";
   }
   report.Warning(number, "a NUL byte (byte value 0), which editors show as nothing, a space or a box, is byte " +
                              std::to_string(first + 1) + " of this line (counting from 1), " + where +

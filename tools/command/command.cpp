@@ -23,7 +23,7 @@ std::string Usage() {
          "           a file by its name: standard input is not read)\n"
          "           exit status: 0 clean; 1 a line is skipped or warned about (with --quiet too,\n"
          "           which prints only the errors); 2 the file cannot be read, or is a folder,\n"
-         "           a device or a pipe\n" +
+         "           a device or a pipe, or the report cannot be written\n" +
          SimulateUsageOptions("       hourvane simulate ", 100) +
          "           a session of the plug-in on a simulated game, as a timeline\n"
          "           lengths and times take a unit: ms, s, min (or m) or h\n"

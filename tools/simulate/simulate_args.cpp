@@ -160,6 +160,24 @@ Error ParseGameEvents(const std::string& list, SimulateOptions& options) {
   }
   std::stable_sort(options.game.begin(), options.game.end(),
                    [](const SimulateGameEvent& a, const SimulateGameEvent& b) { return a.atMs < b.atMs; });
+  // One mission at a time, and one menu or load at a time: the game has no
+  // other way.
+  using Kind = SimulateGameEvent::Kind;
+  const auto name = [](const SimulateGameEvent& e) {
+    return std::string(e.kind == Kind::Mission ? "mission" : e.kind == Kind::Menu ? "pause menu" : "load") + " at " +
+           Seconds(e.atMs);
+  };
+  const SimulateGameEvent* lastMission = nullptr;
+  const SimulateGameEvent* lastHolding = nullptr;
+  for (const SimulateGameEvent& event : options.game) {
+    if (event.kind == Kind::Death) continue;
+    const SimulateGameEvent*& last = event.kind == Kind::Mission ? lastMission : lastHolding;
+    if (last != nullptr && event.atMs < last->atMs + last->lengthMs) {
+      return "--game events overlap: the " + name(event) + " comes before the " + name(*last) +
+             " is over (one mission at a time, and one pause menu or load at a time)";
+    }
+    last = &event;
+  }
   return std::nullopt;
 }
 

@@ -516,6 +516,11 @@ void ScheduleGameEvents(SimulateRun& s, std::uint64_t endMs) {
                                   " is after the session ends at " + Seconds(endMs) + ": not played");
       continue;
     }
+    if (event.kind != SimulateGameEvent::Kind::Death && event.atMs + event.lengthMs > endMs) {
+      s.result.warnings.push_back(std::string(names[static_cast<int>(event.kind)]) + " at " + Seconds(event.atMs) +
+                                  " lasts past the session's end at " + Seconds(endMs) +
+                                  ": what comes after the end is not played");
+    }
     const std::uint64_t at = event.atMs - o.startMs;
     switch (event.kind) {
       case SimulateGameEvent::Kind::Mission:
@@ -587,6 +592,8 @@ void PlayLoad(SimulateRun& s, CycleController& controller, const char* settingsP
     return;
   }
   AdvanceTo(s, restart - o.startMs);
+  // Played between passes: a pass under way (a glide) ends first.
+  const std::uint64_t restarted = o.startMs + SimElapsed();
   TakeKeyDeliveries(s);
   for (const Delivery& d : s.queue) Deliver(s, d);
   s.queue.clear();
@@ -595,13 +602,14 @@ void PlayLoad(SimulateRun& s, CycleController& controller, const char* settingsP
   }
   SimClearRecords();
   CloseBanner(s);
-  Add(s, restart, Rank::Start, "script starts again: settings loaded from " + (o.ini ? *o.ini : "defaults (no file)"));
+  Add(s, restarted, Rank::Start,
+      "script starts again: settings loaded from " + (o.ini ? *o.ini : "defaults (no file)"));
   s.passLogLines = 0;
   BeginRun(controller, settingsPath, true);
   CountLogLinesNotShown(s);
   s.loadLogs.clear();  // told among the lines of the new start
   NoteSettings(s, controller.settings);
-  s.banner = {controller.banner.text, restart, restart, false};
+  s.banner = {controller.banner.text, restarted, restarted, false};
 }
 
 // The game clock as it runs between settings, a point now and then, so

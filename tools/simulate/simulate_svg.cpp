@@ -194,7 +194,7 @@ std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& re
   Glides(svg, scale, result);
   Keys(svg, scale, result);
   svg << "<text class=\"legend\" x=\"" << kWidth - kRight << "\" y=\"" << kHeight - 2
-      << "\" text-anchor=\"end\" fill=\"#555\">blue: game clock (time of day) - yellow: notice on screen - "
+      << "\" text-anchor=\"end\" fill=\"#555\">blue: game clock (time of day), dots: glide steps - yellow: notice on screen - "
          "grey: clock paused - green/red dashes: key acted on/dropped</text>\n";
   svg << "</svg>\n";
   return svg.str();
