@@ -157,6 +157,7 @@ void GameRunOtherScripts(GameModel& game) {
   if (game.foreignScript) game.textStyle = kForeignTextStyle;
   // The mission that wants its hour sets it again whenever it differs.
   if (game.missionRunning && game.missionHour >= 0 && game.hour != game.missionHour) {
+    ++game.missionHourResets;
     game.hour = game.missionHour;
     game.minute = game.second = 0;
     game.clockCarry = 0;

@@ -85,6 +85,7 @@ struct GameModel {
   bool missionRunning = false;
   std::int32_t missionHour = -1;
   std::uint64_t missionFlagCalls = 0;  // calls of the mission flag native
+  std::uint64_t missionHourResets = 0;  // times the mission set its hour again
   std::uint64_t frame = 0;
   bool record = true;  // off: keep the state, keep no history (benchmarks)
   TextStyle textStyle = kGameStartTextStyle;

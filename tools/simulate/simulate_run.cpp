@@ -805,10 +805,16 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
     }
     SampleClock(s);
     const bool gamePausedBefore = SimGame().paused;
+    const std::uint64_t resetsBefore = SimGame().missionHourResets;
     s.passStartMs = s.lastPassStartMs = options.startMs + SimElapsed();
     s.soundsBeforePass = SimGame().sounds.size();
     s.pausesBeforePass = SimGame().pauseSettings.size();
     const FramePassReport report = RunFramePass(controller);
+    if (SimGame().missionHourResets != resetsBefore) {
+      Add(s, options.startMs + SimElapsed(), Rank::Start,
+          "the mission sets its hour again: " + ClockText(SimGame().hour, SimGame().minute) +
+              " (it holds its time while it runs)");
+    }
     CountLogLinesNotShown(s);
     // A reload comes first in its pass: the keys tested after it are the new ones.
     std::size_t reloadHead = kHeadsItself;
