@@ -13,7 +13,7 @@ add_custom_target(hook_import_lib DEPENDS ${HOOK_IMPORT_LIB})
 
 configure_file(host/version.rc.in ${CMAKE_CURRENT_BINARY_DIR}/version.rc @ONLY)
 
-add_library(Hourvane MODULE host/tick_counter_win.cpp host/file_stamp_win.cpp ${CMAKE_CURRENT_BINARY_DIR}/version.rc)
+add_library(Hourvane MODULE host/platform_win.cpp host/file_open_win.cpp ${CMAKE_CURRENT_BINARY_DIR}/version.rc)
 add_dependencies(Hourvane hook_import_lib)
 set_target_properties(Hourvane PROPERTIES PREFIX "" SUFFIX ".asi")
 hourvane_warnings(Hourvane)

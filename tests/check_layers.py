@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Includes only look down the layers: host <- log <- settings <- controller
-<- plugin. sim/ stands in for the hook, so it sees host/ only; tools/ (with
+<- plugin, and only host/ (and sim/, tools/) know the platform. sim/ stands in for the hook, so it sees host/ only; tools/ (with
 its folders check/, simulate/, common/ and command/) may use everything but
 never the other way round.
 
@@ -23,6 +23,10 @@ root = sys.argv[1]
 check = Checks()
 include = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/[^"]+"', re.M)
 internal = re.compile(r'^\s*#\s*include\s+"settings/internal/', re.M)
+# The platform is reached through host/ alone: above it, no system header,
+# no platform branch, no hand-made declaration of a system call.
+platform = re.compile(r'^\s*#\s*(include\s+<windows\.h>|if(def)?\s+.*_WIN32)|__declspec|__stdcall', re.M)
+PORTABLE = ("log", "settings", "controller", "plugin")
 for folder, allowed in sorted(ALLOWED.items()):
     for where, _, names in sorted(os.walk(os.path.join(root, folder))):
         for name in sorted(names):
@@ -32,6 +36,8 @@ for folder, allowed in sorted(ALLOWED.items()):
             text = open(path, encoding="utf-8").read()
             upward = [target for target in include.findall(text) if target != folder and target not in allowed]
             check(not upward, f"{os.path.relpath(path, root)} includes only lower layers: {upward}")
+            if folder in PORTABLE:
+                check(not platform.search(text), f"{os.path.relpath(path, root)} knows no platform")
             # The loader's loop is the settings' own, lent to check alone.
             relative = os.path.relpath(path, root)
             if internal.search(text) and not relative.startswith(("settings" + os.sep, os.path.join("tools", "check"))):

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "settings/always_inline.h"
-#include "settings/file_open.h"
+#include "host/file_open.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_line.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "host/game_sounds.h"
-#include "settings/file_open.h"
+#include "host/file_open.h"
 #include "settings/internal/settings_load_loop.h"
 #include "tools/check/check_report.h"
 #include "tools/common/tool_files.h"

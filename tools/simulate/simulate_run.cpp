@@ -16,7 +16,7 @@
 #include "log/event_log.h"
 #include "log/log_formats.h"
 #include "plugin/module_entry.h"
-#include "settings/file_open.h"
+#include "host/file_open.h"
 #include "sim/sim_hook.h"
 #include "tools/simulate/simulate.h"
 #include "tools/simulate/simulate_saves.h"

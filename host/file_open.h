@@ -1,7 +1,9 @@
 // Opening a file named in UTF-8 for binary reading, on every build: Windows'
 // fopen takes names in the ANSI code page, so there the name goes through
 // UTF-16 instead. "Hourvane.ini" reads the same either way; names with other
-// letters, as a player's files may have, open too.
+// letters, as a player's files may have, open too. One implementation per
+// platform, chosen at link time: host/file_open_win.cpp on Windows (the
+// plug-in and the Windows tool), sim/file_open_posix.cpp in native builds.
 #pragma once
 
 #include <cstdio>

@@ -1,0 +1,18 @@
+// A UTF-8 name as Windows' wide-character calls take it, through the
+// toolchain's own declarations. For the Windows implementations in host/ only.
+#pragma once
+
+#include <windows.h>
+
+namespace hourvane {
+
+// Converts `utf8` into `wide`; false when it does not fit or is not UTF-8.
+inline bool ToWidePath(const char* utf8, wchar_t* wide, int capacity) {
+  return MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, capacity) > 0;
+}
+
+// The length `utf8` needs as a wide name, its NUL included; 0 when it is not
+// UTF-8.
+inline int WidePathLength(const char* utf8) { return MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0); }
+
+}  // namespace hourvane
