@@ -50,8 +50,7 @@ std::uint32_t Announce(CycleController& controller, ControllerAction action, con
   notice.active = true;
 
   const Settings& settings = controller.settings;
-  const bool isPauseKey = action == ControllerAction::Pause || action == ControllerAction::Resume ||
-                          action == ControllerAction::PauseHeld;
+  const bool isPauseKey = PlayerActionOf(action) == PlayerAction::Pause;
   // A reload, and a press a mission holds, are told by notice and log line alone.
   const bool silent = action == ControllerAction::SettingsReloaded || action == ControllerAction::CycleHeld ||
                       action == ControllerAction::PauseHeld;
@@ -62,11 +61,12 @@ std::uint32_t Announce(CycleController& controller, ControllerAction action, con
   // What set the action off, by the name the player knows it by.
   char keyName[kKeyNameCapacity], comboName[kComboNameCapacity];
   const char* triggerName = keyName;
+  const ActionBinding& binding = BindingOf(PlayerActionOf(action));
   if (trigger == Trigger::Button) {
-    FormatButtonCombo(isPauseKey ? settings.pauseButton : settings.cycleButton, comboName);
+    FormatButtonCombo(settings.*binding.combo, comboName);
     triggerName = comboName;
   } else {
-    FormatKeyName(isPauseKey ? settings.pauseKey : settings.cycleKey, keyName);
+    FormatKeyName(settings.*binding.key, keyName);
   }
 
   switch (action) {

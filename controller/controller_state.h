@@ -22,6 +22,33 @@ enum class ControllerAction { CycleOn, CycleOff, Pause, Resume, AutoAdvance, Set
 // timer, or a save of the settings file.
 enum class Trigger : std::uint8_t { Key, Button, Timer, FileSaved };
 
+// The player's actions, in the order a pass tests them. Each is bound to a
+// key and a pad combination of the settings; a new one is a value here, its
+// binding below, what it does in the frame pass and how it is announced.
+enum class PlayerAction : std::uint8_t { Cycle, Pause };
+inline constexpr PlayerAction kPlayerActions[] = {PlayerAction::Cycle, PlayerAction::Pause};
+inline constexpr std::size_t kPlayerActionCount = sizeof kPlayerActions / sizeof kPlayerActions[0];
+constexpr std::size_t IndexOf(PlayerAction action) { return static_cast<std::size_t>(action); }
+
+struct ActionBinding {
+  std::uint32_t Settings::*key;
+  ButtonCombo Settings::*combo;
+};
+inline constexpr ActionBinding kActionBindings[kPlayerActionCount] = {
+    {&Settings::cycleKey, &Settings::cycleButton},
+    {&Settings::pauseKey, &Settings::pauseButton},
+};
+constexpr const ActionBinding& BindingOf(PlayerAction action) { return kActionBindings[IndexOf(action)]; }
+
+// The player's action behind an announcement (the timer's and a reload's
+// count as the cycle's and have no binding of their own to name).
+constexpr PlayerAction PlayerActionOf(ControllerAction action) {
+  return action == ControllerAction::Pause || action == ControllerAction::Resume ||
+                 action == ControllerAction::PauseHeld
+             ? PlayerAction::Pause
+             : PlayerAction::Cycle;
+}
+
 // The cycle and pause keys act only when more than this has passed since the
 // last action.
 inline constexpr std::uint32_t kDebounceMs = 500;

@@ -84,8 +84,9 @@ PadReading PadStep(CycleController& c, FramePassReport& report) {
   const PadReading reading = ReadPad(c.pad, c.settings);
   report.padRead = reading.read;
   report.keyboardInUse = reading.keyboardInUse;
-  if (reading.cycleDropped) report.cycleButton = {ReleaseOutcome::Dropped, reading.at, 0};
-  if (reading.pauseDropped) report.pauseButton = {ReleaseOutcome::Dropped, reading.at, 0};
+  for (const PlayerAction action : kPlayerActions) {
+    if (reading.dropped[IndexOf(action)]) report.presses[IndexOf(action)].button = {ReleaseOutcome::Dropped, reading.at, 0};
+  }
   return reading;
 }
 
@@ -96,23 +97,24 @@ struct Press {
   Trigger trigger = Trigger::Key;
 };
 
-// The key's release, or else the combination pressed this pass, accepted as
-// a key release would be (the same debounce). A combination that became
-// held in a pass where another press acted is dropped: one press, one action.
-HOURVANE_ALWAYS_INLINE inline Press TriggerStep(const CycleController& c, std::uint32_t key, KeyOutcome& keyOutcome, bool buttonPressed,
-                  ButtonOutcome& buttonOutcome, bool pressActed) {
+// The action's key release, or else its combination pressed this pass,
+// accepted as a key release would be (the same debounce). A combination that
+// became held in a pass where another press acted is dropped: one press, one
+// action.
+HOURVANE_ALWAYS_INLINE inline Press TriggerStep(const CycleController& c, PlayerAction action, bool buttonPressed,
+                                                PressOutcome& outcome, bool pressActed) {
   Press press;
-  if (AcceptRelease(c, key, keyOutcome, press.at)) {
+  if (AcceptRelease(c, c.settings.*BindingOf(action).key, outcome.key, press.at)) {
     press.accepted = true;
     return press;
   }
   if (!buttonPressed) return press;
   press.trigger = Trigger::Button;
   press.at = ReadTickCount();
-  buttonOutcome.testedAt = press.at;
-  press.accepted = PassesDebounce(c, press.at, buttonOutcome);
+  outcome.button.testedAt = press.at;
+  press.accepted = PassesDebounce(c, press.at, outcome.button);
   if (press.accepted && pressActed) {
-    buttonOutcome.outcome = ReleaseOutcome::Dropped;
+    outcome.button.outcome = ReleaseOutcome::Dropped;
     press.accepted = false;
   }
   return press;
@@ -132,14 +134,8 @@ bool HeldForMission(CycleController& c, FramePassReport& report, MissionLook& lo
   return true;
 }
 
-// Returns whether the press acted (or was held for a mission).
-bool CycleKeyStep(CycleController& c, FramePassReport& report, MissionLook& look, bool buttonPressed) {
-  const Press press =
-      TriggerStep(c, c.settings.cycleKey, report.cycleKey, buttonPressed, report.cycleButton, false);
-  if (!press.accepted) return false;
-  c.lastActionTime = press.at;
-  if (HeldForMission(c, report, look, press, ControllerAction::CycleHeld)) return true;
-  c.autoAdvanceHeld = false;
+// F1's action: cycling on (advance and glide) or off.
+void ToggleCycling(CycleController& c, FramePassReport& report, const Press& press) {
   if (!c.cyclingEnabled) {
     c.cyclingEnabled = true;
     const TimePreset& preset = AdvancePreset(c);
@@ -151,17 +147,10 @@ bool CycleKeyStep(CycleController& c, FramePassReport& report, MissionLook& look
     if (!c.clockPaused) PauseClock(0);
     Act(c, report, ControllerAction::CycleOff, CurrentPreset(c), press.trigger);
   }
-  return true;
 }
 
-void PauseKeyStep(CycleController& c, FramePassReport& report, MissionLook& look, bool buttonPressed,
-                  bool pressActed) {
-  const Press press =
-      TriggerStep(c, c.settings.pauseKey, report.pauseKey, buttonPressed, report.pauseButton, pressActed);
-  if (!press.accepted) return;
-  c.lastActionTime = press.at;
-  if (HeldForMission(c, report, look, press, ControllerAction::PauseHeld)) return;
-  c.autoAdvanceHeld = false;
+// F2's action: pause (which also stops cycling) or resume.
+void TogglePause(CycleController& c, FramePassReport& report, const Press& press) {
   const bool wasPaused = c.clockPaused;
   c.clockPaused = !wasPaused;
   if (!wasPaused) {
@@ -172,6 +161,30 @@ void PauseKeyStep(CycleController& c, FramePassReport& report, MissionLook& look
     PauseClock(0);
     Act(c, report, ControllerAction::Resume, CurrentPreset(c), press.trigger);
   }
+}
+
+// One step for every player action, in their order: a press accepted counts
+// as an action, is held while a mission owns the clock, or does what the
+// action does. Returns whether any press acted.
+bool PressSteps(CycleController& c, FramePassReport& report, MissionLook& look, const PadReading& pad) {
+  bool pressActed = false;
+  // Unrolled: a pass tests every action's key, and most passes find nothing.
+#pragma GCC unroll 4
+  for (const PlayerAction action : kPlayerActions) {
+    const std::size_t i = IndexOf(action);
+    const Press press = TriggerStep(c, action, pad.pressed[i], report.presses[i], pressActed);
+    if (!press.accepted) continue;
+    pressActed = true;
+    c.lastActionTime = press.at;
+    const ControllerAction held = action == PlayerAction::Cycle ? ControllerAction::CycleHeld : ControllerAction::PauseHeld;
+    if (HeldForMission(c, report, look, press, held)) continue;
+    c.autoAdvanceHeld = false;
+    switch (action) {
+      case PlayerAction::Cycle: ToggleCycling(c, report, press); break;
+      case PlayerAction::Pause: TogglePause(c, report, press); break;
+    }
+  }
+  return pressActed;
 }
 
 // The game's own scripts lift a pause (a mission's cleanup, a death): the
@@ -239,8 +252,7 @@ FramePassReport RunFramePass(CycleController& controller) {
   BannerStep(controller.banner, controller.settings);
   const PadReading pad = PadStep(controller, report);
   const bool pausedAtStart = controller.clockPaused;
-  const bool cycleActed = CycleKeyStep(controller, report, mission, pad.cyclePressed);
-  PauseKeyStep(controller, report, mission, pad.pausePressed, cycleActed);
+  PressSteps(controller, report, mission, pad);
   HoldPauseStep(controller, report, mission, pausedAtStart);
   AutoAdvanceStep(controller, report, mission);
   NoticeStep(controller.notice, controller.settings);

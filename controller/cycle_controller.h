@@ -41,17 +41,22 @@ struct ActionTaken {
 };
 
 // The steps of a pass that may act, each at most once a pass: the reload,
-// the cycle press, the pause press, the timer. Of them, the cycle press and
-// the timer glide.
-inline constexpr std::size_t kActingSteps = 4;
+// a press of each player action, the timer. Of them, the cycle press and the
+// timer glide.
+inline constexpr std::size_t kActingSteps = 2 + kPlayerActionCount;
 inline constexpr std::size_t kGlidingSteps = 2;
 
 // What one frame pass did, for whoever runs the controller and wants facts
 // rather than re-deriving them from its rules. Each action names what set it
 // off (its trigger): the key, the combination, the timer, a saved file.
+// What became of each player action's key and combination in a pass.
+struct PressOutcome {
+  KeyOutcome key;
+  ButtonOutcome button;
+};
+
 struct FramePassReport {
-  KeyOutcome cycleKey, pauseKey;
-  ButtonOutcome cycleButton, pauseButton;
+  PressOutcome presses[kPlayerActionCount];  // by PlayerAction
   bool padRead = false;          // a combination is set, so the pad was asked
   bool keyboardInUse = false;    // it answered that keyboard and mouse are in use
   bool missionAsked = false;     // the pass would have acted on the clock, so it asked the game

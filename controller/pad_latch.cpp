@@ -34,17 +34,16 @@ PadReading ReadSetCombinations(PadLatch& latch, const Settings& s) {
     reading.keyboardInUse = true;
     return reading;
   }
-  reading.cyclePressed = Pressed(s.cycleButton, latch.cycleHeld);
-  reading.pausePressed = Pressed(s.pauseButton, latch.pauseHeld);
-  if (reading.cyclePressed && reading.pausePressed) {
-    if (ButtonsWithin(s.cycleButton, s.pauseButton)) {
-      reading.cyclePressed = false;
-      reading.cycleDropped = true;
-    } else if (ButtonsWithin(s.pauseButton, s.cycleButton)) {
-      reading.pausePressed = false;
-      reading.pauseDropped = true;
+  const ButtonCombo* combos[kCombinations] = {&s.cycleButton, &s.pauseButton};
+  for (std::size_t i = 0; i < kCombinations; ++i) reading.pressed[i] = Pressed(*combos[i], latch.held[i]);
+  if (reading.pressed[0] && reading.pressed[1]) {
+    for (std::size_t i = 0; i < kCombinations; ++i) {
+      if (ButtonsWithin(*combos[i], *combos[1 - i])) {
+        reading.pressed[i] = false;
+        reading.dropped[i] = true;
+        reading.at = ReadTickCount();
+      }
     }
-    if (reading.cycleDropped || reading.pauseDropped) reading.at = ReadTickCount();
   }
   return reading;
 }

@@ -3,25 +3,28 @@
 // last pass that read them; the latch remembers that last reading.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "settings/settings.h"
 
 namespace hourvane {
 
+// The two combinations, the cycle's and the pause's, by their index.
+inline constexpr std::size_t kCombinations = 2;
+
 struct PadLatch {
-  bool cycleHeld = false;
-  bool pauseHeld = false;
+  bool held[kCombinations] = {};
 };
 
 // What one reading of the pad found.
 struct PadReading {
   bool read = false;           // a combination is set, so the pad was asked
   bool keyboardInUse = false;  // it answered that keyboard and mouse are in use
-  bool cyclePressed = false, pausePressed = false;
+  bool pressed[kCombinations] = {};
   // Both became held at once and one holds the other's buttons: the larger
   // is the press, the smaller is dropped (at `at`).
-  bool cycleDropped = false, pauseDropped = false;
+  bool dropped[kCombinations] = {};
   std::uint32_t at = 0;
 };
 

@@ -301,7 +301,7 @@ SimulateRun::ButtonPress* PressHeldAt(SimulateRun& s, const ButtonCombo& combo, 
 void JudgeButtons(SimulateRun& s, const FramePassReport& report, ActionHeads& heads) {
   MoveHeldPresses(s, s.passStartMs, s.options.startMs + SimElapsed());
   for (const bool cycle : {true, false}) {
-    const ButtonOutcome& outcome = cycle ? report.cycleButton : report.pauseButton;
+    const ButtonOutcome& outcome = report.presses[IndexOf(cycle ? PlayerAction::Cycle : PlayerAction::Pause)].button;
     if (outcome.outcome == ReleaseOutcome::NotReported) continue;
     const std::uint64_t at = s.clock.At(outcome.testedAt);
     SimulateRun::ButtonPress* press = PressHeldAt(s, cycle ? s.cycleButton : s.pauseButton, at);
@@ -322,7 +322,7 @@ void JudgeButtons(SimulateRun& s, const FramePassReport& report, ActionHeads& he
     }
   }
   if (!report.keyboardInUse) return;
-  const std::uint64_t at = s.clock.At(report.cycleKey.testedAt);
+  const std::uint64_t at = s.clock.At(report.presses[IndexOf(PlayerAction::Cycle)].key.testedAt);
   for (const std::size_t i : s.heldPresses) {
     SimulateRun::ButtonPress& press = s.buttonPresses[i];
     if (!press.resolved && press.downMs <= at && at <= press.upMs) {
@@ -481,8 +481,8 @@ void AfterPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBef
   TakeKeyDeliveries(s);
   ActionHeads heads = {kHeadsItself, kHeadsItself, kHeadsItself, kHeadsItself};
   if (report.actionCount > 0 && report.actions[0].action == ControllerAction::SettingsReloaded) heads[0] = reloadHead;
-  JudgeKey(s, s.cycleKey, report.cycleKey, report, heads);
-  JudgeKey(s, s.pauseKey, report.pauseKey, report, heads);
+  JudgeKey(s, s.cycleKey, report.presses[IndexOf(PlayerAction::Cycle)].key, report, heads);
+  JudgeKey(s, s.pauseKey, report.presses[IndexOf(PlayerAction::Pause)].key, report, heads);
   JudgeButtons(s, report, heads);
   ReadGlides(s, report, heads);
   for (std::size_t i = 0; i < report.actionCount; ++i) OpenNotice(s, report.actions[i], heads[i]);
