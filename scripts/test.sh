@@ -43,7 +43,9 @@ for preset in native asan tsan fuzz; do
   passed_all=$((passed_all + passed)); failed_all=$((failed_all + failed))
   note="$(cat "$logs/$preset.seconds") s"
   if [[ $preset == fuzz ]]; then
-    runs=$(grep -ohE 'Done [0-9]+ runs' build/fuzz/Testing/Temporary/LastTest.log 2>/dev/null | tail -1 | grep -oE '[0-9]+' || true)
+    # One count per fuzzer (the settings file, simulate's command line).
+    runs=$(grep -ohE 'Done [0-9]+ runs' build/fuzz/Testing/Temporary/LastTest.log 2>/dev/null | grep -oE '[0-9]+' |
+           paste -sd '+' - || true)
     note="$note, ${runs:-no} fuzz inputs run"
   fi
   printf '%-7s %4d passed, %d failed  (%s)\n' "$preset" "$passed" "$failed" "$note"
