@@ -1,7 +1,8 @@
 // time.log: one printf-style line per event, the tick always last. Lines go
 // to the installed sink; the plug-in installs a file sink on time.log, which
-// opens the file for each line and closes it at once, so a log that cannot be
-// opened loses the line and nothing else. A test or a tool installs its own
+// opens the file for each line and closes it at once (the lines of a settings
+// load go through one open, closed when the load is done), so a log that
+// cannot be opened loses its lines and nothing else. A test or a tool installs its own
 // sink and receives each line with its tick, with no file at all.
 #pragma once
 
