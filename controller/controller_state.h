@@ -40,6 +40,11 @@ inline constexpr ActionBinding kActionBindings[kPlayerActionCount] = {
 };
 constexpr const ActionBinding& BindingOf(PlayerAction action) { return kActionBindings[IndexOf(action)]; }
 
+// The announcement of a press of `action` that a mission held.
+constexpr ControllerAction HeldAnnouncement(PlayerAction action) {
+  return action == PlayerAction::Pause ? ControllerAction::PauseHeld : ControllerAction::CycleHeld;
+}
+
 // The player's action behind an announcement (the timer's and a reload's
 // count as the cycle's and have no binding of their own to name).
 constexpr PlayerAction PlayerActionOf(ControllerAction action) {

@@ -134,7 +134,7 @@ bool HeldForMission(CycleController& c, FramePassReport& report, MissionLook& lo
   return true;
 }
 
-// F1's action: cycling on (advance and glide) or off.
+// The cycle action: cycling on (advance and glide) or off.
 void ToggleCycling(CycleController& c, FramePassReport& report, const Press& press) {
   if (!c.cyclingEnabled) {
     c.cyclingEnabled = true;
@@ -149,7 +149,7 @@ void ToggleCycling(CycleController& c, FramePassReport& report, const Press& pre
   }
 }
 
-// F2's action: pause (which also stops cycling) or resume.
+// The pause action: pause (which also stops cycling) or resume.
 void TogglePause(CycleController& c, FramePassReport& report, const Press& press) {
   const bool wasPaused = c.clockPaused;
   c.clockPaused = !wasPaused;
@@ -165,8 +165,8 @@ void TogglePause(CycleController& c, FramePassReport& report, const Press& press
 
 // One step for every player action, in their order: a press accepted counts
 // as an action, is held while a mission owns the clock, or does what the
-// action does. Returns whether any press acted.
-bool PressSteps(CycleController& c, FramePassReport& report, MissionLook& look, const PadReading& pad) {
+// action does.
+void PressSteps(CycleController& c, FramePassReport& report, MissionLook& look, const PadReading& pad) {
   bool pressActed = false;
   // Unrolled: a pass tests every action's key, and most passes find nothing.
 #pragma GCC unroll 4
@@ -176,15 +176,13 @@ bool PressSteps(CycleController& c, FramePassReport& report, MissionLook& look, 
     if (!press.accepted) continue;
     pressActed = true;
     c.lastActionTime = press.at;
-    const ControllerAction held = action == PlayerAction::Cycle ? ControllerAction::CycleHeld : ControllerAction::PauseHeld;
-    if (HeldForMission(c, report, look, press, held)) continue;
+    if (HeldForMission(c, report, look, press, HeldAnnouncement(action))) continue;
     c.autoAdvanceHeld = false;
     switch (action) {
       case PlayerAction::Cycle: ToggleCycling(c, report, press); break;
       case PlayerAction::Pause: TogglePause(c, report, press); break;
     }
   }
-  return pressActed;
 }
 
 // The game's own scripts lift a pause (a mission's cleanup, a death): the
