@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "host/key_state.h"
+#include "host/pad_controls.h"
+#include "settings/button_names.h"
 #include "plugin/module_entry.h"
 #include "log_formats.h"
 #include "settings/settings.h"
@@ -473,5 +475,150 @@ INSTANTIATE_TEST_SUITE_P(
                  "TextX=0.1\r\nTextY=0.9\r\n",
                  {{0, 0}, {5, 5}, {12, 30}, {12, 30}, {23, 59}, {7, 0}, {18, 45}}, 2000, 60000, 0.1f, 0.9f, 3, 60}),
     [](const ::testing::TestParamInfo<SoakCase>& info) { return std::string(info.param.name); });
+
+// Sixty days with pad combinations, the device changing, the settings file
+// saved now and then with ReloadOnSave (other combinations, other presets,
+// the glide along the dial, a bad line), and the game's own hands: missions,
+// deaths and loads. No model foretells every pass here, so the run is held to
+// what must always hold: every native call taken, the clock only ever at
+// valid times, every time.log line well-formed with the names of keys and
+// combinations in effect, and the heap flat after day 1 across loads and
+// reloads.
+class SoakWithPadAndSaves {
+ public:
+  void Run() {
+    WriteFileBytes("Hourvane.ini", kFiles[0]);
+    SimReset({.startTick = kStartTick, .frameMs = 16});
+    ClearKeyStateTable();
+    DllMain(reinterpret_cast<ModuleHandle>(0x5000), 1, nullptr);
+    SimSetWaitObserver([this](std::uint32_t ms) { OnWait(ms); });
+    const bool ran = SimRunScript(kDays * kDayMs);
+    SimSetWaitObserver({});
+    DllMain(reinterpret_cast<ModuleHandle>(0x5000), 0, nullptr);
+    if (!ran || !SimGame().fault.empty()) throw SoakFailure("a native call the game could not take: " + SimGame().fault);
+    CheckNewLogLines();
+    for (std::size_t day = 2; day < heapByDay_.size(); ++day) {
+      if (heapByDay_[day] > heapByDay_[1] + 64 * 1024) {
+        throw SoakFailure("heap grew from " + std::to_string(heapByDay_[1]) + " bytes on day 1 to " +
+                          std::to_string(heapByDay_[day]) + " on day " + std::to_string(day));
+      }
+    }
+  }
+  std::uint64_t lines() const { return lines_; }
+  std::uint64_t restarts() const { return SimScriptRestarts(); }
+
+ private:
+  static constexpr int kDays = 60;
+  static constexpr const char* kFiles[] = {
+      "ReloadOnSave=1\nCycleButton=RB+Up\nPauseButton=RB+Down\nCycleInterval=20\nTime1=6,0\nTime2=18,0\n",
+      "ReloadOnSave=1\nCycleButton=LB+RB+X\nPauseButton=RB+Down\nCycleInterval=7\nGlideByMinutes=1\n"
+      "Time1=0,0\nTime2=12,30\nTime3=25,0\nDisplayDuration=1500\n",
+  };
+  static constexpr const char* kCombinations[] = {"RB+Up", "RB+Down", "LB+RB+X", "RB+Up+Down", "RB"};
+
+  std::uint64_t Uniform(std::uint64_t low, std::uint64_t high) {
+    return std::uniform_int_distribution<std::uint64_t>(low, high)(rng_);
+  }
+
+  void Press(std::uint64_t at, const char* names) {
+    const auto combo = ParseButtonCombo(names);
+    for (std::size_t i = 0; combo && i < combo->count; ++i) {
+      const std::uint32_t control = PadButtonOf(combo->buttons[i]).control;
+      SimSchedulePad({at, SimPadEvent::Kind::Control, control, true});
+      SimSchedulePad({at + Uniform(30, 400), SimPadEvent::Kind::Control, control, false});
+    }
+  }
+
+  // The next hour: a few presses of keys and combinations, now and then the
+  // device changing, a save, a mission, a death or a load.
+  void PlanHour(std::uint64_t from) {
+    for (std::uint64_t n = Uniform(0, 6); n > 0; --n) {
+      const std::uint64_t at = from + Uniform(0, 3600000);
+      if (Uniform(0, 2) == 0) {
+        SimScheduleRelease(at, Uniform(0, 1) ? kKeyF1 : kKeyF2);
+      } else {
+        Press(at, kCombinations[Uniform(0, 4)]);
+      }
+    }
+    if (Uniform(0, 3) == 0) SimSchedulePad({from + Uniform(0, 3600000), SimPadEvent::Kind::KeyboardAndMouse, 0, Uniform(0, 1) == 0});
+    if (Uniform(0, 5) == 0) {
+      const std::uint64_t at = from + Uniform(0, 3000000);
+      SimScheduleGame({at, SimGameEvent::Kind::MissionStart, 0, 21, 0, Uniform(0, 1) == 0});
+      SimScheduleGame({at + Uniform(1000, 600000), SimGameEvent::Kind::MissionEnd});
+    }
+    if (Uniform(0, 7) == 0) SimScheduleGame({from + Uniform(0, 3600000), SimGameEvent::Kind::Death, 0, 0, 0, false, true});
+    if (Uniform(0, 11) == 0) SimScheduleGame({from + Uniform(0, 3600000), SimGameEvent::Kind::Load, Uniform(1000, 20000)});
+    saveAt_ = Uniform(0, 3) == 0 ? from + Uniform(0, 3600000) : ~0ull;
+  }
+
+  void OnWait(std::uint32_t ms) {
+    const GameModel& game = SimGame();
+    if (game.hour < 0 || game.hour > 23 || game.minute < 0 || game.minute > 59) {
+      throw SoakFailure("the clock holds no valid time");
+    }
+    if (ms != 0) return;  // a glide's step
+    const std::uint64_t now = SimElapsed();
+    if (now >= saveAt_) {
+      saveAt_ = ~0ull;
+      file_ = 1 - file_;
+      WriteFileBytes("Hourvane.ini", kFiles[file_]);
+      SimFileSaved("Hourvane.ini");
+    }
+    if (now >= nextHour_) {
+      PlanHour(nextHour_ + 1);
+      nextHour_ += 3600000;
+      // Now and then a few minutes of play at short frames; away otherwise.
+      playingUntil_ = Uniform(0, 3) == 0 ? now + Uniform(60000, 300000) : 0;
+      CheckNewLogLines();
+    }
+    SimSetFrameMs(now < playingUntil_ ? 16 : static_cast<std::uint32_t>(Uniform(200, 30000)));
+    SimClearRecords();
+    while (heapByDay_.size() <= now / kDayMs) heapByDay_.push_back(LiveHeapBytes());
+  }
+
+  // Every line of time.log since the last look is one of the log's lines,
+  // naming keys or combinations in effect in one of the two files, in order.
+  void CheckNewLogLines() {
+    std::FILE* log = std::fopen("time.log", "rb");
+    if (log == nullptr) return;  // nothing logged yet
+    std::fseek(log, static_cast<long>(logOffset_), SEEK_SET);
+    std::string added;
+    char chunk[1 << 16];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, log)) > 0;) added.append(chunk, n);
+    std::fclose(log);
+    for (std::string_view line : SplitLogLines(added)) {
+      std::optional<std::uint32_t> tick;
+      for (const char* cycle : {"F1", "RB+Up", "LB+RB+X"}) {
+        for (const char* pause : {"F2", "RB+Down"}) {
+          if (!tick) tick = WellFormedLineTick(line, {cycle, pause});
+        }
+      }
+      if (!tick) throw SoakFailure("a malformed log line: " + std::string(line));
+      ++lines_;
+    }
+    logOffset_ += added.size();
+  }
+
+  std::mt19937_64 rng_{20261216};
+  std::uint64_t nextHour_ = 0, saveAt_ = ~0ull, playingUntil_ = 0;
+  int file_ = 0;
+  std::size_t logOffset_ = 0;
+  std::uint64_t lines_ = 0;
+  std::vector<std::size_t> heapByDay_;
+};
+
+TEST(SoakWithPadAndSaves, SixtyDaysOfCombinationsSavesAndTheGamesHands) {
+  ScopedWorkDir workDir;
+  SoakWithPadAndSaves run;
+  try {
+    run.Run();
+  } catch (const SoakFailure& failure) {
+    FAIL() << failure.what();
+  }
+  EXPECT_GT(run.lines(), 1000u) << "the run did what it was meant to";
+  EXPECT_GT(run.restarts(), 50u);
+  std::printf("%llu log lines, %llu restarts of the script\n", static_cast<unsigned long long>(run.lines()),
+              static_cast<unsigned long long>(run.restarts()));
+}
 
 }  // namespace
