@@ -35,7 +35,6 @@ struct Simulation {
   // Where a load takes the simulation back to: the script is abandoned
   // mid-wait, as the hook deletes its fiber, and started again.
   std::jmp_buf restartPoint;
-  bool restartPointSet = false;
   std::vector<std::pair<std::string, std::uint64_t>> saves;  // path, write time
   std::uint64_t saveCount = 0;
   std::uint64_t fileStampReads = 0;
@@ -227,12 +226,10 @@ bool SimRunScript(std::uint64_t untilMs) {
   DeliverKeysUpTo(sim.elapsed);
   sim.scriptRunning = true;
   bool ok = true;
-  sim.restartPointSet = true;
   // A load jumps back here from inside scriptWait, leaving the script's
   // frames as they stood, and the script function is called again.
   if (setjmp(sim.restartPoint) != 0) ++sim.restarts;
   if (sim.script != nullptr && sim.elapsed <= sim.runEnd) ok = CallScript(sim);
-  sim.restartPointSet = false;
   sim.scriptRunning = false;
   return ok;
 }
