@@ -301,12 +301,10 @@ RELOAD = b"ReloadOnSave=1\r\nTime1=6,30\r\nTime2=21,45\r\n"
 SAVED = b"ReloadOnSave=1\r\nTime1=1,15\r\nTime2=9,30\r\nTime3=25,0\r\nCycleKey=F5\r\n"
 
 
-def check_reload(build):
-    """A save while the game runs, in the real DLL: read once settled, with its
-    bad line and "Settings reloaded" logged, the new second preset and the
-    new CycleKey in effect for the next press."""
+def saver(content):
+    """What saves Hourvane.ini with `content` while the game runs: Wine takes
+    its time to start, so 1.5 s after the plug-in loaded."""
     def save(work):
-        # Wine takes its time to start: save 1.5 s after the plug-in loaded.
         rec = os.path.join(work, "rec.txt")
         for _ in range(600):
             if os.path.exists(rec) and " load " in open(rec, encoding="latin-1").read():
@@ -314,10 +312,16 @@ def check_reload(build):
             time.sleep(0.1)
         time.sleep(1.5)
         with open(os.path.join(work, "Hourvane.ini"), "wb") as f:
-            f.write(SAVED)
+            f.write(content)
+    return save
 
+
+def check_reload(build):
+    """A save while the game runs, in the real DLL: read once settled, with its
+    bad line and "Settings reloaded" logged, the new second preset and the
+    new CycleKey in effect for the next press."""
     lines, log, work = run_with_settings(build, RELOAD, ["9000", "--frame", "10", "--key", "0x70@6000",
-                                                         "--key", "0x74@6500"], during=(0, save))
+                                                         "--key", "0x74@6500"], during=(0, saver(SAVED)))
     if lines is None:
         return
     check_lifecycle(lines)
@@ -418,18 +422,8 @@ def check_reload_of_bad_lines(build):
     bad = b"".join(b"Time%d=25,%d\r\n" % (i, i % 60) for i in range(20000))
     saved = b"ReloadOnSave=1\r\n" + bad
 
-    def save(work):
-        rec = os.path.join(work, "rec.txt")
-        for _ in range(600):
-            if os.path.exists(rec) and " load " in open(rec, encoding="latin-1").read():
-                break
-            time.sleep(0.1)
-        time.sleep(1.5)
-        with open(os.path.join(work, "Hourvane.ini"), "wb") as f:
-            f.write(saved)
-
     lines, log, work = run_with_settings(build, b"ReloadOnSave=1\r\n", ["7000", "--frame", "10", "--probe-log", "6500"],
-                                         during=(0, save))
+                                         during=(0, saver(saved)))
     if lines is None:
         return
     check_lifecycle(lines)
