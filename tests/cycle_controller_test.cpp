@@ -6,6 +6,7 @@
 #include "controller/cycle_controller.h"
 #include "host/key_state.h"
 #include "plugin/module_entry.h"
+#include "controller_fixture.h"
 #include "test_support.h"
 
 using namespace hourvane;
@@ -185,18 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // One-millisecond frames so a release is tested the moment it arrives.
-class ControllerEdges : public SimTest {
+class ControllerEdges : public ControllerTest {
  protected:
   void Start(const std::string& ini = "", std::uint32_t startTick = 100000) {
-    if (!ini.empty()) WriteFileBytes("Hourvane.ini", ini);
-    Reset({.startTick = startTick, .frameMs = 1});
-    DllMain(Module(), 1, nullptr);
-    StartController(c, "Hourvane.ini");
+    ControllerTest::Start(ini, {.startTick = startTick, .frameMs = 1});
   }
-  void RunUntil(std::uint64_t elapsed) {
-    while (SimElapsed() < elapsed) RunFramePass(c);
-  }
-  CycleController c;
 };
 
 TEST_F(ControllerEdges, DebounceDropsAt500AndActsAt501) {

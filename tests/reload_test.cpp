@@ -1,40 +1,16 @@
 // ReloadOnSave: a saved settings file is read again once it has settled, the
 // run's state stays, and without the setting the file is never looked at.
-#include "controller/cycle_controller.h"
+#include "controller_fixture.h"
 #include "host/key_state.h"
-#include "plugin/module_entry.h"
-#include "test_support.h"
 
 using namespace hourvane;
 
 namespace {
 
-class Reload : public SimTest {
+// The plug-in from tick 100000 with 16 ms frames, reading Hourvane.ini.
+class Reload : public ControllerTest {
  protected:
-  // The plug-in from tick 100000 with 16 ms frames, reading Hourvane.ini.
-  void Start(const std::string& ini) {
-    WriteFileBytes("Hourvane.ini", ini);
-    Reset({.startTick = 100000, .frameMs = 16});
-    DllMain(reinterpret_cast<ModuleHandle>(std::uintptr_t{0x180000000}), 1, nullptr);
-    StartController(c, "Hourvane.ini");
-  }
-  void RunUntil(std::uint64_t elapsed) {
-    while (SimElapsed() < elapsed) RunFramePass(c);
-  }
-  // An editor saves the file now.
-  void Save(const std::string& ini) {
-    WriteFileBytes("Hourvane.ini", ini);
-    SimFileSaved("Hourvane.ini");
-  }
-  std::vector<std::string> LogLines() {
-    std::vector<std::string> lines;
-    const std::string log = ReadFileBytes("time.log");
-    for (std::size_t at = 0, end; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2) {
-      lines.push_back(log.substr(at, end - at));
-    }
-    return lines;
-  }
-  CycleController c;
+  void Start(const std::string& ini) { ControllerTest::Start(ini, {.startTick = 100000, .frameMs = 16}); }
 };
 
 // Looks come at the first pass a second or more after the last: 1008, 2016,
