@@ -63,20 +63,16 @@ const TimePreset& CurrentPreset(const CycleController& c) {
   return c.settings.presets[static_cast<std::size_t>(c.presetIndex)];
 }
 
-// Whether a mission owns the clock: asked of the game at most once a pass,
-// and only by a step that would act on the clock. Never asked when the
-// player wants us to act during missions too.
-struct MissionLook {
-  bool asked = false;
-  bool running = false;
-};
-bool MissionRuns(const CycleController& c, MissionLook& look, FramePassReport& report) {
+// Whether a mission owns the clock: asked of the game at most once a pass
+// (the report keeps the answer), and only by a step that would act on the
+// clock. Never asked when the player wants us to act during missions too.
+bool MissionRuns(const CycleController& c, FramePassReport& report) {
   if (c.settings.actDuringMissions) return false;
-  if (!look.asked) {
-    look.asked = report.missionAsked = true;
-    look.running = report.missionRunning = GetMissionFlag();
+  if (!report.missionAsked) {
+    report.missionAsked = true;
+    report.missionRunning = GetMissionFlag();
   }
-  return look.running;
+  return report.missionRunning;
 }
 
 // What the pad reading found, in the report; returns the presses.
@@ -127,9 +123,9 @@ void Glide(const CycleController& c, FramePassReport& report, const TimePreset& 
 
 // An accepted press while a mission owns the clock: it counts as an action
 // for the debounce, and only says that the mission has the clock.
-bool HeldForMission(CycleController& c, FramePassReport& report, MissionLook& look, const Press& press,
+bool HeldForMission(CycleController& c, FramePassReport& report, const Press& press,
                     ControllerAction held) {
-  if (!MissionRuns(c, look, report)) return false;
+  if (!MissionRuns(c, report)) return false;
   Act(c, report, held, CurrentPreset(c), press.trigger);
   return true;
 }
@@ -166,7 +162,7 @@ void TogglePause(CycleController& c, FramePassReport& report, const Press& press
 // One step for every player action, in their order: a press accepted counts
 // as an action, is held while a mission owns the clock, or does what the
 // action does.
-void PressSteps(CycleController& c, FramePassReport& report, MissionLook& look, const PadReading& pad) {
+void PressSteps(CycleController& c, FramePassReport& report, const PadReading& pad) {
   bool pressActed = false;
   // Unrolled: a pass tests every action's key, and most passes find nothing.
 #pragma GCC unroll 4
@@ -176,7 +172,7 @@ void PressSteps(CycleController& c, FramePassReport& report, MissionLook& look, 
     if (!press.accepted) continue;
     pressActed = true;
     c.lastActionTime = press.at;
-    if (HeldForMission(c, report, look, press, HeldAnnouncement(action))) continue;
+    if (HeldForMission(c, report, press, HeldAnnouncement(action))) continue;
     c.autoAdvanceHeld = false;
     switch (action) {
       case PlayerAction::Cycle: ToggleCycling(c, report, press); break;
@@ -188,26 +184,25 @@ void PressSteps(CycleController& c, FramePassReport& report, MissionLook& look, 
 // The game's own scripts lift a pause (a mission's cleanup, a death): the
 // player's pause is applied again at every pass that begins and ends with
 // it, so it holds until the player resumes, unless a mission owns the clock.
-void HoldPauseStep(const CycleController& c, FramePassReport& report, MissionLook& look, bool pausedAtStart) {
+void HoldPauseStep(const CycleController& c, FramePassReport& report, bool pausedAtStart) {
   if (!pausedAtStart || !c.clockPaused) return;
-  if (MissionRuns(c, look, report)) return;
+  if (MissionRuns(c, report)) return;
   PauseClock(1);
   report.pauseHeld = true;
 }
 
-void AutoAdvanceStep(CycleController& c, FramePassReport& report, MissionLook& look) {
+void AutoAdvanceStep(CycleController& c, FramePassReport& report) {
   if (!c.cyclingEnabled || c.clockPaused) return;
   if (static_cast<std::uint32_t>(ReadTickCount() - c.lastActionTime) <= c.settings.cycleIntervalMs) return;
   // A move due during a mission waits for its end; the interval then starts
   // again, so the next move comes one full interval after the mission.
-  if (MissionRuns(c, look, report)) {
-    c.autoAdvanceHeld = report.autoAdvanceWaited = true;
+  if (MissionRuns(c, report)) {
+    c.autoAdvanceHeld = true;
     return;
   }
   if (c.autoAdvanceHeld) {
     c.autoAdvanceHeld = false;
     c.lastActionTime = ReadTickCount();
-    report.autoAdvanceRestarted = true;
     return;
   }
   const TimePreset& preset = AdvancePreset(c);
@@ -245,14 +240,13 @@ void StartController(CycleController& controller, const char* settingsPath) {
 
 FramePassReport RunFramePass(CycleController& controller) {
   FramePassReport report;
-  MissionLook mission;
   SettingsLookStep(controller, report);
   BannerStep(controller.banner, controller.settings);
   const PadReading pad = PadStep(controller, report);
   const bool pausedAtStart = controller.clockPaused;
-  PressSteps(controller, report, mission, pad);
-  HoldPauseStep(controller, report, mission, pausedAtStart);
-  AutoAdvanceStep(controller, report, mission);
+  PressSteps(controller, report, pad);
+  HoldPauseStep(controller, report, pausedAtStart);
+  AutoAdvanceStep(controller, report);
   NoticeStep(controller.notice, controller.settings);
   scriptWait(0);
   return report;

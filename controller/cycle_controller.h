@@ -62,8 +62,6 @@ struct FramePassReport {
   bool missionAsked = false;     // the pass would have acted on the clock, so it asked the game
   bool missionRunning = false;   // and a mission owned the clock: the pass stood aside
   bool pauseHeld = false;        // the player's pause was applied again
-  bool autoAdvanceWaited = false;  // the cycle timer ran out during a mission
-  bool autoAdvanceRestarted = false;  // the mission is over: the interval starts again now
   // Only the first actionCount and glideCount entries hold anything; the
   // rest are left unset, as the pass runs every frame.
   ActionTaken actions[kActingSteps];  // in the order they were taken

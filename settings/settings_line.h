@@ -93,15 +93,9 @@ inline constexpr SettingRow kSettingRows[] = {HOURVANE_SETTINGS(HOURVANE_SETTING
 inline constexpr std::size_t kSettingNameCount = sizeof kSettingRows / sizeof kSettingRows[0];
 
 // The setting names, in the table's order.
-inline constexpr auto kSettingNames = [] {
-  struct Names {
-    SettingName items[kSettingNameCount];
-    constexpr const SettingName* begin() const { return items; }
-    constexpr const SettingName* end() const { return items + kSettingNameCount; }
-  } names{};
-  for (std::size_t i = 0; i < kSettingNameCount; ++i) names.items[i] = kSettingRows[i].setting;
-  return names;
-}();
+#define HOURVANE_SETTING_NAME(name, form, field, note) SettingName::name,
+inline constexpr SettingName kSettingNames[] = {HOURVANE_SETTINGS(HOURVANE_SETTING_NAME)};
+#undef HOURVANE_SETTING_NAME
 
 // The row of a setting (None has none: nullptr).
 constexpr const SettingRow* RowOf(SettingName setting) {

@@ -55,6 +55,14 @@ void PlaySound(const std::uint64_t* a, GameModel& game, std::uint32_t tick) {
   game.sounds.push_back({tick, name, soundSet, Int(a[2]), IsKnownSound(name, soundSet)});
 }
 
+// Whoever sets the time starts the running second afresh.
+void SetGameTime(GameModel& game, std::int32_t hour, std::int32_t minute, std::int32_t second) {
+  game.hour = hour;
+  game.minute = minute;
+  game.second = second;
+  game.clockCarry = 0;
+}
+
 }  // namespace
 
 void NativeBegin(NativeCallFrame& call, std::uint64_t hash) {
@@ -82,10 +90,7 @@ std::uint64_t* NativeFinish(NativeCallFrame& call, GameModel& game, std::uint32_
     case NativeId::GetClockHours: call.result = kHighHalfNoise | static_cast<std::uint32_t>(game.hour); break;
     case NativeId::GetClockMinutes: call.result = kHighHalfNoise | static_cast<std::uint32_t>(game.minute); break;
     case NativeId::SetClockTime:
-      game.hour = Int(a[0]);
-      game.minute = Int(a[1]);
-      game.second = Int(a[2]);
-      game.clockCarry = 0;
+      SetGameTime(game, Int(a[0]), Int(a[1]), Int(a[2]));
       if (game.record) game.clockSettings.push_back({tick, game.hour, game.minute, game.second});
       break;
     case NativeId::PauseClock:
@@ -158,9 +163,7 @@ void GameRunOtherScripts(GameModel& game) {
   // The mission that wants its hour sets it again whenever it differs.
   if (game.missionRunning && game.missionHour >= 0 && game.hour != game.missionHour) {
     ++game.missionHourResets;
-    game.hour = game.missionHour;
-    game.minute = game.second = 0;
-    game.clockCarry = 0;
+    SetGameTime(game, game.missionHour, 0, 0);
   }
 }
 
@@ -186,10 +189,7 @@ void GameStartMission(GameModel& game, std::int32_t hour, std::int32_t minute, b
   game.missionHour = holdHour ? hour : -1;
   game.paused = true;
   game.msPerGameMinute = kMissionMsPerMinute;
-  game.hour = hour;
-  game.minute = minute;
-  game.second = 0;
-  game.clockCarry = 0;
+  SetGameTime(game, hour, minute, 0);
 }
 
 void GameEndMission(GameModel& game) {
@@ -201,10 +201,7 @@ void GameEndMission(GameModel& game) {
 
 void GameDeath(GameModel& game, bool wakeInCamp) {
   game.paused = false;
-  if (!wakeInCamp) return;
-  game.hour = 8;
-  game.minute = game.second = 0;
-  game.clockCarry = 0;
+  if (wakeInCamp) SetGameTime(game, 8, 0, 0);
 }
 
 }  // namespace hourvane

@@ -30,7 +30,6 @@ struct Simulation {
   std::size_t nextPad = 0;
   std::vector<SimGameEvent> pendingGame;  // sorted by time, stable
   std::size_t nextGame = 0;
-  std::uint64_t menuUntil = 0;  // the pause menu is open until then
   std::uint64_t restarts = 0;
   // Where a load takes the simulation back to: the script is abandoned
   // mid-wait, as the hook deletes its fiber, and started again.
@@ -94,6 +93,18 @@ void ApplyPadUpTo(std::uint64_t until) {
   }
 }
 
+// Adds `event` to a schedule kept in time order (after those of its time),
+// dropping the events already played (before `next`), so that a long run's
+// schedule stays small.
+template <class Event>
+void InsertInTimeOrder(std::vector<Event>& schedule, std::size_t& next, const Event& event) {
+  schedule.erase(schedule.begin(), schedule.begin() + static_cast<std::ptrdiff_t>(next));
+  next = 0;
+  const auto at = std::upper_bound(schedule.begin(), schedule.end(), event.atMs,
+                                   [](std::uint64_t t, const Event& e) { return t < e.atMs; });
+  schedule.insert(at, event);
+}
+
 // The game's own events up to `until`, clock changes first: a load and the
 // menu are left to scriptWait, which alone can abandon or hold the script.
 void ApplyGameUpTo(std::uint64_t until) {
@@ -151,33 +162,18 @@ void SimReset(const SimConfig& config) {
 
 void SimScheduleKey(const SimKeyEvent& event) {
   Simulation& sim = Sim();
-  // Delivered events are dropped, so a long run's schedule stays small.
-  sim.pendingKeys.erase(sim.pendingKeys.begin(),
-                        sim.pendingKeys.begin() + static_cast<std::ptrdiff_t>(sim.nextKey));
-  sim.nextKey = 0;
-  const auto at = std::upper_bound(sim.pendingKeys.begin(), sim.pendingKeys.end(), event.atMs,
-                                   [](std::uint64_t t, const SimKeyEvent& e) { return t < e.atMs; });
-  sim.pendingKeys.insert(at, event);
+  InsertInTimeOrder(sim.pendingKeys, sim.nextKey, event);
 }
 
 void SimSchedulePad(const SimPadEvent& event) {
   Simulation& sim = Sim();
-  sim.pendingPad.erase(sim.pendingPad.begin(), sim.pendingPad.begin() + static_cast<std::ptrdiff_t>(sim.nextPad));
-  sim.nextPad = 0;
-  const auto at = std::upper_bound(sim.pendingPad.begin(), sim.pendingPad.end(), event.atMs,
-                                   [](std::uint64_t t, const SimPadEvent& e) { return t < e.atMs; });
-  sim.pendingPad.insert(at, event);
+  InsertInTimeOrder(sim.pendingPad, sim.nextPad, event);
   ApplyPadUpTo(sim.elapsed);
 }
 
 void SimScheduleGame(const SimGameEvent& event) {
   Simulation& sim = Sim();
-  sim.pendingGame.erase(sim.pendingGame.begin(),
-                        sim.pendingGame.begin() + static_cast<std::ptrdiff_t>(sim.nextGame));
-  sim.nextGame = 0;
-  const auto at = std::upper_bound(sim.pendingGame.begin(), sim.pendingGame.end(), event.atMs,
-                                   [](std::uint64_t t, const SimGameEvent& e) { return t < e.atMs; });
-  sim.pendingGame.insert(at, event);
+  InsertInTimeOrder(sim.pendingGame, sim.nextGame, event);
 }
 
 std::uint64_t SimScriptRestarts() { return Sim().restarts; }

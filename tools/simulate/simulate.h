@@ -3,6 +3,7 @@
 // player would see, hear and find in time.log, and when.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -49,6 +50,12 @@ struct SimulateGameEvent {
   std::uint64_t lengthMs = 0;
 };
 inline constexpr std::uint64_t kDefaultLoadingMs = 5000;
+
+// Puts events in the order of their times, those of one time as given.
+template <class Event>
+void SortByTime(std::vector<Event>& events) {
+  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.atMs < b.atMs; });
+}
 
 struct SimulateOptions {
   std::optional<std::string> ini;  // none: the defaults

@@ -101,8 +101,7 @@ Error ParseSaves(const std::string& list, SimulateOptions& options) {
   if (auto error = ForEachItem("--save", list, [&](const std::string& item) { return ParseSave(item, options); })) {
     return error;
   }
-  std::stable_sort(options.saves.begin(), options.saves.end(),
-                   [](const SimulateSave& a, const SimulateSave& b) { return a.atMs < b.atMs; });
+  SortByTime(options.saves);
   return std::nullopt;
 }
 
@@ -158,8 +157,7 @@ Error ParseGameEvents(const std::string& list, SimulateOptions& options) {
   if (auto error = ForEachItem("--game", list, [&](const std::string& item) { return ParseGameEvent(item, options); })) {
     return error;
   }
-  std::stable_sort(options.game.begin(), options.game.end(),
-                   [](const SimulateGameEvent& a, const SimulateGameEvent& b) { return a.atMs < b.atMs; });
+  SortByTime(options.game);
   // One mission at a time, and one menu or load at a time: the game has no
   // other way.
   using Kind = SimulateGameEvent::Kind;

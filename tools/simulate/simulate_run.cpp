@@ -720,7 +720,7 @@ void FinishSimulateRun(SimulateRun& s) {
     if (!paused && pausedNow) r.paused.back().untilMs = at;
   }
   for (PausedSpan& p : r.paused) p.untilMs = std::min(p.untilMs, r.endMs);
-  std::stable_sort(r.clock.begin(), r.clock.end(), [](const ClockPoint& a, const ClockPoint& b) { return a.atMs < b.atMs; });
+  SortByTime(r.clock);
   for (const Delivery& d : s.queue) Deliver(s, d);
   for (std::uint32_t key : {s.cycleKey, s.pauseKey}) {
     if (s.pending[key].active) Resolve(s, key, false, "not yet tested when the session ended");
