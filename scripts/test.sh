@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything, then runs every test, in four builds:
 #   native  the native tests, the checks of the built DLL, the plug-in under Wine
-#   asan    the native tests again under AddressSanitizer and UBSan (clang)
+#   fuzz    the two fuzzers (settings file, simulate's command line) for
+#           HOURVANE_FUZZ_SECONDS (default 60) seconds in all, under UBSan
+#   asan    the native tests again under AddressSanitizer and UBSan (clang),
+#           with every input the fuzzers kept replayed
 #   tsan    the key table stress test under ThreadSanitizer (clang)
-#   fuzz    the settings fuzzer for HOURVANE_FUZZ_SECONDS (default 60) seconds
 # and builds the release preset (native, -O3, no tests), so that the flags
 # hold for every build type.
 # Every build runs even if an earlier one failed; the last lines sum them up.
@@ -16,7 +18,7 @@ fuzz_seconds=${HOURVANE_FUZZ_SECONDS:-60}
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
-for preset in asan tsan fuzz; do
+for preset in fuzz asan tsan; do
   cmake --preset "$preset" -DHOURVANE_FUZZ_SECONDS="$fuzz_seconds" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
@@ -24,7 +26,7 @@ done
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 status=0
-for preset in native asan tsan fuzz; do
+for preset in native fuzz asan tsan; do
   echo "== $preset =="
   started=$SECONDS
   ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$logs/$preset" || status=1
@@ -34,7 +36,7 @@ done
 echo
 echo "== summary =="
 passed_all=0; failed_all=0
-for preset in native asan tsan fuzz; do
+for preset in native fuzz asan tsan; do
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$logs/$preset" | tail -1 || true)
   total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
   failed=$(sed -E 's/.*, ([0-9]+) tests? failed.*/\1/' <<<"$line")
@@ -43,10 +45,12 @@ for preset in native asan tsan fuzz; do
   passed_all=$((passed_all + passed)); failed_all=$((failed_all + failed))
   note="$(cat "$logs/$preset.seconds") s"
   if [[ $preset == fuzz ]]; then
-    # One count per fuzzer (the settings file, simulate's command line).
-    runs=$(grep -ohE 'Done [0-9]+ runs' build/fuzz/Testing/Temporary/LastTest.log 2>/dev/null | grep -oE '[0-9]+' |
-           paste -sd '+' - || true)
-    note="$note, ${runs:-no} fuzz inputs run"
+    # One count per fuzzer: the settings fuzzer's workers report their sum
+    # in their last "#N: cov:" line, simulate's fuzzer says "Done N runs".
+    fuzz_log=build/fuzz/Testing/Temporary/LastTest.log
+    settings_runs=$(grep -oE '^#[0-9]+: cov:' "$fuzz_log" 2>/dev/null | tail -1 | grep -oE '[0-9]+' || true)
+    args_runs=$(grep -ohE 'Done [0-9]+ runs' "$fuzz_log" 2>/dev/null | grep -oE '[0-9]+' | tail -1 || true)
+    note="$note, fuzz inputs run: ${settings_runs:-no} settings files, ${args_runs:-no} command lines"
   fi
   printf '%-7s %4d passed, %d failed  (%s)\n' "$preset" "$passed" "$failed" "$note"
 done

@@ -1,7 +1,8 @@
 #include "log_formats.h"
 
-#include <cinttypes>
-#include <cstdio>
+#include <algorithm>
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -14,21 +15,19 @@ std::size_t NumberLength(std::string_view text, bool allowSign) {
 }
 
 // Whether `digits` is exactly what printf writes for its own value under
-// `conversion` ("%d", "%02d" or "%lu"), with the value in range.
+// `conversion` ("%d", "%02d" or "%lu"), with the value in range: no leading
+// zeros beyond %02d's one, no "-0", the value within 32 bits.
 bool PrintedAs(std::string_view digits, std::string_view conversion) {
-  if (digits.size() > 12) return false;
-  const std::string text(digits);
-  char printed[32];
-  if (conversion == "%lu") {
-    std::uint64_t value = 0;
-    if (std::sscanf(text.c_str(), "%" SCNu64, &value) != 1 || value > UINT32_MAX) return false;
-    std::snprintf(printed, sizeof printed, "%" PRIu64, value);
-  } else {
-    std::int64_t value = 0;
-    if (std::sscanf(text.c_str(), "%" SCNd64, &value) != 1 || value < INT32_MIN || value > INT32_MAX) return false;
-    std::snprintf(printed, sizeof printed, conversion == "%02d" ? "%02" PRId64 : "%" PRId64, value);
-  }
-  return text == printed;
+  const bool negative = digits.starts_with('-');
+  const std::string_view magnitude = digits.substr(negative ? 1 : 0);
+  if (magnitude.empty() || magnitude.size() > 10) return false;
+  std::uint64_t value = 0;
+  for (char c : magnitude) value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  const std::size_t width = conversion == "%02d" && !negative ? 2 : 1;  // "-5" under %02d is "-5"
+  const std::size_t printedDigits = std::max<std::size_t>(width, std::to_string(value).size());
+  if (magnitude.size() != printedDigits || (negative && value == 0)) return false;
+  if (conversion == "%lu") return !negative && value <= UINT32_MAX;
+  return negative ? value <= 2147483648u : value <= INT32_MAX;
 }
 
 std::string_view NumberConversionAt(std::string_view format) {
@@ -41,9 +40,13 @@ std::string_view NumberConversionAt(std::string_view format) {
 bool Match(std::string_view line, std::string_view format) {
   while (!format.empty()) {
     if (format.starts_with("%s")) {
-      // Text may hold anything but LF and NUL; try every length, shortest first.
+      // Text may hold anything but LF and NUL; try every length, shortest
+      // first, where what follows can begin (every %s is followed by text).
+      const std::string_view after = format.substr(2);
       for (std::size_t take = 0; take <= line.size(); ++take) {
-        if (Match(line.substr(take), format.substr(2))) return true;
+        const bool canFollow = after.empty() || after[0] == '%' || after[0] == '\n' ||
+                               (take < line.size() && line[take] == after[0]);
+        if (canFollow && Match(line.substr(take), after)) return true;
         if (take < line.size() && (line[take] == '\n' || line[take] == '\0')) return false;
       }
       return false;
@@ -88,6 +91,9 @@ std::string WithKeyNames(std::string_view format, const LogKeyNames& keys) {
 
 std::optional<std::uint32_t> WellFormedLineTick(std::string_view line, const LogKeyNames& keys) {
   for (std::string_view pattern : kLogFormats) {
+    // Most lines part from most formats in their first words.
+    const std::string_view lead = pattern.substr(0, pattern.find_first_of("%{"));
+    if (!line.starts_with(lead)) continue;
     const std::string format = WithKeyNames(pattern, keys);
     if (!Match(line, format)) continue;
     // Every format ends in " at %lu\n": the tick is the last word.

@@ -1,8 +1,10 @@
-// Runs the settings fuzz target once on each file named, or on each file of
-// each folder named: the seed corpus in builds without libFuzzer, or a crash
-// input saved by a fuzzing run.
+// Runs a fuzz target once on each file named, or on each file of each folder
+// named: the seed corpus in builds without libFuzzer, a crash input saved by
+// a fuzzing run, or (after --if-there, for a folder that may not exist yet)
+// the inputs a fuzzing run kept.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,7 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 int main(int argc, char** argv) {
   std::vector<std::filesystem::path> inputs;
   for (int i = 1; i < argc; ++i) {
+    const bool ifThere = std::strcmp(argv[i], "--if-there") == 0 && i + 1 < argc;
+    if (ifThere) ++i;
     const std::filesystem::path named = std::filesystem::absolute(argv[i]);
+    std::error_code error;
+    if (ifThere && !std::filesystem::is_directory(named, error)) {
+      std::printf("%s: not there (no fuzzing run yet), passed over\n", argv[i]);
+      continue;
+    }
     if (std::filesystem::is_directory(named)) {
       for (const auto& entry : std::filesystem::directory_iterator(named)) inputs.push_back(entry.path());
     } else {

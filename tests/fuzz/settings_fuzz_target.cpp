@@ -1,29 +1,25 @@
 // Any bytes as Hourvane.ini: the loader must come back with at least one
 // valid preset and usable options (a text scale within its range), and write only well-formed lines to
 // time.log; keys are two distinct codes and sounds names the game takes;
-// `hourvane check` must read the same file to the same settings. Built as a
-// libFuzzer target, and with replay_main.cpp as a plain
-// program that runs the seed files once.
+// `hourvane check` must read the same file to the same settings. Each input
+// is served from memory through the simulated game's file seam, so a run
+// costs no disk. Built as a libFuzzer target, and with replay_main.cpp as a
+// plain program that runs the seed files once.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
 #include "log_formats.h"
 #include "log/event_log.h"
-#include "plugin/plugin_files.h"
 #include "settings/key_names.h"
 #include "settings/settings_loader.h"
+#include "sim/sim_files.h"
 #include "sim/sim_hook.h"
 #include "tools/check/check.h"
 #include "tools/common/tool_text.h"
@@ -34,18 +30,12 @@ namespace {
 
 constexpr std::uint32_t kStartTick = 4294967000u;  // the tick is printed in every line
 
-std::filesystem::path g_home;     // where the run started: libFuzzer's paths are relative to it
-std::filesystem::path g_scratch;  // where each input is loaded
-
-void RemoveScratch() {
-  std::error_code ignored;
-  std::filesystem::remove_all(g_scratch, ignored);
-}
+// The name each input is served under: the simulated game holds it in memory,
+// so no input touches the disk. No folder of that name exists, so only the
+// memory copy can answer.
+constexpr const char* kMemoryFileName = "/nonexistent-hourvane-fuzz/Hourvane.ini";
 
 [[noreturn]] void Fail(const char* what, std::string_view detail = {}) {
-  std::error_code ignored;
-  std::filesystem::current_path(g_home, ignored);  // so the failing input is saved where asked
-  RemoveScratch();  // abort skips the exit handlers; libFuzzer keeps the input itself
   std::fprintf(stderr, "settings fuzz check failed: %s %.*s\n", what, static_cast<int>(detail.size()),
                detail.data());
   std::abort();
@@ -80,31 +70,13 @@ bool UsableSoundName(const SoundName& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // A scratch folder of our own, entered for each input only: the loader
-  // reads and logs by bare names, while libFuzzer's paths stay valid.
-  g_home = std::filesystem::current_path();
-  // Memory-backed where there is such a folder: every input writes two files.
-  std::error_code noShm;
-  const std::filesystem::path base =
-      std::filesystem::is_directory("/dev/shm", noShm) && access("/dev/shm", W_OK) == 0
-          ? std::filesystem::path("/dev/shm")
-          : std::filesystem::temp_directory_path();
-  std::string pattern = (base / "hourvane-fuzz-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) Fail("cannot make a scratch folder");
-  g_scratch = pattern;
-  std::atexit(RemoveScratch);
   SimReset({.startTick = kStartTick});
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::filesystem::current_path(g_scratch);
-  {
-    std::FILE* ini = std::fopen(kSettingsFileName, "wb");
-    if (ini == nullptr) Fail("cannot write the settings file");
-    if (size != 0 && std::fwrite(data, 1, size, ini) != size) Fail("short write of the settings file");
-    std::fclose(ini);
-  }
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  SimServeFileFromMemory(kMemoryFileName, input);
   // The loader's log lines, caught as written.
   std::string log;
   InstallEventLogSink({[](void* context, std::string_view line, std::uint32_t) {
@@ -112,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        },
                        &log});
   Settings settings;
-  static_cast<void>(LoadSettings(kSettingsFileName, settings));  // a file is always there
+  if (!LoadSettings(kMemoryFileName, settings)) Fail("the served file did not open");
   InstallEventLogSink({});
 
   if (settings.presets.empty()) Fail("no preset after loading");
@@ -144,7 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // At most one log line per line of the file, each one of the formats and
   // stamped with the tick of the load.
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t inputLines = static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) + 1;
   const auto lines = SplitLogLines(log);
   if (lines.size() > inputLines) Fail("more log lines than lines in the file");
@@ -155,15 +126,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   std::ostringstream report;
-  const int status = RunSettingsCheck({.file = kSettingsFileName}, report, report);
+  const int status = RunSettingsCheck({.file = kMemoryFileName}, report, report);
   if (status != 0 && status != 1) Fail("hourvane check could not read the file");
+  const std::string shown = report.str();
   for (const std::string& line : ExpectedSummaryLines(settings)) {
     // The whole line, which may end in a note that the value is the default.
-    const std::string shown = report.str();
     if (shown.find(line + "\n") == std::string::npos && shown.find(line + "  (default") == std::string::npos) {
       Fail("hourvane check reads other settings than the loader:", line);
     }
   }
-  std::filesystem::current_path(g_home);
   return 0;
 }

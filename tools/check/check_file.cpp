@@ -27,7 +27,7 @@ bool IsUtf16WithBom(std::string_view firstLine) {
 
 void CheckEncoding(CheckReport& report, std::string_view firstLine) {
   if (IsUtf16WithBom(firstLine)) {
-    report.Warning(1, "the file is saved as UTF-16 (\"Unicode\"): the plug-in reads single bytes and finds no key "
+    report.Warning(1, "the file is saved as UTF-16 (\"Unicode\"): the plug-in reads single bytes and finds no setting "
                       "in it; save it as ANSI or UTF-8 without BOM");
   }
 }
@@ -112,7 +112,7 @@ void CheckEndOfFileByte(CheckReport& report, const CheckOptions& options, const 
 // mark, or not a text file at all) and no line with a setting name.
 void CheckNothingRead(CheckReport& report, const SettingsLoad& load, bool sawSettingName, bool sawNul) {
   if (sawSettingName || !sawNul || load.stop.lines == 0) return;
-  report.Warning(1, "the plug-in finds no line with a key in this file: nothing in it will be read (it holds "
+  report.Warning(1, "the plug-in finds no line with a setting in this file: nothing in it will be read (it holds "
                     "bytes 0, as a file saved as UTF-16 without a byte-order mark, or one that is not text, does)");
 }
 
@@ -157,9 +157,10 @@ std::string ValueText(ValueForm, const std::vector<TimePreset>& presets) {
 // One line of the summary: "  Name:" padded to a column, the value, and
 // whether it is the default.
 void PrintSummaryLine(std::ostream& out, std::string_view label, const std::string& value, const char* origin) {
-  std::string text = "  " + std::string(label) + ":";
-  text.resize(std::max<std::size_t>(text.size() + 1, 19), ' ');
-  out << text << value << origin << '\n';
+  constexpr std::size_t kValueColumn = 19;
+  const std::size_t labelWidth = label.size() + 3;  // "  " and ":"
+  out << "  " << label << ':' << std::string_view("                   ", std::max<std::size_t>(kValueColumn, labelWidth + 1) - labelWidth)
+      << value << origin << '\n';
 }
 
 // Every setting of the table, in its order.

@@ -1,12 +1,12 @@
 // `hourvane check`, line by line: what the plug-in makes of each line that
 // matters, and the traps it passes over in silence.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <optional>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "controller/clock_transition.h"
 #include "controller/controller_state.h"
@@ -49,10 +49,6 @@ constexpr Invisible kInvisibles[] = {
     {"\xA0", "a no-break space"},
 };
 
-// Names of settings a line may have meant: the plug-in's own, and those
-// being added to it, so a misspelling of either is told.
-constexpr std::string_view kComingSettingNames[] = {"ActDuringMissions", "GlideByMinutes"};
-
 // Other spellings players use for a part of a name, and whole names that
 // stand for a setting.
 constexpr std::pair<std::string_view, std::string_view> kOtherSpellings[] = {
@@ -62,23 +58,36 @@ constexpr std::pair<std::string_view, std::string_view> kOtherNames[] = {
     {"Scale", "TextScale"},     {"Color", "TextColor"},        {"Colour", "TextColor"}};
 
 // Edits (insert, delete, change, swap of neighbours) from `a` to `b`, ignoring
-// case; anything past `most` counts as most + 1.
+// case; anything past `most` counts as most + 1. Runs for every setting name
+// on every line that names something, so it keeps three rows on the stack
+// (`b` is a setting name, short) and stops once a row is past `most`.
 std::size_t EditsBetween(std::string_view a, std::string_view b, std::size_t most) {
-  if (a.size() > b.size() + most || b.size() > a.size() + most) return most + 1;
-  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-  const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  constexpr std::size_t kLongestName = 63;
+  if (a.size() > b.size() + most || b.size() > a.size() + most || b.size() > kLongestName) return most + 1;
+  std::array<std::array<std::size_t, kLongestName + 1>, 3> rows{};  // used in turn: row i is rows[i % 3]
+  for (std::size_t j = 0; j <= b.size(); ++j) rows[0][j] = j;
+  const auto same = [](char x, char y) { return LowerAscii(x) == LowerAscii(y); };
+  std::size_t previousBest = 0;  // the smallest of the row before
   for (std::size_t i = 1; i <= a.size(); ++i) {
+    auto& current = rows[i % 3];
+    const auto& previous = rows[(i - 1) % 3];
+    const auto& twoBack = rows[(i + 1) % 3];  // row i - 2
+    current[0] = i;
+    std::size_t rowBest = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t change = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1;
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
-      if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1])) {
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      const std::size_t change = same(a[i - 1], b[j - 1]) ? 0 : 1;
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + change});
+      if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1])) {
+        current[j] = std::min(current[j], twoBack[j - 2] + 1);
       }
+      rowBest = std::min(rowBest, current[j]);
     }
+    // Each cell comes from the row before, or by a swap from the one before
+    // that plus one: once two rows in a row are past `most`, all after are.
+    if (rowBest > most && previousBest > most) return most + 1;
+    previousBest = rowBest;
   }
-  return std::min(d[a.size()][b.size()], most + 1);
+  return std::min(rows[a.size() % 3][b.size()], most + 1);
 }
 
 // The setting a name not the plug-in's most likely meant: another spelling
@@ -91,12 +100,12 @@ std::optional<std::string> MeantSetting(std::string_view written) {
   for (const auto& [other, ours] : kOtherNames) {
     if (SameIgnoringCase(written, other)) return std::string(ours);
   }
-  std::vector<std::string_view> names(std::begin(kComingSettingNames), std::end(kComingSettingNames));
-  for (SettingName setting : kSettingNames) names.push_back(SettingNameText(setting));
-  for (std::string_view name : names) {
+  for (SettingName setting : kSettingNames) {
+    const std::string_view name = SettingNameText(setting);
     if (SameIgnoringCase(respelled, name) && respelled != written) return std::string(name);
   }
-  for (std::string_view name : names) {
+  for (SettingName setting : kSettingNames) {
+    const std::string_view name = SettingNameText(setting);
     if (name.size() > 4 && EditsBetween(written, name, 2) <= 2) return std::string(name);
   }
   return std::nullopt;
@@ -146,16 +155,16 @@ std::optional<std::string> HiddenSettingName(std::string_view line, bool firstLi
   for (SettingName setting : kSettingNames) {
     const std::string_view name = SettingNameText(setting);
     if (rest.starts_with(name) && !hiddenBy.empty()) {
-      return "key '" + std::string(name) + "' is preceded by " + hiddenBy +
-             ", so the plug-in ignores this line; the key must be the line's first character";
+      return "setting '" + std::string(name) + "' is preceded by " + hiddenBy +
+             ", so the plug-in ignores this line; the setting's name must be the line's first character";
     }
     if (!rest.starts_with(name) && StartsWithIgnoringCase(rest, name)) {
-      return "'" + std::string(rest.substr(0, name.size())) + "' is not a key: keys are case-sensitive (write '" +
+      return "'" + std::string(rest.substr(0, name.size())) + "' is not a setting: setting names are case-sensitive (write '" +
              std::string(name) + "'); the plug-in ignores this line";
     }
   }
   if (!hiddenBy.empty() && firstLine && line.starts_with(kBom)) {
-    return "the file starts with a byte-order mark; save it without one, or a key on the first line is not seen";
+    return "the file starts with a byte-order mark; save it without one, or a setting on the first line is not seen";
   }
   return MisspeltSettingName(line);
 }

@@ -1,0 +1,17 @@
+// Files the simulated game holds in memory, for native runs that load many
+// settings files in a row (the fuzzer): opening a name served here reads its
+// bytes instead of the disk, through the same seam the plug-in's loader and
+// `hourvane check` open by. The bytes are not copied and must stay valid
+// while the name is served.
+#pragma once
+
+#include <string_view>
+
+namespace hourvane {
+
+// Serves `bytes` under `name`, replacing what that name served before.
+void SimServeFileFromMemory(std::string_view name, std::string_view bytes);
+// Every name opens from the disk again.
+void SimForgetMemoryFiles();
+
+}  // namespace hourvane
