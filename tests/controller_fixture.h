@@ -11,8 +11,12 @@
 #include "plugin/module_entry.h"
 #include "test_support.h"
 
-// The banner of the default keys, with the version of this build.
-inline const std::string kDefaultBanner = "Hourvane v" HOURVANE_VERSION " loaded! F1: Cycle, F2: Pause";
+// The banner with the version of this build, naming `actions` ("F5: Cycle,
+// F2: Pause"); the default keys' banner.
+inline std::string BannerNaming(const std::string& actions) {
+  return "Hourvane v" HOURVANE_VERSION " loaded! " + actions;
+}
+inline const std::string kDefaultBanner = BannerNaming("F1: Cycle, F2: Pause");
 
 class ControllerTest : public SimTest {
  protected:

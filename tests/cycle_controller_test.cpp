@@ -13,18 +13,6 @@ using namespace hourvane;
 
 namespace {
 
-constexpr char kBanner[] = "Hourvane v1.3 loaded! F1: Cycle, F2: Pause";
-
-ModuleHandle Module() { return reinterpret_cast<ModuleHandle>(std::uintptr_t{0x180000000}); }
-
-std::vector<std::uint32_t> DrawTicks(const std::string& text) {
-  std::vector<std::uint32_t> ticks;
-  for (const TextDrawn& t : SimGame().texts) {
-    if (t.text == text) ticks.push_back(t.tick);
-  }
-  return ticks;
-}
-
 std::vector<std::pair<std::uint32_t, std::string>> Sounds() {
   std::vector<std::pair<std::uint32_t, std::string>> out;
   for (const SoundPlayed& s : SimGame().sounds) out.emplace_back(s.tick, s.name);
@@ -43,14 +31,13 @@ std::vector<std::pair<std::uint32_t, std::string>> GlideEnds() {
   return out;
 }
 
-using Controller = SimTest;
+using Controller = ControllerTest;
 
 // Default settings, 16 ms frames, Run at 10 s; F1 at 20 s, F2 at 90, 90.4
 // and 91 s, F1 at 95 s. Passes fall on a 16 ms grid that each glide shifts
 // by 100 ms, so every tick below is the pass that acted.
 TEST_F(Controller, WorkedSessionWithDefaults) {
-  Reset({.startTick = 10000, .frameMs = 16});
-  DllMain(Module(), 1, nullptr);
+  Load("", {.startTick = 10000, .frameMs = 16});
   for (std::uint64_t at : {10000u, 85000u}) SimScheduleRelease(at, kKeyF1);
   for (std::uint64_t at : {80000u, 80400u, 81000u}) SimScheduleRelease(at, kKeyF2);
   SimRunScript(90000);  // until tick 100000
@@ -88,7 +75,7 @@ TEST_F(Controller, WorkedSessionWithDefaults) {
             "Time cycle enabled at 0:00 with F1 at 97104\r\n");
 
   // The banner: every pass from 10 s until the first pass at 15 s or later.
-  const auto banner = DrawTicks(kBanner);
+  const auto banner = DrawTicks(kDefaultBanner);
   ASSERT_FALSE(banner.empty());
   EXPECT_EQ(banner.front(), 10000u);
   EXPECT_EQ(banner.back(), 14992u);
@@ -121,14 +108,11 @@ struct Cell {
 };
 void PrintTo(const Cell& c, std::ostream* os) { *os << c.name; }
 
-class StateTable : public SimTest, public ::testing::WithParamInterface<Cell> {};
+class StateTable : public ControllerTest, public ::testing::WithParamInterface<Cell> {};
 
 TEST_P(StateTable, CellGivesNextStateAndCalls) {
   const Cell& cell = GetParam();
-  Reset({.startTick = 100000, .frameMs = 16});
-  DllMain(Module(), 1, nullptr);
-  CycleController c;
-  StartController(c, "Hourvane.ini");
+  Start("", {.startTick = 100000, .frameMs = 16});
   c.banner.active = false;
   c.cyclingEnabled = cell.cycling;
   c.clockPaused = cell.paused;
@@ -285,7 +269,7 @@ TEST_F(ControllerEdges, BannerAndNoticeShareThePositionBannerFirst) {
   ASSERT_GE(texts.size(), 2u);
   const TextDrawn& banner = texts[texts.size() - 2];
   const TextDrawn& notice = texts.back();
-  EXPECT_EQ(banner.text, kBanner);
+  EXPECT_EQ(banner.text, kDefaultBanner);
   EXPECT_EQ(notice.text, "Time paused!");
   EXPECT_EQ(banner.frame, notice.frame);
   for (const TextDrawn* t : {&banner, &notice}) {
@@ -303,7 +287,7 @@ TEST_F(ControllerEdges, ANoticeReplacedInTheNextPassShowsRightInBothFrames) {
   RunUntil(7000);
   std::vector<const TextDrawn*> notices;
   for (const TextDrawn& t : SimGame().texts) {
-    if (t.text != kBanner) notices.push_back(&t);
+    if (t.text != kDefaultBanner) notices.push_back(&t);
   }
   ASSERT_EQ(notices.size(), 1000u) << "one notice a frame from 106000 to 106999";
   for (const TextDrawn* t : notices) {
@@ -350,7 +334,7 @@ TEST_F(ControllerEdges, NegativeIntervalIsAHugeUnsignedOne) {
 TEST_F(ControllerEdges, BannerStopsForGoodAtItsEnd) {
   Start();
   RunUntil(6000);
-  const auto banner = DrawTicks(kBanner);
+  const auto banner = DrawTicks(kDefaultBanner);
   EXPECT_EQ(banner.size(), 5000u);
   EXPECT_EQ(banner.back(), 104999u);
   EXPECT_FALSE(c.banner.active);
@@ -361,7 +345,7 @@ TEST_F(ControllerEdges, BannerStopsForGoodAtItsEnd) {
 TEST_F(ControllerEdges, BannerOfARunStartingJustBeforeTheWrapShowsFiveSeconds) {
   Start("", 0xFFFFF000u);  // 4096 ms before the wrap
   RunUntil(6000);
-  EXPECT_EQ(DrawTicks(kBanner).size(), 5000u);
+  EXPECT_EQ(DrawTicks(kDefaultBanner).size(), 5000u);
 }
 
 TEST_F(ControllerEdges, NoticeAcrossTheWrapLastsItsFullTimeAndNoLonger) {
@@ -401,64 +385,61 @@ struct KeyConfigCase {
   std::vector<std::pair<std::uint64_t, std::uint32_t>> releases;  // elapsed ms, key
   std::string log;
   std::vector<std::string> sounds;
-  std::string banner;
+  std::string banner;  // what the banner names after "loaded! "
 };
 void PrintTo(const KeyConfigCase& c, std::ostream* os) { *os << c.name; }
 
-class ConfiguredKeys : public SimTest, public ::testing::WithParamInterface<KeyConfigCase> {};
+class ConfiguredKeys : public ControllerTest, public ::testing::WithParamInterface<KeyConfigCase> {};
 
 TEST_P(ConfiguredKeys, ActSoundAndLogAsConfigured) {
   const KeyConfigCase& c = GetParam();
-  WriteFileBytes("Hourvane.ini", c.ini);
-  Reset({.startTick = 100000, .frameMs = 1});
-  DllMain(Module(), 1, nullptr);
-  CycleController controller;
-  StartController(controller, "Hourvane.ini");
+  Start(c.ini, {.startTick = 100000, .frameMs = 1});
   for (const auto& [at, key] : c.releases) SimScheduleRelease(at, key);
-  while (SimElapsed() < 12000) RunFramePass(controller);
+  RunUntil(12000);
 
   EXPECT_EQ(ReadFileBytes("time.log"), c.log);
   std::vector<std::string> sounds;
   for (const SoundPlayed& s : SimGame().sounds) sounds.push_back(s.name + "/" + s.soundSet);
   EXPECT_EQ(sounds, c.sounds);
   ASSERT_FALSE(SimGame().texts.empty());
-  EXPECT_EQ(SimGame().texts.front().text, c.banner);
+  EXPECT_EQ(SimGame().texts.front().text, BannerNaming(c.banner));
 }
 
 constexpr std::uint32_t kF5 = 0x74, kF6 = 0x75;
 const std::string kSelect = "SELECT/HUD_SHOP_SOUNDSET";
 const std::string kBack = "BACK/HUD_SHOP_SOUNDSET";
+const std::string kDefaultActions = "F1: Cycle, F2: Pause";
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, ConfiguredKeys,
     ::testing::Values(
         KeyConfigCase{"defaultsUnchanged", "", {{1000, kKeyF1}, {6000, kKeyF2}},
                       "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n",
-                      {kSelect, kBack}, kBanner},
+                      {kSelect, kBack}, kDefaultActions},
         KeyConfigCase{"f5CyclesAndF1DoesNothing", "CycleKey=F5\n", {{1000, kKeyF1}, {2000, kF5}, {6000, kKeyF2}},
                       "Time cycle enabled at 6:00 with F5 at 104100\r\nTime paused with F2 at 106000\r\n",
-                      {kSelect, kBack}, "Hourvane v1.3 loaded! F5: Cycle, F2: Pause"},
+                      {kSelect, kBack}, "F5: Cycle, F2: Pause"},
         KeyConfigCase{"swappedKeys", "CycleKey=F2\nPauseKey=F1\n", {{1000, kKeyF2}, {6000, kKeyF1}},
                       "Time cycle enabled at 6:00 with F2 at 103100\r\nTime paused with F1 at 106000\r\n",
-                      {kSelect, kBack}, "Hourvane v1.3 loaded! F2: Cycle, F1: Pause"},
+                      {kSelect, kBack}, "F2: Cycle, F1: Pause"},
         KeyConfigCase{"sameKeyFallsBack", "CycleKey=F6\nPauseKey = F6\n", {{1000, kF6}, {2000, kKeyF1}, {6000, kKeyF2}},
                       "Invalid setting skipped: PauseKey = F6 at 100000\r\n"
                       "Time cycle enabled at 6:00 with F1 at 104100\r\nTime paused with F2 at 106000\r\n",
-                      {kSelect, kBack}, kBanner},
+                      {kSelect, kBack}, kDefaultActions},
         KeyConfigCase{"namesAndCodesInTheBanner", "CycleKey=numpad3\nPauseKey=192\n", {{1000, 0x63}, {6000, 192}},
                       "Time cycle enabled at 6:00 with NumPad3 at 103100\r\nTime paused with Key 192 at 106000\r\n",
-                      {kSelect, kBack}, "Hourvane v1.3 loaded! NumPad3: Cycle, Key 192: Pause"},
+                      {kSelect, kBack}, "NumPad3: Cycle, Key 192: Pause"},
         KeyConfigCase{"emptyCycleSoundMakesNoCall", "CycleSound=\n", {{1000, kKeyF1}, {6000, kKeyF2}},
                       "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n", {kBack},
-                      kBanner},
+                      kDefaultActions},
         KeyConfigCase{"otherSoundsAndSet", "SoundSet=HUD_PLAYER_MENU\nCycleSound=BACK\n", {{1000, kKeyF1}, {6000, kKeyF2}},
                       "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n",
-                      {"BACK/HUD_PLAYER_MENU", "BACK/HUD_PLAYER_MENU"}, kBanner},
+                      {"BACK/HUD_PLAYER_MENU", "BACK/HUD_PLAYER_MENU"}, kDefaultActions},
         KeyConfigCase{"emptySoundSetSilencesBoth", "SoundSet=\n", {{1000, kKeyF1}, {6000, kKeyF2}},
-                      "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n", {}, kBanner},
+                      "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n", {}, kDefaultActions},
         KeyConfigCase{"badKeyKeepsTheDefault", "CycleKey=F25\n", {{1000, kKeyF1}},
                       "Invalid setting skipped: CycleKey=F25 at 100000\r\nTime cycle enabled at 6:00 with F1 at 103100\r\n",
-                      {kSelect}, kBanner}),
+                      {kSelect}, kDefaultActions}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,13 +6,12 @@
 #include "host/pad_controls.h"
 #include "plugin/module_entry.h"
 #include "settings/settings_line.h"
+#include "controller_fixture.h"
 #include "test_support.h"
 
 using namespace hourvane;
 
 namespace {
-
-ModuleHandle Module() { return reinterpret_cast<ModuleHandle>(std::uintptr_t{0x180000000}); }
 
 // CycleButton and PauseButton values: names in any case and any order, white
 // space around each; "" is a valid value that turns the combination off.
@@ -59,7 +58,7 @@ struct PadCase {
   std::vector<PadChange> pad;
   std::vector<std::pair<std::uint64_t, std::uint32_t>> releases;  // key releases at elapsed ms
   const char* log;
-  const char* banner;
+  const char* banner;  // what the banner names after "loaded! "
   bool padCalled;
 };
 void PrintTo(const PadCase& c, std::ostream* os) { *os << c.name; }
@@ -76,27 +75,25 @@ void SchedulePad(const PadChange& change) {
   }
 }
 
-class PadCombinations : public SimTest, public ::testing::WithParamInterface<PadCase> {};
+class PadCombinations : public ControllerTest, public ::testing::WithParamInterface<PadCase> {};
 
 // The script from tick 10000, 16 ms frames: passes at 10000, 10016, ...
 // until a glide moves them on by 2100 ms.
 TEST_P(PadCombinations, ActLikeTheKeysTheyStandFor) {
   const PadCase& c = GetParam();
-  WriteFileBytes("Hourvane.ini", c.ini);
-  Reset({.startTick = 10000, .frameMs = 16});
+  Load(c.ini, {.startTick = 10000, .frameMs = 16});
   for (const PadChange& change : c.pad) SchedulePad(change);
   for (const auto& [at, key] : c.releases) SimScheduleRelease(at, key);
-  DllMain(Module(), 1, nullptr);
   ASSERT_TRUE(SimRunScript(14000));
   EXPECT_EQ(ReadFileBytes("time.log"), c.log);
   ASSERT_FALSE(SimGame().texts.empty());
-  EXPECT_EQ(SimGame().texts.front().text, c.banner);
+  EXPECT_EQ(SimGame().texts.front().text, BannerNaming(c.banner));
   EXPECT_EQ(SimGame().padCalls > 0, c.padCalled);
 }
 
 const char kBothSet[] = "CycleButton=RB+Left\nPauseButton = rb + right\n";
-const char kBothBanner[] = "Hourvane v1.3 loaded! F1 or RB+Left: Cycle, F2 or RB+Right: Pause";
-const char kPlainBanner[] = "Hourvane v1.3 loaded! F1: Cycle, F2: Pause";
+const char kBothBanner[] = "F1 or RB+Left: Cycle, F2 or RB+Right: Pause";
+const char kPlainBanner[] = "F1: Cycle, F2: Pause";
 
 INSTANTIATE_TEST_SUITE_P(
     Pad, PadCombinations,
@@ -125,12 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "Time cycle enabled at 6:00 with RB+Left at 15412\r\nTime cycle disabled at 6:00 with RB+Left at 19412\r\n",
                 kBothBanner, true},
         PadCase{"oneButtonAlone", "CycleButton=A\n", {{3000, "A", true}, {3100, "A", false}}, {},
-                "Time cycle enabled at 6:00 with A at 15108\r\n", "Hourvane v1.3 loaded! F1 or A: Cycle, F2: Pause",
+                "Time cycle enabled at 6:00 with A at 15108\r\n", "F1 or A: Cycle, F2: Pause",
                 true},
         // LB+RB held alone does nothing; X joining it acts.
         PadCase{"threeButtons", "PauseButton=LB+RB+X\n",
                 {{3000, "LB+RB", true}, {3500, "X", true}, {3700, "LB+RB+X", false}}, {},
-                "Time paused with LB+RB+X at 13504\r\n", "Hourvane v1.3 loaded! F1: Cycle, F2 or LB+RB+X: Pause", true},
+                "Time paused with LB+RB+X at 13504\r\n", "F1: Cycle, F2 or LB+RB+X: Pause", true},
         // The same combination for both: both off, keys untouched, no pad call.
         PadCase{"sameCombinationForBoth", "CycleButton=RB+Left\nTime1=0,0\nPauseButton=Left+RB\nTime2=6,0\n",
                 {{3000, "RB+Left", true}, {3200, "RB+Left", false}}, {{6000, kKeyF1}},
@@ -150,16 +147,16 @@ INSTANTIATE_TEST_SUITE_P(
         PadCase{"pauseCombinationWithTheCycleKey", "CycleButton=RB+Up\nPauseButton=RB+Down\n",
                 {{3000, "RB+Down", true}, {3200, "RB+Down", false}}, {{3000, kKeyF1}},
                 "Time cycle enabled at 6:00 with F1 at 15108\r\n",
-                "Hourvane v1.3 loaded! F1 or RB+Up: Cycle, F2 or RB+Down: Pause", true},
+                "F1 or RB+Up: Cycle, F2 or RB+Down: Pause", true},
         // RB+Up+Down holds both combinations at once: the cycle acts alone.
         PadCase{"bothCombinationsInOnePress", "CycleButton=RB+Up\nPauseButton=RB+Down\n",
                 {{3000, "RB+Up+Down", true}, {3200, "RB+Up+Down", false}}, {},
                 "Time cycle enabled at 6:00 with RB+Up at 15108\r\n",
-                "Hourvane v1.3 loaded! F1 or RB+Up: Cycle, F2 or RB+Down: Pause", true},
+                "F1 or RB+Up: Cycle, F2 or RB+Down: Pause", true},
         // One combination inside the other, both held at once: the larger acts.
         PadCase{"theLargerCombinationActs", "CycleButton=RB\nPauseButton=RB+Down\n",
                 {{3000, "RB+Down", true}, {3200, "RB+Down", false}}, {},
-                "Time paused with RB+Down at 13008\r\n", "Hourvane v1.3 loaded! F1 or RB: Cycle, F2 or RB+Down: Pause",
+                "Time paused with RB+Down at 13008\r\n", "F1 or RB: Cycle, F2 or RB+Down: Pause",
                 true},
         // No combination set: not one pad call.
         PadCase{"noneSetNoPadCall", "", {{3000, "RB+Left", true}}, {{6000, kKeyF1}},
@@ -169,9 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Each pass with a combination set asks the device once, then reads every
 // button of every set combination, index 2, by the control's hash.
 TEST_F(PadCombinations, OneDeviceCallThenEachButton) {
-  WriteFileBytes("Hourvane.ini", "CycleButton=LB+RB+X\nPauseButton=RB+Right\n");
-  Reset({.startTick = 10000, .frameMs = 16});
-  DllMain(Module(), 1, nullptr);
+  Load("CycleButton=LB+RB+X\nPauseButton=RB+Right\n", {.startTick = 10000, .frameMs = 16});
   ASSERT_TRUE(SimRunScript(5016));  // passes past the banner: nothing drawn
   std::vector<std::vector<std::uint64_t>> pass;
   for (const RecordedNative& n : RecordedNatives()) {
