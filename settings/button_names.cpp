@@ -7,6 +7,8 @@
 
 namespace hourvane {
 
+using namespace settings_internal;  // the loader's own forms and loop
+
 namespace {
 
 std::optional<PadButton> ButtonNamed(std::string_view name) {

@@ -1,6 +1,7 @@
 // The two number forms of the settings file, read the same whatever the
 // process's locale: no exceptions, no locale, no allocation. Inline, as the
-// loader calls them for most lines of a file.
+// loader calls them for most lines of a file. Internal to settings/: only
+// the loader and `hourvane check`, which reads as the loader does, use them.
 #pragma once
 
 #include <charconv>
@@ -10,7 +11,7 @@
 
 #include "settings/always_inline.h"
 
-namespace hourvane {
+namespace hourvane::settings_internal {
 
 // The white space a number may start with: space, tab, VT, FF, CR.
 inline bool IsNumberBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
@@ -171,4 +172,4 @@ inline bool ShortDecimalToFloat(const DecimalText& d, float& value) {
   return result;
 }
 
-}  // namespace hourvane
+}  // namespace hourvane::settings_internal

@@ -9,6 +9,8 @@
 
 namespace hourvane {
 
+using namespace settings_internal;  // the loader's own forms and loop
+
 namespace {
 
 // Most lines of a file are comments, blanks or other text: the first byte

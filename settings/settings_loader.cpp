@@ -4,6 +4,8 @@
 
 namespace hourvane {
 
+using namespace settings_internal;  // the loader's own forms and loop
+
 bool LoadSettings(const char* path, Settings& settings) {
   // The skipped lines of the whole file through one open of the log.
   const EventLogRun logRun;

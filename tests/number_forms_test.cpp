@@ -10,6 +10,7 @@
 #include "settings/number_forms.h"
 
 using namespace hourvane;
+using namespace hourvane::settings_internal;
 
 namespace {
 

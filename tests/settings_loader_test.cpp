@@ -11,6 +11,7 @@
 #include "test_support.h"
 
 using namespace hourvane;
+using namespace hourvane::settings_internal;
 
 namespace {
 

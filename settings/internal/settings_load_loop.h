@@ -18,7 +18,7 @@
 #include "settings/settings_file.h"
 #include "settings/settings_line.h"
 
-namespace hourvane {
+namespace hourvane::settings_internal {
 
 // Both actions on one key after the whole file: both go back to F1 and F2,
 // and the last line that set either key is the one skipped. The same for
@@ -106,4 +106,4 @@ SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onL
   return load;
 }
 
-}  // namespace hourvane
+}  // namespace hourvane::settings_internal

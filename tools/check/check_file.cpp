@@ -19,6 +19,9 @@
 
 namespace hourvane {
 
+// check reads as the loader does: its loop and its number forms.
+using namespace settings_internal;
+
 namespace {
 
 bool IsUtf16WithBom(std::string_view firstLine) {

@@ -20,6 +20,9 @@
 
 namespace hourvane {
 
+// check reads as the loader does: its loop and its number forms.
+using namespace settings_internal;
+
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
