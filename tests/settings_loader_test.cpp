@@ -2,13 +2,16 @@
 // file splits into lines, options whose value is no number, the fixtures.
 #include <clocale>
 #include <cmath>
+#include <sstream>
 
 #include "settings/number_forms.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_line.h"
 #include "settings/settings_loader.h"
+#include "sim/sim_files.h"
 #include "test_support.h"
+#include "tools/check/check.h"
 
 using namespace hourvane;
 using namespace hourvane::settings_internal;
@@ -60,6 +63,31 @@ TEST_F(SettingsFile, MissingFileLeavesEveryDefault) {
   EXPECT_EQ(s.textY, 0.5f);
   EXPECT_EQ(s.displayDurationMs, 3000u);
   EXPECT_FALSE(std::filesystem::exists("time.log"));
+}
+
+// A name the simulated game serves from memory opens for the loader and for
+// check alike, an empty one too, and a name no longer served is a missing
+// file again: the fuzzer's inputs go through this.
+TEST_F(SettingsFile, AFileServedFromMemoryReadsLikeOneOnDisk) {
+  const char* name = "served/Hourvane.ini";  // no such folder
+  const std::string bytes = "Time1=7,30\nCycleInterval=5\n";
+  SimServeFileFromMemory(name, bytes);
+  Settings s;
+  EXPECT_TRUE(LoadSettings(name, s));
+  EXPECT_EQ(s.presets, (Presets{{7, 30}}));
+  EXPECT_EQ(s.cycleIntervalMs, 5000u);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunSettingsCheck({.file = name}, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("  presets:         7:30\n"), std::string::npos) << out.str();
+
+  SimServeFileFromMemory(name, "");
+  Settings empty;
+  EXPECT_TRUE(LoadSettings(name, empty));
+  EXPECT_EQ(empty.presets, (Presets{{0, 0}, {6, 0}, {12, 0}, {18, 0}}));
+
+  SimForgetMemoryFiles();
+  Settings gone;
+  EXPECT_FALSE(LoadSettings(name, gone));
 }
 
 // One file per case: what the lines leave in the settings and the log.

@@ -160,10 +160,12 @@ std::string ValueText(ValueForm, const std::vector<TimePreset>& presets) {
 // One line of the summary: "  Name:" padded to a column, the value, and
 // whether it is the default.
 void PrintSummaryLine(std::ostream& out, std::string_view label, const std::string& value, const char* origin) {
-  constexpr std::size_t kValueColumn = 19;
-  const std::size_t labelWidth = label.size() + 3;  // "  " and ":"
-  out << "  " << label << ':' << std::string_view("                   ", std::max<std::size_t>(kValueColumn, labelWidth + 1) - labelWidth)
-      << value << origin << '\n';
+  constexpr std::size_t kValueColumn = 19;  // where values start; past it, one space
+  constexpr std::string_view kPadding = "                   ";
+  static_assert(kPadding.size() == kValueColumn);
+  const std::size_t used = label.size() + 3;  // "  " and ":"
+  out << "  " << label << ':' << kPadding.substr(0, used < kValueColumn ? kValueColumn - used : 1) << value
+      << origin << '\n';
 }
 
 // Every setting of the table, in its order.
