@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"clean", "; morning and evening\nTime1=6,0\nTime2=18,30\nCycleInterval=60\n", {}, 0},
         CheckCase{"misspeltNames",
                   "TextColour=255,0,0\nTextSize=0.4\nReload=1\nCycleBtn=RB+Up\nPauseKy=F6\nGlideByMinute=1\n"
-                  "ActDuringMission=1\nFavouriteHour=6\n",
+                  "ActDuringMission=1\n",
                   {":1: warning: 'TextColour' is not a setting the plug-in knows, so it ignores this line: did you mean "
                    "'TextColor'?",
                    ":2: warning: 'TextSize' is not a setting the plug-in knows, so it ignores this line: did you mean "
@@ -61,6 +61,15 @@ INSTANTIATE_TEST_SUITE_P(
                    ":3: warning: 'Reload' is not a setting", ":4: warning: 'CycleBtn' is not a setting",
                    ":5: warning: 'PauseKy' is not a setting", ":6: warning: 'GlideByMinute' is not a setting",
                    ":7: warning: 'ActDuringMission' is not a setting"},
+                  1},
+        // Names the plug-in passes over: near a setting or not, with a space
+        // inside or white space in front; comments and headers are not names.
+        CheckCase{"unknownNames", "Text Color=1,2,3\n\tCycleBtn=RB\nFavouriteHour=6\n[Hourvane]\n; a=b\n",
+                  {":1: warning: 'Text Color' is not a setting the plug-in knows, so it ignores this line: did you "
+                   "mean 'TextColor'?",
+                   ":2: warning: 'CycleBtn' is not a setting the plug-in knows, so it ignores this line: did you mean "
+                   "'CycleButton'? (it is also preceded by white space, and a setting's name must start the line)",
+                   ":3: warning: 'FavouriteHour' is not a setting the plug-in knows, so it ignores this line"},
                   1},
         CheckCase{"formatCharacters",
                   "\xE2\x81\xA0Time1=6,0\n\xE2\x80\x8ETextX=0.2\n\xE3\x80\x80TextY=0.2\n\xC2\xAD" "CycleInterval=9\n",
@@ -121,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"keyInTheWrongCase", "cyclekey=F5\n", {":1: warning: 'cyclekey' is not a setting: setting names are case-sensitive (write 'CycleKey')"}, 1},
         CheckCase{"unknownKeyName", "CycleKey=F25\n",
                   {":1: error: CycleKey value is not a key the plug-in knows (F1-F24, A-Z, 0-9, NumPad0-NumPad9, Insert, Delete, "
-                   "Home, End, PageUp, PageDown, or a code 1-254); the line is skipped and the option keeps its value; "
+                   "Home, End, PageUp, PageDown, or a code 1-254); the line is skipped and the setting keeps its value; "
                    "time.log gets \"Invalid setting skipped: CycleKey=F25 at <tick>\""},
                   1},
         CheckCase{"bothActionsOnOneKey", "CycleKey=F2\n",
@@ -169,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"reloadOnSave", "ReloadOnSave=1\nReloadOnSave = yes\n",
                   {":1: note: the plug-in reads this file again about two seconds after each save",
                    ":2: error: ReloadOnSave value is not a number the plug-in can use; the line is skipped and the "
-                   "option keeps its value; time.log gets \"Invalid setting skipped: ReloadOnSave = yes at <tick>\""},
+                   "setting keeps its value; time.log gets \"Invalid setting skipped: ReloadOnSave = yes at <tick>\""},
                   1},
         CheckCase{"nestedCombinations", "CycleButton=RB\nPauseButton=RB+Down\n",
                   {":1: note: RB", ":1: warning: RB alone is a button the game uses", ":2: note: RB+Down",
@@ -181,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ":2: note: ActDuringMissions=0: while a mission runs the mission owns the clock; a key shows \"Not "
                    "during a mission!\"",
                    ":3: error: GlideByMinutes value is not a number the plug-in can use; the line is skipped and the "
-                   "option keeps its value; time.log gets \"Invalid setting skipped: GlideByMinutes = on at <tick>\""},
+                   "setting keeps its value; time.log gets \"Invalid setting skipped: GlideByMinutes = on at <tick>\""},
                   1},
         CheckCase{"ctrlZInTheMiddleOfALine", "Time1=6,0\x1aTime2=7,0\nTime3=8,0\n",
                   {":1: warning: a byte 26 (Ctrl-Z) at byte 9 ends the file for the plug-in: reading stops there, and "
@@ -237,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ":5: error: SoundSet value is not a sound name"},
                   1},
         CheckCase{"invalidOption", "TextX=left\n",
-                  {":1: error: TextX value is not a number the plug-in can use; the line is skipped and the option "
+                  {":1: error: TextX value is not a number the plug-in can use; the line is skipped and the setting "
                    "keeps its value; time.log gets \"Invalid setting skipped: TextX=left at <tick>\""},
                   1}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -114,20 +114,29 @@ std::optional<std::string> MeantSetting(std::string_view written) {
   return std::nullopt;
 }
 
-// A line NAME=VALUE whose name is no setting but looks like one misspelt.
-std::optional<std::string> MisspeltSettingName(std::string_view line) {
+// A line NAME=VALUE whose name is no setting: the plug-in passes over it in
+// silence, so it is told, with the setting it most likely meant when one is
+// near ("TextColour", "Text Color", "CycleBtn"). `hiddenBy` names what stood
+// in front of the name, if anything did.
+std::optional<std::string> UnknownSettingName(std::string_view line, const std::string& hiddenBy) {
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos || equals == 0) return std::nullopt;
   std::string_view written = line.substr(0, equals);
   while (!written.empty() && IsNumberBlank(written.back())) written.remove_suffix(1);
-  const bool word = !written.empty() && std::all_of(written.begin(), written.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-  });
-  if (!word) return std::nullopt;
-  const auto meant = MeantSetting(written);
-  if (!meant) return std::nullopt;
-  return "'" + std::string(written) + "' is not a setting the plug-in knows, so it ignores this line: did you mean '" +
-         *meant + "'?";
+  // A name of letters, digits, "_" and spaces, starting with a letter: not a
+  // comment, a section header or prose.
+  const bool nameLike = !written.empty() && std::isalpha(static_cast<unsigned char>(written[0])) &&
+                        std::all_of(written.begin(), written.end(), [](char c) {
+                          return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ' ';
+                        });
+  if (!nameLike) return std::nullopt;
+  std::string joined(written);
+  std::erase(joined, ' ');
+  const auto meant = MeantSetting(joined);
+  std::string warning = "'" + std::string(written) + "' is not a setting the plug-in knows, so it ignores this line";
+  if (meant) warning += ": did you mean '" + *meant + "'?";
+  if (!hiddenBy.empty()) warning += " (it is also preceded by " + hiddenBy + ", and a setting's name must start the line)";
+  return warning;
 }
 
 // A setting name the plug-in would take, hidden by something in front of it
@@ -159,7 +168,7 @@ std::optional<std::string> HiddenSettingName(std::string_view line, bool firstLi
     const std::string_view name = SettingNameText(setting);
     if (rest.starts_with(name) && !hiddenBy.empty()) {
       return "setting '" + std::string(name) + "' is preceded by " + hiddenBy +
-             ", so the plug-in ignores this line; the setting's name must be the line's first character";
+             ", so the plug-in ignores this line; the setting's name must start the line";
     }
     if (!rest.starts_with(name) && StartsWithIgnoringCase(rest, name)) {
       return "'" + std::string(rest.substr(0, name.size())) + "' is not a setting: setting names are case-sensitive (write '" +
@@ -169,7 +178,7 @@ std::optional<std::string> HiddenSettingName(std::string_view line, bool firstLi
   if (!hiddenBy.empty() && firstLine && line.starts_with(kBom)) {
     return "the file starts with a byte-order mark; save it without one, or a setting on the first line is not seen";
   }
-  return MisspeltSettingName(line);
+  return UnknownSettingName(rest, hiddenBy);
 }
 
 // Text between the setting name and "=" is passed over by the plug-in:
@@ -364,7 +373,7 @@ void CheckInvalidOption(CheckReport& report, std::size_t number, std::string_vie
   } else if (effect.setting == SettingName::TextColor) {
     why = name + " value is not a colour (R,G,B or R,G,B,A: whole numbers 0 to 255, as in 255,200,0)";
   }
-  report.Error(number, why + "; the line is skipped and the option keeps its value; " + LogQuote(SkippedLineLogMessage(effect, line)));
+  report.Error(number, why + "; the line is skipped and the setting keeps its value; " + LogQuote(SkippedLineLogMessage(effect, line)));
 }
 
 void CheckOption(CheckReport& report, SettingsSeen& seen, std::string_view line, std::size_t number,
