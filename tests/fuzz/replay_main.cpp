@@ -1,7 +1,8 @@
 // Runs a fuzz target once on each file named, or on each file of each folder
 // named: the seed corpus in builds without libFuzzer, a crash input saved by
 // a fuzzing run, or (after --if-there, for a folder that may not exist yet)
-// the inputs a fuzzing run kept.
+// the inputs a fuzzing run kept. Exit status: 0 every check held; 1 no
+// inputs; 2 a name that is no file or folder. A failed check aborts.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -25,11 +26,19 @@ int main(int argc, char** argv) {
       std::printf("%s: not there (no fuzzing run yet), passed over\n", argv[i]);
       continue;
     }
-    if (std::filesystem::is_directory(named)) {
+    if (std::filesystem::is_directory(named, error)) {
       for (const auto& entry : std::filesystem::directory_iterator(named)) inputs.push_back(entry.path());
-    } else {
+    } else if (std::filesystem::is_regular_file(named, error)) {
       inputs.push_back(named);
+    } else {
+      // A mistyped name must not pass as an empty input that held.
+      std::fprintf(stderr, "%s: no such file or folder\n", argv[i]);
+      return 2;
     }
+  }
+  if (inputs.empty()) {
+    std::fprintf(stderr, "no inputs: name seed files or folders\n");
+    return 1;
   }
   LLVMFuzzerInitialize(&argc, &argv);
   for (const auto& path : inputs) {
@@ -37,6 +46,6 @@ int main(int argc, char** argv) {
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   }
-  std::printf("%zu inputs replayed, every check held\n", inputs.size());
-  return inputs.empty() ? 1 : 0;
+  std::printf("inputs replayed: %zu; every check held\n", inputs.size());
+  return 0;
 }
