@@ -67,8 +67,9 @@ with tempfile.TemporaryDirectory() as work:
     check(open(ini, "rb").read() == settings_bytes, "the settings file is left as it was")
     os.remove(os.path.join(work, "link.svg"))
     nowhere = run("simulate", "--for", "1s", "--svg", os.path.join(work, "no such folder", "a.svg"))
-    check(nowhere.returncode == 2 and "cannot write" in nowhere.stderr and "no such file or folder" in nowhere.stderr,
-          f"a picture that cannot be written says why and exits 2: {nowhere.stderr!r}")
+    check(nowhere.returncode == 2 and "cannot write" in nowhere.stderr and "no such file or folder" in nowhere.stderr
+          and nowhere.stdout == "",
+          f"a picture that cannot be written says why and exits 2, before the session runs: {nowhere.stderr!r}")
     os.mkdir(os.path.join(work, "taken.svg"))
     taken = run("simulate", "--for", "1s", "--svg", "taken.svg", cwd=work)
     check(taken.returncode == 2 and "cannot write taken.svg" in taken.stderr and os.path.isdir(os.path.join(work, "taken.svg"))

@@ -134,8 +134,18 @@ std::optional<std::string> NotAPictureTarget(const std::string& path) {
   }
 #endif
   std::error_code error;
-  const auto status = std::filesystem::symlink_status(PathFromUtf8(path), error);
-  if (error || !std::filesystem::exists(status)) return std::nullopt;  // a new file, or writing says why
+  const std::filesystem::path target = PathFromUtf8(path);
+  const auto status = std::filesystem::symlink_status(target, error);
+  if (error || !std::filesystem::exists(status)) {
+    // A new file: its folder must be there, or the session would run for
+    // nothing and only then fail.
+    const std::filesystem::path folder = target.parent_path();
+    std::error_code folderError;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, folderError)) {
+      return SystemReason(ENOENT) + ", its folder is not there";
+    }
+    return std::nullopt;  // writing says why, if it fails
+  }
   if (std::filesystem::is_symlink(status)) {
     return std::string("is a symbolic link: refused (name the file it points to, or another name)");
   }
