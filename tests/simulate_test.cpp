@@ -163,6 +163,22 @@ TEST_F(SimulateTool, TextThatCannotBeSeenIsWarnedOf) {
                                       "cannot be read"}));
 }
 
+// A file of which the plug-in reads nothing is said to be one; an empty file
+// and one with a setting are not.
+TEST_F(SimulateTool, AFileOfWhichNothingIsReadIsWarnedOf) {
+  WriteFileBytes("utf16.ini", std::string("\xFF\xFET\0i\0m\0e\0" "1\0=\0" "6\0,\0" "0\0", 20));
+  WriteFileBytes("empty.ini", "");
+  WriteFileBytes("one.ini", "; morning\nTime1=6,0\n");
+  const std::string warning = "no line of utf16.ini names a setting, so the plug-in reads nothing from it and uses "
+                              "the defaults (hourvane check utf16.ini tells why)";
+  for (const auto& [file, warned] : {std::pair{"utf16.ini", true}, {"empty.ini", false}, {"one.ini", false}}) {
+    std::string error;
+    const auto result = SimulateWithArgs({"--ini", file, "--for", "1s"}, error);
+    ASSERT_TRUE(result) << error;
+    EXPECT_EQ(result->warnings, warned ? std::vector<std::string>{warning} : std::vector<std::string>{}) << file;
+  }
+}
+
 TEST_F(SimulateTool, PressesAfterTheEndAreWarnedOf) {
   std::string error;
   const auto result = SimulateWithArgs({"--keys", "F1@20s,F2@200s", "--for", "60s"}, error);

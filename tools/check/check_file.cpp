@@ -291,4 +291,14 @@ int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostrea
   return report.errors + report.warnings > 0 ? 1 : 0;
 }
 
+bool NamesNoSetting(const std::string& file) {
+  bool named = false;
+  Settings scratch;
+  const SettingsLoad load = LoadSettingsFile(file.c_str(), scratch,
+                                             [&](std::string_view, std::size_t, const SettingsLine& effect, bool) {
+                                               named = named || effect.setting != SettingName::None;
+                                             });
+  return load.opened && load.stop.offset > 0 && !named;
+}
+
 }  // namespace hourvane

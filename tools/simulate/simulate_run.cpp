@@ -18,6 +18,7 @@
 #include "plugin/module_entry.h"
 #include "host/file_open.h"
 #include "sim/sim_hook.h"
+#include "tools/check/check.h"
 #include "tools/simulate/simulate.h"
 #include "tools/simulate/simulate_saves.h"
 #include "tools/common/tool_files.h"
@@ -460,6 +461,16 @@ void NoteSettings(SimulateRun& s, const Settings& settings) {
   s.pauseButton = settings.pauseButton;
 }
 
+// A file in which no line names a setting (saved as UTF-16, say, or all
+// comments) gives the defaults without a word from the plug-in: said here,
+// as check would say it.
+void WarnWhenNothingIsRead(SimulateRun& s, const std::string& file) {
+  if (NamesNoSetting(file)) {
+    s.result.warnings.push_back("no line of " + file + " names a setting, so the plug-in reads nothing from it and "
+                                "uses the defaults (hourvane check " + file + " tells why)");
+  }
+}
+
 // The key events the hook delivered since the records were last cleared:
 // those of the plug-in's keys wait for their key's test, the others are
 // told at once.
@@ -675,6 +686,7 @@ void StartSimulateRun(SimulateRun& s, CycleController& controller, const char* s
   CountLogLinesNotShown(s);
   s.loadLogs.clear();  // told among the lines of the start
   NoteSettings(s, controller.settings);
+  if (o.ini) WarnWhenNothingIsRead(s, *o.ini);
   s.banner = {controller.banner.text, o.startMs, o.startMs, false};
 }
 
