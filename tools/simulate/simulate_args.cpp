@@ -60,6 +60,10 @@ Error ParsePress(const std::string& item, SimulateOptions& options) {
   const bool padWritten = name.starts_with("pad:");
   const auto code = padWritten || name.find('+') != std::string::npos ? std::nullopt : ParseKeyName(name);
   const auto combo = code ? std::nullopt : ParseButtonCombo(padWritten ? name.substr(4) : name);
+  if (!code && (!combo || combo->count == 0) && name.find('+') != std::string::npos) {
+    return "'" + name + "' is not a pad combination: " + std::to_string(kMaxComboButtons) +
+           " buttons at most, each once, joined by '+', as in RB+Left (buttons: " + kButtonNamesText + ")";
+  }
   if (!code && (!combo || combo->count == 0)) {
     return "unknown key '" + name + "' (" + kKeyNamesText + "; or pad buttons: " + kButtonNamesText +
            ", joined by '+', as in RB+Left; pad:A for A alone)";
