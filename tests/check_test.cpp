@@ -28,7 +28,8 @@ TEST_P(CheckTool, ReportsEachLineThatMatters) {
   std::istringstream lines(out.str());
   std::vector<std::string> diagnostics;
   for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with("Hourvane.ini")) diagnostics.push_back(line);
+    // With its line end, so that a case can say where a message ends.
+    if (line.starts_with("Hourvane.ini")) diagnostics.push_back(line + "\n");
   }
   ASSERT_EQ(diagnostics.size(), c.expected.size()) << out.str();
   for (std::size_t i = 0; i < c.expected.size(); ++i) {
@@ -64,12 +65,22 @@ INSTANTIATE_TEST_SUITE_P(
                   1},
         // Names the plug-in passes over: near a setting or not, with a space
         // inside or white space in front; comments and headers are not names.
-        CheckCase{"unknownNames", "Text Color=1,2,3\n\tCycleBtn=RB\nFavouriteHour=6\n[Hourvane]\n; a=b\n",
+        // Everyday words are not taken for settings, nor is a name as near
+        // to two of them.
+        CheckCase{"unknownNames",
+                  "Text Color=1,2,3\n\tCycleBtn=RB\nFavouriteHour=6\n[Hourvane]\n; a=b\ncycle btn=RB\n"
+                  "Sunset=20,0\nTest=1\nTextZ=0.5\n  Enabled=1\n",
                   {":1: warning: 'Text Color' is not a setting the plug-in knows, so it ignores this line: did you "
                    "mean 'TextColor'?",
                    ":2: warning: 'CycleBtn' is not a setting the plug-in knows, so it ignores this line: did you mean "
                    "'CycleButton'? (it is also preceded by white space, and a setting's name must start the line)",
-                   ":3: warning: 'FavouriteHour' is not a setting the plug-in knows, so it ignores this line"},
+                   ":3: warning: 'FavouriteHour' is not a setting the plug-in knows, so it ignores this line\n",
+                   ":6: warning: 'cycle btn' is not a setting the plug-in knows, so it ignores this line: did you "
+                   "mean 'CycleButton'?",
+                   ":7: warning: 'Sunset' is not a setting the plug-in knows, so it ignores this line\n",
+                   ":8: warning: 'Test' is not a setting the plug-in knows, so it ignores this line\n",
+                   ":9: warning: 'TextZ' is not a setting the plug-in knows, so it ignores this line\n",
+                   ":10: warning: 'Enabled' is not a setting the plug-in knows, so it ignores this line\n"},
                   1},
         CheckCase{"formatCharacters",
                   "\xE2\x81\xA0Time1=6,0\n\xE2\x80\x8ETextX=0.2\n\xE3\x80\x80TextY=0.2\n\xC2\xAD" "CycleInterval=9\n",
@@ -295,6 +306,21 @@ TEST_F(CheckTool, UnreadableFileIsStatusTwo) {
   std::ostringstream out;
   EXPECT_EQ(RunSettingsCheck({.file = "missing.ini"}, out, out), 2);
   EXPECT_NE(out.str().find("missing.ini: error: cannot be read"), std::string::npos);
+}
+
+// Many names of another mod's file use up their own kind's share of shown
+// warnings, not that of a setting hidden by white space or its case.
+TEST_F(CheckTool, ForeignNamesDoNotHideTheTrapsOfSettings) {
+  std::string file;
+  for (int i = 1; i <= 105; ++i) file += "Foo" + std::to_string(i) + "=1\n";
+  WriteFileBytes("Hourvane.ini", file + " Time1=6,0\ncycleKey=F5\n");
+  std::ostringstream out;
+  EXPECT_EQ(RunSettingsCheck({}, out, out), 1);
+  const std::string report = out.str();
+  EXPECT_NE(report.find(":106: warning: setting 'Time' is preceded by white space"), std::string::npos) << report;
+  EXPECT_NE(report.find(":107: warning: 'cycleKey' is not a setting: setting names are case-sensitive"),
+            std::string::npos);
+  EXPECT_NE(report.find("note: 5 more warning(s) like the one at line 1 not shown"), std::string::npos);
 }
 
 // Windows Explorer starts: a double-click checks the file beside the exe; a

@@ -58,7 +58,8 @@ constexpr std::pair<std::string_view, std::string_view> kOtherSpellings[] = {
     {"Colour", "Color"}, {"Size", "Scale"}, {"Btn", "Button"}, {"Time_", "Time"}};
 constexpr std::pair<std::string_view, std::string_view> kOtherNames[] = {
     {"Reload", "ReloadOnSave"}, {"Interval", "CycleInterval"}, {"Duration", "DisplayDuration"},
-    {"Scale", "TextScale"},     {"Color", "TextColor"},        {"Colour", "TextColor"}};
+    {"Scale", "TextScale"},     {"Size", "TextScale"},         {"Color", "TextColor"},
+    {"Colour", "TextColor"}};
 
 // Edits (insert, delete, change, swap of neighbours) from `a` to `b`, ignoring
 // case; anything past `most` counts as most + 1. Runs for every setting name
@@ -93,77 +94,118 @@ std::size_t EditsBetween(std::string_view a, std::string_view b, std::size_t mos
   return std::min(rows[a.size() % 3][b.size()], most + 1);
 }
 
-// The setting a name not the plug-in's most likely meant: another spelling
-// of a part, a known other name, or a name within two edits.
-std::optional<std::string> MeantSetting(std::string_view written) {
-  std::string respelled(written);
-  for (const auto& [other, ours] : kOtherSpellings) {
-    if (const std::size_t at = respelled.find(other); at != std::string::npos) respelled.replace(at, other.size(), ours);
+// `text` with the first `other` in it, in any case, written as `ours`.
+std::string Respelled(std::string text, std::string_view other, std::string_view ours) {
+  for (std::size_t at = 0; at + other.size() <= text.size(); ++at) {
+    if (SameIgnoringCase(std::string_view(text).substr(at, other.size()), other)) {
+      return text.replace(at, other.size(), ours);
+    }
   }
+  return text;
+}
+
+// The setting a name not the plug-in's most likely meant: a known other name,
+// another spelling of a part (in any case), or the one setting nearest to it
+// by edits: one edit for a name of up to seven letters, two for a longer
+// one, and a length within one, so that everyday words ("Test", "Sunset")
+// are not taken for settings. Two settings as near as each other: none.
+std::optional<std::string> MeantSetting(std::string_view written) {
   for (const auto& [other, ours] : kOtherNames) {
     if (SameIgnoringCase(written, other)) return std::string(ours);
   }
+  std::string respelled(written);
+  for (const auto& [other, ours] : kOtherSpellings) respelled = Respelled(std::move(respelled), other, ours);
   for (SettingName setting : kSettingNames) {
     const std::string_view name = SettingNameText(setting);
-    if (SameIgnoringCase(respelled, name) && respelled != written) return std::string(name);
+    if (SameIgnoringCase(respelled, name)) return std::string(name);
   }
+  std::optional<std::string_view> nearest;
+  std::size_t nearestEdits = 0;
+  bool tie = false;
   for (SettingName setting : kSettingNames) {
     const std::string_view name = SettingNameText(setting);
-    if (name.size() > 4 && EditsBetween(written, name, 2) <= 2) return std::string(name);
+    if (written.size() + 1 < name.size() || name.size() + 1 < written.size()) continue;
+    const std::size_t allowed = name.size() >= 8 ? 2 : 1;
+    const std::size_t edits = EditsBetween(written, name, allowed);
+    if (edits > allowed) continue;
+    if (!nearest || edits < nearestEdits) {
+      nearest = name;
+      nearestEdits = edits;
+      tie = false;
+    } else if (edits == nearestEdits) {
+      tie = true;
+    }
   }
-  return std::nullopt;
+  if (!nearest || tie) return std::nullopt;
+  return std::string(*nearest);
+}
+
+// What stands in front of a line's first word: the invisible characters and
+// white space the plug-in does not pass over, and the name of the first.
+struct InFront {
+  std::string_view rest;  // the line after them
+  std::string hiddenBy;   // empty: nothing stood in front
+};
+
+InFront StripInFront(std::string_view line, bool firstLine) {
+  InFront front{line, {}};
+  for (bool found = true; found;) {
+    found = false;
+    for (const Invisible& invisible : kInvisibles) {
+      if (!front.rest.starts_with(invisible.bytes)) continue;
+      if (front.hiddenBy.empty()) {
+        front.hiddenBy = invisible.name;
+        if (firstLine && invisible.bytes == kBom) front.hiddenBy += " (the editor saved the file as \"UTF-8 with BOM\")";
+      }
+      front.rest.remove_prefix(invisible.bytes.size());
+      found = true;
+    }
+    std::size_t blanks = 0;
+    while (blanks < front.rest.size() && IsNumberBlank(front.rest[blanks])) ++blanks;
+    if (blanks > 0) {
+      if (front.hiddenBy.empty()) front.hiddenBy = "white space";
+      front.rest.remove_prefix(blanks);
+      found = true;
+    }
+  }
+  return front;
 }
 
 // A line NAME=VALUE whose name is no setting: the plug-in passes over it in
 // silence, so it is told, with the setting it most likely meant when one is
-// near ("TextColour", "Text Color", "CycleBtn"). `hiddenBy` names what stood
-// in front of the name, if anything did.
-std::optional<std::string> UnknownSettingName(std::string_view line, const std::string& hiddenBy) {
+// near ("TextColour", "Text Color", "CycleBtn"); and when something stood in
+// front of a name that would be a setting once mended, that too.
+std::optional<std::string> UnknownSettingName(const InFront& front) {
+  const std::string_view line = front.rest;
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos || equals == 0) return std::nullopt;
   std::string_view written = line.substr(0, equals);
   while (!written.empty() && IsNumberBlank(written.back())) written.remove_suffix(1);
-  // A name of letters, digits, "_" and spaces, starting with a letter: not a
-  // comment, a section header or prose.
+  // A name of letters, digits, "_" and blanks between words, starting with a
+  // letter: not a comment, a section header or prose.
   const bool nameLike = !written.empty() && std::isalpha(static_cast<unsigned char>(written[0])) &&
                         std::all_of(written.begin(), written.end(), [](char c) {
-                          return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ' ';
+                          return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ' ' || c == '\t';
                         });
   if (!nameLike) return std::nullopt;
   std::string joined(written);
-  std::erase(joined, ' ');
+  std::erase_if(joined, [](char c) { return c == ' ' || c == '\t'; });
   const auto meant = MeantSetting(joined);
-  std::string warning = "'" + std::string(written) + "' is not a setting the plug-in knows, so it ignores this line";
-  if (meant) warning += ": did you mean '" + *meant + "'?";
-  if (!hiddenBy.empty()) warning += " (it is also preceded by " + hiddenBy + ", and a setting's name must start the line)";
+  std::string warning = "'" + Printable(written) + "' is not a setting the plug-in knows, so it ignores this line";
+  if (!meant) return warning;
+  warning += ": did you mean '" + *meant + "'?";
+  if (!front.hiddenBy.empty()) {
+    warning += " (it is also preceded by " + front.hiddenBy + ", and a setting's name must start the line)";
+  }
   return warning;
 }
 
 // A setting name the plug-in would take, hidden by something in front of it
 // or by its case. Returns a warning, or nothing when the line is a plain
-// comment.
-std::optional<std::string> HiddenSettingName(std::string_view line, bool firstLine) {
-  std::string_view rest = line;
-  std::string hiddenBy;
-  for (bool found = true; found;) {
-    found = false;
-    for (const Invisible& invisible : kInvisibles) {
-      if (!rest.starts_with(invisible.bytes)) continue;
-      if (hiddenBy.empty()) {
-        hiddenBy = invisible.name;
-        if (firstLine && invisible.bytes == kBom) hiddenBy += " (the editor saved the file as \"UTF-8 with BOM\")";
-      }
-      rest.remove_prefix(invisible.bytes.size());
-      found = true;
-    }
-    std::size_t blanks = 0;
-    while (blanks < rest.size() && IsNumberBlank(rest[blanks])) ++blanks;
-    if (blanks > 0) {
-      if (hiddenBy.empty()) hiddenBy = "white space";
-      rest.remove_prefix(blanks);
-      found = true;
-    }
-  }
+// comment or names no setting.
+std::optional<std::string> HiddenSettingName(std::string_view line, const InFront& front, bool firstLine) {
+  const std::string_view rest = front.rest;
+  const std::string& hiddenBy = front.hiddenBy;
   for (SettingName setting : kSettingNames) {
     const std::string_view name = SettingNameText(setting);
     if (rest.starts_with(name) && !hiddenBy.empty()) {
@@ -178,7 +220,7 @@ std::optional<std::string> HiddenSettingName(std::string_view line, bool firstLi
   if (!hiddenBy.empty() && firstLine && line.starts_with(kBom)) {
     return "the file starts with a byte-order mark; save it without one, or a setting on the first line is not seen";
   }
-  return UnknownSettingName(rest, hiddenBy);
+  return std::nullopt;
 }
 
 // Text between the setting name and "=" is passed over by the plug-in:
@@ -508,7 +550,14 @@ void CheckLine(CheckReport& report, SettingsSeen& seen, std::string_view line, s
   CheckNulBytes(report, number, line, effect);
   CheckCarriageReturns(report, number, line);
   if (effect.setting == SettingName::None) {
-    if (auto warning = HiddenSettingName(line, number == 1)) report.Warning(number, *warning);
+    // Two kinds, each with its own count: names that would be settings but
+    // for what hides them, and names that are none.
+    const InFront front = StripInFront(line, number == 1);
+    if (auto hidden = HiddenSettingName(line, front, number == 1)) {
+      report.Warning(number, *hidden);
+    } else if (auto unknown = UnknownSettingName(front)) {
+      report.Warning(number, *unknown);
+    }
   } else if (effect.setting == SettingName::Time) {
     CheckTime(report, number, line, effect);
   } else {
