@@ -163,15 +163,18 @@ TEST_F(SimulateTool, TextThatCannotBeSeenIsWarnedOf) {
                                       "cannot be read"}));
 }
 
-// A file of which the plug-in reads nothing is said to be one; an empty file
-// and one with a setting are not.
+// A file of which the plug-in reads nothing is said to be one; a file with
+// no text at all, or with a setting, is not.
 TEST_F(SimulateTool, AFileOfWhichNothingIsReadIsWarnedOf) {
   WriteFileBytes("utf16.ini", std::string("\xFF\xFET\0i\0m\0e\0" "1\0=\0" "6\0,\0" "0\0", 20));
+  WriteFileBytes("comments.ini", "; Time1=6,0\r\n[Hourvane]\r\n");
   WriteFileBytes("empty.ini", "");
+  WriteFileBytes("blank.ini", "\r\n \t\n");
   WriteFileBytes("one.ini", "; morning\nTime1=6,0\n");
-  const std::string warning = "no line of utf16.ini names a setting, so the plug-in reads nothing from it and uses "
-                              "the defaults (hourvane check utf16.ini tells why)";
-  for (const auto& [file, warned] : {std::pair{"utf16.ini", true}, {"empty.ini", false}, {"one.ini", false}}) {
+  for (const auto& [file, warned] : {std::pair{"utf16.ini", true}, {"comments.ini", true}, {"empty.ini", false},
+                                     {"blank.ini", false}, {"one.ini", false}}) {
+    const std::string warning = "no line of " + std::string(file) +
+                                " names a setting, so the plug-in reads nothing from it and uses the defaults";
     std::string error;
     const auto result = SimulateWithArgs({"--ini", file, "--for", "1s"}, error);
     ASSERT_TRUE(result) << error;

@@ -13,6 +13,7 @@
 #include "host/game_sounds.h"
 #include "host/file_open.h"
 #include "settings/internal/settings_load_loop.h"
+#include "settings/number_forms.h"
 #include "tools/check/check_report.h"
 #include "tools/common/tool_files.h"
 #include "tools/common/tool_text.h"
@@ -292,13 +293,14 @@ int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostrea
 }
 
 bool NamesNoSetting(const std::string& file) {
-  bool named = false;
+  bool named = false, text = false;
   Settings scratch;
   const SettingsLoad load = LoadSettingsFile(file.c_str(), scratch,
-                                             [&](std::string_view, std::size_t, const SettingsLine& effect, bool) {
+                                             [&](std::string_view line, std::size_t, const SettingsLine& effect, bool) {
                                                named = named || effect.setting != SettingName::None;
+                                               text = text || !TrimBlanks(line).empty();
                                              });
-  return load.opened && load.stop.offset > 0 && !named;
+  return load.opened && text && !named;
 }
 
 }  // namespace hourvane

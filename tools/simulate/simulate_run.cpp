@@ -467,7 +467,7 @@ void NoteSettings(SimulateRun& s, const Settings& settings) {
 void WarnWhenNothingIsRead(SimulateRun& s, const std::string& file) {
   if (NamesNoSetting(file)) {
     s.result.warnings.push_back("no line of " + file + " names a setting, so the plug-in reads nothing from it and "
-                                "uses the defaults (hourvane check " + file + " tells why)");
+                                "uses the defaults");
   }
 }
 
