@@ -186,6 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
                    ":2: error: CycleButton and PauseButton are the same combination: both are turned off (the keys "
                    "still work); time.log gets \"Invalid setting skipped: PauseButton=up+rb at <tick>\""},
                   1},
+        // A combination it cannot take says what is wrong with it.
+        CheckCase{"badCombinations", "CycleButton=RB+RB\nPauseButton= RB + Lft\nCycleButton=A+B+X+Y\nPauseButton=RB+\n",
+                  {"turns it off): 'RB' is named twice; the line is skipped",
+                   "turns it off): 'Lft' is no pad button; the line is skipped",
+                   "turns it off): more than 3 buttons; the line is skipped",
+                   "turns it off): a '+' without a button on one side; the line is skipped"},
+                  1},
         CheckCase{"reloadOnSave", "ReloadOnSave=1\nReloadOnSave = yes\n",
                   {":1: note: the plug-in reads this file again about two seconds after each save",
                    ":2: error: ReloadOnSave value is not a number the plug-in can use; the line is skipped and the "

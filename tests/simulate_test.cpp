@@ -458,7 +458,8 @@ TEST_F(SimulateTool, TheGamesOwnEventsAreShown) {
 TEST(SimulateArgs, BadArgumentsAreNamed) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
       {{"--keys", "F25@1s"}, "unknown key 'F25'"},
-      {{"--keys", "RB+RB@1s"}, "'RB+RB' is not a pad combination: 3 buttons at most, each once"},
+      {{"--keys", "RB+RB@1s"}, "'RB+RB' is not a pad combination: 'RB' is named twice (3 buttons at most"},
+      {{"--keys", "pad:Foo@1s"}, "'pad:Foo' is not a pad combination: 'Foo' is no pad button"},
       {{"--keys", "F1"}, "KEY@TIME"},
       {{"--keys", "F1@soon"}, "cannot read the time"},
       {{"--for", "-5s"}, "cannot read --for"},

@@ -171,6 +171,13 @@ InFront StripInFront(std::string_view line, bool firstLine) {
   return front;
 }
 
+// A setting line's value as the loader takes it: after the first "=" past
+// the name, or the whole line when there is none.
+std::string_view ValueOfLine(std::string_view line, std::string_view name) {
+  const std::size_t equals = line.find('=', name.size());
+  return equals == std::string_view::npos ? line : line.substr(equals + 1);
+}
+
 // A line NAME=VALUE whose name is no setting: the plug-in passes over it in
 // silence, so it is told, with the setting it most likely meant when one is
 // near ("TextColour", "Text Color", "CycleBtn"); and when something stood in
@@ -411,7 +418,7 @@ void CheckInvalidOption(CheckReport& report, std::size_t number, std::string_vie
                  "default)";
   } else if (IsButtonSetting(effect.setting)) {
     why = name + " value is not a pad combination (one to three of " + kButtonNamesText +
-          " joined by '+', each once; empty turns it off)";
+          " joined by '+', each once; empty turns it off): " + ComboProblem(ValueOfLine(line, name));
   } else if (effect.setting == SettingName::TextColor) {
     why = name + " value is not a colour (R,G,B or R,G,B,A: whole numbers 0 to 255, as in 255,200,0)";
   }

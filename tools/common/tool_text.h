@@ -27,6 +27,11 @@ std::string Printable(std::string_view text);
 // simulate warn that the banner and notices cannot be read.
 inline constexpr float kSmallestReadableTextScale = 0.3f;
 
+// What keeps `text` from being a pad combination: "'Foo' is no pad button",
+// "'RB' is named twice", "more than 3 buttons", "a '+' without a button on
+// one side"; empty when it is one.
+std::string ComboProblem(std::string_view text);
+
 // A key's name as the plug-in writes it ("F5", "NumPad3", "Key 192").
 std::string KeyText(std::uint32_t code);
 

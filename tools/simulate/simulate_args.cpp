@@ -60,9 +60,11 @@ Error ParsePress(const std::string& item, SimulateOptions& options) {
   const bool padWritten = name.starts_with("pad:");
   const auto code = padWritten || name.find('+') != std::string::npos ? std::nullopt : ParseKeyName(name);
   const auto combo = code ? std::nullopt : ParseButtonCombo(padWritten ? name.substr(4) : name);
-  if (!code && (!combo || combo->count == 0) && name.find('+') != std::string::npos) {
-    return "'" + name + "' is not a pad combination: " + std::to_string(kMaxComboButtons) +
-           " buttons at most, each once, joined by '+', as in RB+Left (buttons: " + kButtonNamesText + ")";
+  if (!code && (!combo || combo->count == 0) && (padWritten || name.find('+') != std::string::npos)) {
+    const std::string buttons = padWritten ? name.substr(4) : name;
+    const std::string problem = buttons.empty() ? "no button after 'pad:'" : ComboProblem(buttons);
+    return "'" + name + "' is not a pad combination: " + problem + " (" + std::to_string(kMaxComboButtons) +
+           " buttons at most, each once, joined by '+', as in RB+Left; buttons: " + kButtonNamesText + ")";
   }
   if (!code && (!combo || combo->count == 0)) {
     return "unknown key '" + name + "' (" + kKeyNamesText + "; or pad buttons: " + kButtonNamesText +
