@@ -20,9 +20,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const bool ifThere = std::strcmp(argv[i], "--if-there") == 0 && i + 1 < argc;
     if (ifThere) ++i;
-    const std::filesystem::path named = std::filesystem::absolute(argv[i]);
     std::error_code error;
-    if (ifThere && !std::filesystem::is_directory(named, error)) {
+    const std::filesystem::path named = std::filesystem::absolute(argv[i], error);
+    if (ifThere && (error || !std::filesystem::exists(named, error))) {
       std::printf("%s: not there (no fuzzing run yet), passed over\n", argv[i]);
       continue;
     }
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
       inputs.push_back(named);
     } else {
       // A mistyped name must not pass as an empty input that held.
-      std::fprintf(stderr, "%s: no such file or folder\n", argv[i]);
+      std::fprintf(stderr, "'%s': no such file or folder\n", argv[i]);
       return 2;
     }
   }
