@@ -142,7 +142,8 @@ std::optional<std::string> NotAPictureTarget(const std::string& path) {
     const std::filesystem::path folder = target.parent_path();
     std::error_code folderError;
     if (!folder.empty() && !std::filesystem::is_directory(folder, folderError)) {
-      return SystemReason(ENOENT) + ", its folder is not there";
+      return std::filesystem::exists(folder, folderError) ? std::string("what should be its folder is a file")
+                                                          : SystemReason(ENOENT) + ", its folder is not there";
     }
     return std::nullopt;  // writing says why, if it fails
   }
