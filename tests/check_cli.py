@@ -143,8 +143,8 @@ with tempfile.TemporaryDirectory() as work:
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=work)
     reader.stdout.close()  # closed before the tool writes its timeline
     _, errors = reader.communicate()
-    check(reader.returncode == 2 and b"cannot write the output" in errors,
-          f"a closed pipe is reported with exit 2, not a silent end: {reader.returncode} {errors!r}")
+    check(reader.returncode == 2 and b"cannot write the output: the reader closed the pipe" in errors,
+          f"a closed pipe is reported with exit 2, in the same words on both builds: {reader.returncode} {errors!r}")
     os.remove(os.path.join(work, "fast.ini"))
 
     # Inputs that never end: a pipe or a device is refused; a line without

@@ -92,4 +92,17 @@ with tempfile.TemporaryDirectory() as work:
         refused = same(["simulate", "--for", "1s", *args], work, f"simulate {' '.join(args)}")
         check(refused.returncode == 2 and b"Picture written" not in refused.stdout, f"simulate {args} is refused")
     check(not any(n.endswith("partial") for n in os.listdir(work)), f"no work file is left: {os.listdir(work)}")
+
+    # Output whose reader has gone: the same words on both builds.
+    with open(os.path.join(work, "fast.ini"), "w") as f:
+        f.write("CycleInterval=1\n")
+    closed = []
+    for command in (["wine", exe], [linux]):
+        reader = subprocess.Popen([*command, "simulate", "--keys", "F1@11s", "--for", "2h", "--ini", "fast.ini"],
+                                  cwd=work, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        reader.stdout.close()  # closed before the tool writes its timeline
+        _, errors = reader.communicate(timeout=300)
+        closed.append((reader.returncode, errors))
+    check(closed[0] == closed[1] and b"the reader closed the pipe" in closed[1][1],
+          f"a closed pipe is told alike on both builds: {closed}")
 check.finish()

@@ -9,6 +9,7 @@
 #include "tools/simulate/simulate.h"
 #include "tools/check/check.h"
 #include "tools/command/command.h"
+#include "tools/common/tool_files.h"
 #include "tools/common/tool_text.h"
 
 namespace hourvane {
@@ -118,7 +119,7 @@ int RunHourvane(const std::vector<std::string>& args) {
   if (std::cout) errno = 0;
   std::cout.flush();
   if (!std::cout) {
-    const int error = errno;
+    const int error = FailedOutputError();
     std::cerr << "hourvane: cannot write the output: " << (error != 0 ? SystemReason(error) : "write failed") << '\n';
     return 2;
   }

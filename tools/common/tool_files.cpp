@@ -313,4 +313,13 @@ void ClearRemoveOnInterrupt() {
 
 #endif
 
+int FailedOutputError() {
+  const int error = errno;
+#ifdef _WIN32
+  const DWORD system = GetLastError();
+  if (system == ERROR_NO_DATA || system == ERROR_BROKEN_PIPE || system == ERROR_PIPE_NOT_CONNECTED) return EPIPE;
+#endif
+  return error;
+}
+
 }  // namespace hourvane

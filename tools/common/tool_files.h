@@ -27,6 +27,11 @@ std::optional<std::string> NotASettingsFile(const std::string& path);
 // folder, a device or a pipe is refused.
 std::optional<std::string> NotAPictureTarget(const std::string& path);
 
+// The error number of a write to the output that has just failed: errno, but
+// a pipe whose reader has gone is EPIPE on every build (Windows' runtime may
+// give EINVAL for it).
+int FailedOutputError();
+
 // Sixteen hex digits no one can foresee, for the names of work files.
 std::string UnforeseeableName();
 
