@@ -417,8 +417,9 @@ void CheckInvalidOption(CheckReport& report, std::size_t number, std::string_vie
     why = name + " value is not a text size the plug-in can use (a number above 0 and at most 2; 0.5 is the "
                  "default)";
   } else if (IsButtonSetting(effect.setting)) {
+    const std::string problem = ComboProblem(ValueOfLine(line, name));
     why = name + " value is not a pad combination (one to three of " + kButtonNamesText +
-          " joined by '+', each once; empty turns it off): " + ComboProblem(ValueOfLine(line, name));
+          " joined by '+', each once; empty turns it off)" + (problem.empty() ? "" : ": " + problem);
   } else if (effect.setting == SettingName::TextColor) {
     why = name + " value is not a colour (R,G,B or R,G,B,A: whole numbers 0 to 255, as in 255,200,0)";
   }

@@ -125,7 +125,7 @@ std::string SystemReason(int error) {
 }
 
 std::string ComboProblem(std::string_view text) {
-  if (ParseButtonCombo(text)) return {};
+  if (const auto combo = ParseButtonCombo(text)) return combo->count == 0 ? "no button" : "";
   std::vector<std::string_view> names;
   for (std::size_t start = 0;;) {
     const std::size_t plus = text.find('+', start);

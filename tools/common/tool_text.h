@@ -29,7 +29,7 @@ inline constexpr float kSmallestReadableTextScale = 0.3f;
 
 // What keeps `text` from being a pad combination: "'Foo' is no pad button",
 // "'RB' is named twice", "more than 3 buttons", "a '+' without a button on
-// one side"; empty when it is one.
+// one side", "no button" (for blank text); empty when it is one.
 std::string ComboProblem(std::string_view text);
 
 // A key's name as the plug-in writes it ("F5", "NumPad3", "Key 192").

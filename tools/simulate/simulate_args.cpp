@@ -62,7 +62,7 @@ Error ParsePress(const std::string& item, SimulateOptions& options) {
   const auto combo = code ? std::nullopt : ParseButtonCombo(padWritten ? name.substr(4) : name);
   if (!code && (!combo || combo->count == 0) && (padWritten || name.find('+') != std::string::npos)) {
     const std::string buttons = padWritten ? name.substr(4) : name;
-    const std::string problem = buttons.empty() ? "no button after 'pad:'" : ComboProblem(buttons);
+    const std::string problem = ComboProblem(buttons);
     return "'" + name + "' is not a pad combination: " + problem + " (" + std::to_string(kMaxComboButtons) +
            " buttons at most, each once, joined by '+', as in RB+Left; buttons: " + kButtonNamesText + ")";
   }
