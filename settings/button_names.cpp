@@ -27,16 +27,19 @@ bool Holds(const ButtonCombo& combo, PadButton button) {
 
 }  // namespace
 
-std::optional<ButtonCombo> ParseButtonCombo(std::string_view text) {
+ComboReading ReadButtonCombo(std::string_view text) {
   ButtonCombo combo;
   text = TrimBlanks(text);
-  if (text.empty()) return combo;
+  if (text.empty()) return {combo, ComboFault::None, {}};
   for (;;) {
     const std::size_t plus = text.find('+');
-    const auto button = ButtonNamed(TrimBlanks(text.substr(0, plus)));
-    if (!button || combo.count == kMaxComboButtons || Holds(combo, *button)) return std::nullopt;
+    const std::string_view name = TrimBlanks(text.substr(0, plus));
+    const auto button = ButtonNamed(name);
+    if (!button) return {std::nullopt, name.empty() ? ComboFault::EmptyName : ComboFault::UnknownName, name};
+    if (combo.count == kMaxComboButtons) return {std::nullopt, ComboFault::TooMany, name};
+    if (Holds(combo, *button)) return {std::nullopt, ComboFault::NamedTwice, name};
     combo.buttons[combo.count++] = *button;
-    if (plus == std::string_view::npos) return combo;
+    if (plus == std::string_view::npos) return {combo, ComboFault::None, {}};
     text.remove_prefix(plus + 1);
   }
 }

@@ -26,10 +26,22 @@ inline constexpr char kButtonNamesText[] = "A, B, X, Y, LB, RB, LT, RT, Up, Down
 // Room for the longest combination, "Right+Down+Left", and its end.
 inline constexpr std::size_t kComboNameCapacity = 20;
 
+// What reading a combination found: the combination, or what keeps the text
+// from being one and the name it stands at.
+enum class ComboFault { None, EmptyName, UnknownName, NamedTwice, TooMany };
+struct ComboReading {
+  std::optional<ButtonCombo> combo;
+  ComboFault fault = ComboFault::None;
+  std::string_view name;  // UnknownName, NamedTwice, TooMany: the name, trimmed
+};
+
 // The combination of `text`: names joined by "+", white space around each;
 // empty text is no combination. Nothing for an unknown name, a name twice,
-// more than three names or an empty part.
-[[nodiscard]] std::optional<ButtonCombo> ParseButtonCombo(std::string_view text);
+// more than three names or an empty part, and the reading says which.
+[[nodiscard]] ComboReading ReadButtonCombo(std::string_view text);
+[[nodiscard]] inline std::optional<ButtonCombo> ParseButtonCombo(std::string_view text) {
+  return ReadButtonCombo(text).combo;
+}
 
 // "RB+Left": the names in the table's case, in the combination's order.
 void FormatButtonCombo(const ButtonCombo& combo, char (&out)[kComboNameCapacity]);

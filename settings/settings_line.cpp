@@ -143,6 +143,7 @@ SettingsLine ReadSettingsLine(std::string_view line) {
   if (equals == line.size()) equals = std::string_view::npos;
   const bool hasEquals = equals != std::string_view::npos;
   const std::string_view value = hasEquals ? line.substr(equals + 1) : line;
+  out.value = value;
 
   switch (RowOf(out.setting)->form) {
     case ValueForm::Preset:

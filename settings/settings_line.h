@@ -135,6 +135,7 @@ struct SettingsLine {
   TextColor color;              // OptionSet of TextColor
   ButtonCombo combo;            // OptionSet of CycleButton, PauseButton (none: turned off)
   std::string_view text;        // OptionSet of a sound: the name (empty: off), in the line
+  std::string_view value;       // a setting's line: what follows its first "=" (the whole line without one)
   bool trailingText = false;    // a number was followed by other text
   bool outOfRange = false;      // InvalidSetting: a number past a 32-bit integer's or float's range
 };

@@ -171,13 +171,6 @@ InFront StripInFront(std::string_view line, bool firstLine) {
   return front;
 }
 
-// A setting line's value as the loader takes it: after the first "=" past
-// the name, or the whole line when there is none.
-std::string_view ValueOfLine(std::string_view line, std::string_view name) {
-  const std::size_t equals = line.find('=', name.size());
-  return equals == std::string_view::npos ? line : line.substr(equals + 1);
-}
-
 // A line NAME=VALUE whose name is no setting: the plug-in passes over it in
 // silence, so it is told, with the setting it most likely meant when one is
 // near ("TextColour", "Text Color", "CycleBtn"); and when something stood in
@@ -185,7 +178,7 @@ std::string_view ValueOfLine(std::string_view line, std::string_view name) {
 std::optional<std::string> UnknownSettingName(const InFront& front) {
   const std::string_view line = front.rest;
   const std::size_t equals = line.find('=');
-  if (equals == std::string_view::npos || equals == 0) return std::nullopt;
+  if (equals == std::string_view::npos) return std::nullopt;
   std::string_view written = line.substr(0, equals);
   while (!written.empty() && IsNumberBlank(written.back())) written.remove_suffix(1);
   // A name of letters, digits, "_" and blanks between words, starting with a
@@ -417,7 +410,7 @@ void CheckInvalidOption(CheckReport& report, std::size_t number, std::string_vie
     why = name + " value is not a text size the plug-in can use (a number above 0 and at most 2; 0.5 is the "
                  "default)";
   } else if (IsButtonSetting(effect.setting)) {
-    const std::string problem = ComboProblem(ValueOfLine(line, name));
+    const std::string problem = ComboProblem(effect.value);
     why = name + " value is not a pad combination (one to three of " + kButtonNamesText +
           " joined by '+', each once; empty turns it off)" + (problem.empty() ? "" : ": " + problem);
   } else if (effect.setting == SettingName::TextColor) {

@@ -5,9 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
-#include "host/ascii_text.h"
 #include "settings/button_names.h"
 #include "settings/key_names.h"
 
@@ -125,24 +123,15 @@ std::string SystemReason(int error) {
 }
 
 std::string ComboProblem(std::string_view text) {
-  if (const auto combo = ParseButtonCombo(text)) return combo->count == 0 ? "no button" : "";
-  std::vector<std::string_view> names;
-  for (std::size_t start = 0;;) {
-    const std::size_t plus = text.find('+', start);
-    std::string_view name = text.substr(start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
-    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
-    if (name.empty()) return "a '+' without a button on one side";
-    if (!ParseButtonCombo(name)) return "'" + Printable(name) + "' is no pad button";
-    for (std::string_view earlier : names) {
-      if (SameIgnoringCase(earlier, name)) return "'" + std::string(name) + "' is named twice";
-    }
-    names.push_back(name);
-    if (plus == std::string_view::npos) break;
-    start = plus + 1;
+  const ComboReading reading = ReadButtonCombo(text);
+  switch (reading.fault) {
+    case ComboFault::None: return reading.combo->count == 0 ? "no button" : "";
+    case ComboFault::EmptyName: return "a '+' without a button on one side";
+    case ComboFault::UnknownName: return "'" + Printable(reading.name) + "' is no pad button";
+    case ComboFault::NamedTwice: return "'" + std::string(reading.name) + "' is named twice";
+    case ComboFault::TooMany: return "more than " + std::to_string(kMaxComboButtons) + " buttons";
   }
-  if (names.size() > kMaxComboButtons) return "more than " + std::to_string(kMaxComboButtons) + " buttons";
-  return "it is no combination";  // a case ParseButtonCombo refuses that the above does not name
+  return {};
 }
 
 }  // namespace hourvane

@@ -58,15 +58,16 @@ Error ParsePress(const std::string& item, SimulateOptions& options) {
   const std::string name = item.substr(0, at);
   const auto time = ParseDuration(item.substr(at + 1));
   const bool padWritten = name.starts_with("pad:");
-  const auto code = padWritten || name.find('+') != std::string::npos ? std::nullopt : ParseKeyName(name);
-  const auto combo = code ? std::nullopt : ParseButtonCombo(padWritten ? name.substr(4) : name);
-  if (!code && (!combo || combo->count == 0) && (padWritten || name.find('+') != std::string::npos)) {
-    const std::string buttons = padWritten ? name.substr(4) : name;
-    const std::string problem = ComboProblem(buttons);
-    return "'" + name + "' is not a pad combination: " + problem + " (" + std::to_string(kMaxComboButtons) +
-           " buttons at most, each once, joined by '+', as in RB+Left; buttons: " + kButtonNamesText + ")";
-  }
+  const bool padOnly = padWritten || name.find('+') != std::string::npos;  // can be no key
+  const std::string buttons = padWritten ? name.substr(4) : name;
+  const auto code = padOnly ? std::nullopt : ParseKeyName(name);
+  const auto combo = code ? std::nullopt : ParseButtonCombo(buttons);
   if (!code && (!combo || combo->count == 0)) {
+    if (padOnly) {
+      return "'" + name + "' is not a pad combination: " + ComboProblem(buttons) + " (" +
+             std::to_string(kMaxComboButtons) + " buttons at most, each once, joined by '+', as in RB+Left; buttons: " +
+             kButtonNamesText + ")";
+    }
     return "unknown key '" + name + "' (" + kKeyNamesText + "; or pad buttons: " + kButtonNamesText +
            ", joined by '+', as in RB+Left; pad:A for A alone)";
   }
