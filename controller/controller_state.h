@@ -64,6 +64,9 @@ struct CycleController {
   bool clockPaused = false;          // our own record; never read back from the game
   std::int32_t presetIndex = 0;      // preset last moved to
   std::uint32_t lastActionTime = 0;  // debounce reference and start of the cycle timer
+  // No action yet in this run: nothing to debounce against, whatever the
+  // tick counter reads (it passes 0 every 49.7 days).
+  bool actedYet = false;
   // The cycle timer ran out while a mission owned the clock: the interval
   // starts again at the first pass that finds the mission over.
   bool autoAdvanceHeld = false;

@@ -14,7 +14,7 @@ namespace hourvane {
 namespace {
 
 bool DebouncePassed(const CycleController& c, std::uint32_t now) {
-  return static_cast<std::uint32_t>(now - c.lastActionTime) > kDebounceMs;
+  return !c.actedYet || static_cast<std::uint32_t>(now - c.lastActionTime) > kDebounceMs;
 }
 
 const TimePreset& AdvancePreset(CycleController& c) {
@@ -172,6 +172,7 @@ void PressSteps(CycleController& c, FramePassReport& report, const PadReading& p
     if (!press.accepted) continue;
     pressActed = true;
     c.lastActionTime = press.at;
+    c.actedYet = true;
     if (HeldForMission(c, report, press, HeldAnnouncement(action))) continue;
     c.autoAdvanceHeld = false;
     switch (action) {
@@ -217,13 +218,25 @@ void AutoAdvanceStep(CycleController& c, FramePassReport& report) {
 void SettingsLookStep(CycleController& c, FramePassReport& report) {
   if (!SaveSettled(c.watch)) return;
   Settings fresh;
-  static_cast<void>(LoadSettings(c.watch.path, fresh));  // lines it skips are logged now
+  const SettingsFileRead read = LoadSettings(c.watch.path, fresh);  // lines it skips are logged now
+  // A save that cannot be read now (another program holds it open without
+  // sharing, or the name is briefly a folder) or names no setting yet (an
+  // editor truncated it and has not written it back) changes nothing and
+  // says nothing: the next look tries again, and reads the finished save.
+  if (!read.opened || !read.namedASetting) return;
+  SaveRead(c.watch);
   c.settings = std::move(fresh);
   c.watch.watching = c.settings.reloadOnSave;
   c.presetIndex %= static_cast<std::int32_t>(c.settings.presets.size());
   // A banner still on screen names the keys and buttons now in effect.
   FormatBanner(c.banner.text, c.settings);
   Act(c, report, ControllerAction::SettingsReloaded, CurrentPreset(c), Trigger::FileSaved);
+}
+
+// Whether a mission owns the clock as a run starts: asked once, and never
+// when the player wants us to act during missions too.
+bool MissionRunsAtStart(const CycleController& c) {
+  return !c.settings.actDuringMissions && GetMissionFlag();
 }
 
 }  // namespace
@@ -233,7 +246,7 @@ void StartController(CycleController& controller, const char* settingsPath) {
   controller.banner.endTime = ReadTickCount() + kBannerDurationMs;
   // A missing or unreadable file leaves the defaults; the player is told
   // nothing, as the game shows no errors of ours.
-  static_cast<void>(LoadSettings(settingsPath, controller.settings));
+  static_cast<void>(LoadSettings(settingsPath, controller.settings).opened);
   FormatBanner(controller.banner.text, controller.settings);
   StartWatch(controller.watch, settingsPath, controller.settings.reloadOnSave);
 }
@@ -248,6 +261,7 @@ FramePassReport RunFramePass(CycleController& controller) {
   HoldPauseStep(controller, report, pausedAtStart);
   AutoAdvanceStep(controller, report);
   NoticeStep(controller.notice, controller.settings);
+  EndPass(controller.pad, ReadTickCount());
   scriptWait(0);
   return report;
 }
@@ -273,10 +287,12 @@ void BeginRun(CycleController& controller, const char* settingsPath, bool afterL
     // Keys released while the game was loading are not presses of this run.
     ClearKeyStateTable();
   }
-  // The game does not restore our pause on a load: it and we agree that the
-  // clock runs, as at a first start.
-  if (pausedByLastRun) PauseClock(0);
   StartController(controller, settingsPath);
+  // The game does not restore our pause on a load: it and we agree that the
+  // clock runs, as at a first start. Unless a mission runs (a checkpoint
+  // retry goes on with it): the mission owns the clock, holds it stopped,
+  // and its cleanup lifts every pause anyway.
+  if (pausedByLastRun && !MissionRunsAtStart(controller)) PauseClock(0);
 }
 
 void Run(const char* settingsPath) {

@@ -13,9 +13,23 @@ namespace hourvane {
 // The two combinations, the cycle's and the pause's, by their index.
 inline constexpr std::size_t kCombinations = 2;
 
+// A gap between the end of one pass and the pad reading of the next that is
+// longer than this means the script was held (the pause menu, where the pad
+// navigates): no frame runs that slowly.
+inline constexpr std::uint32_t kScriptHeldAfterMs = 250;
+
 struct PadLatch {
   bool held[kCombinations] = {};
+  // When the last pass of this run ended; none yet at a run's first pass.
+  bool passEnded = false;
+  std::uint32_t passEndedAt = 0;
 };
+
+// The pass is over: the script yields to the game until its next frame.
+inline void EndPass(PadLatch& latch, std::uint32_t now) {
+  latch.passEnded = true;
+  latch.passEndedAt = now;
+}
 
 // What one reading of the pad found.
 struct PadReading {
@@ -31,7 +45,9 @@ struct PadReading {
 // Reads the pad when a combination is set: one device call, then each
 // button of each set combination. Nothing is read, and nothing is pressed,
 // while keyboard and mouse are in use: the front-end controls are bound to
-// keys too.
+// keys too. At a run's first pass, and after the script was held, a
+// combination found held is not pressed: it became held while the script
+// could not see it, and acts only when released and pressed again.
 PadReading ReadSetCombinations(PadLatch& latch, const Settings& settings);
 // Inline: without a combination set, a pass makes no pad call at all.
 inline PadReading ReadPad(PadLatch& latch, const Settings& settings) {

@@ -20,7 +20,6 @@ bool LookForASettledSave(SettingsWatch& watch) {
   const bool settled = seen.exists && seen != watch.read && seen == watch.looked;
   watch.looked = seen;
   watch.lookedAt = now;
-  if (settled) watch.read = seen;
   return settled;
 }
 

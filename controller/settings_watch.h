@@ -24,9 +24,12 @@ void StartWatch(SettingsWatch& watch, const char* path, bool reloadOnSave);
 
 // At least a second after the last look, looks at the file's stamp again.
 // True when a save has stayed the same for one look (an editor's save in
-// several writes is read once, whole); the save then counts as read. A
-// missing file is never read.
+// several writes is read once, whole). A missing file is never read.
 bool LookForASettledSave(SettingsWatch& watch);
+// The settled save was read: it is not read again until the next save. A
+// save that could not be read is not marked, and is tried again at the next
+// look.
+inline void SaveRead(SettingsWatch& watch) { watch.read = watch.looked; }
 // Inline: without ReloadOnSave, a pass spends one test on it.
 inline bool SaveSettled(SettingsWatch& watch) { return watch.watching && LookForASettledSave(watch); }
 

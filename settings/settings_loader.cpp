@@ -6,7 +6,7 @@ namespace hourvane {
 
 using namespace settings_internal;  // the loader's own forms and loop
 
-bool LoadSettings(const char* path, Settings& settings) {
+SettingsFileRead LoadSettings(const char* path, Settings& settings) {
   // The skipped lines of the whole file through one open of the log.
   const EventLogRun logRun;
   const SettingsLoad load =
@@ -15,7 +15,7 @@ bool LoadSettings(const char* path, Settings& settings) {
       });
   if (load.keyClash.found) AppendLogMessage(InvalidSettingLogMessage(load.keyClash.line));
   if (load.buttonClash.found) AppendLogMessage(InvalidSettingLogMessage(load.buttonClash.line));
-  return load.opened;
+  return {load.opened, load.namedASetting};
 }
 
 }  // namespace hourvane

@@ -5,10 +5,16 @@
 
 namespace hourvane {
 
+// What a read of the settings file found.
+struct SettingsFileRead {
+  bool opened = false;         // the file could be opened
+  bool namedASetting = false;  // a line of it named a setting (valid or not)
+};
+
 // Reads `path` into `settings` (which holds the defaults on entry): skipped
 // lines go to the event log, and so does the line that put both actions on
 // one key. A missing file leaves the defaults. Afterwards `presets` is never
-// empty. Returns whether the file could be opened.
-[[nodiscard]] bool LoadSettings(const char* path, Settings& settings);
+// empty.
+[[nodiscard]] SettingsFileRead LoadSettings(const char* path, Settings& settings);
 
 }  // namespace hourvane

@@ -1,5 +1,7 @@
 // Native builds open files by their UTF-8 names as they are, or from memory
 // where the simulation serves the name (sim/sim_files.h).
+#include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ struct MemoryFile {
 };
 
 std::vector<MemoryFile> g_memoryFiles;
+std::vector<std::string> g_heldFiles;
 
 }  // namespace
 
@@ -31,7 +34,16 @@ void SimServeFileFromMemory(std::string_view name, std::string_view bytes) {
 
 void SimForgetMemoryFiles() { g_memoryFiles.clear(); }
 
+void SimHoldFileOpen(std::string_view name, bool held) {
+  std::erase(g_heldFiles, name);
+  if (held) g_heldFiles.emplace_back(name);
+}
+
 std::FILE* OpenFileForReading(const char* utf8Path) {
+  if (std::find(g_heldFiles.begin(), g_heldFiles.end(), utf8Path) != g_heldFiles.end()) {
+    errno = EACCES;  // what the game's C library makes of a sharing violation
+    return nullptr;
+  }
   for (const MemoryFile& file : g_memoryFiles) {
     if (file.name == utf8Path) {
       // Read only: fmemopen's buffer is not written through a "r" stream.

@@ -13,5 +13,9 @@ namespace hourvane {
 void SimServeFileFromMemory(std::string_view name, std::string_view bytes);
 // Every name opens from the disk again.
 void SimForgetMemoryFiles();
+// Another program holds the file at `name` open without sharing (an editor,
+// a backup or sync tool), or lets it go: while held, opening it fails as a
+// sharing violation does on the game's system, and its stamp still reads.
+void SimHoldFileOpen(std::string_view name, bool held);
 
 }  // namespace hourvane

@@ -262,8 +262,9 @@ FileStamp ReadFileStamp(const char* utf8Path) {
   const std::string name(utf8Path);
   const std::filesystem::path path(std::u8string(name.begin(), name.end()));
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return {};
-  FileStamp stamp{true, 0, std::filesystem::file_size(path, error)};
+  // As the game's system answers: a folder has a stamp too (of size 0).
+  if (!std::filesystem::exists(path, error)) return {};
+  FileStamp stamp{true, 0, std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0};
   stamp.writeTime = static_cast<std::uint64_t>(std::filesystem::last_write_time(path, error).time_since_epoch().count());
   for (const auto& [saved, time] : sim.saves) {
     if (saved == name) stamp.writeTime = time;

@@ -348,6 +348,19 @@ TEST_F(ControllerEdges, BannerOfARunStartingJustBeforeTheWrapShowsFiveSeconds) {
   EXPECT_EQ(DrawTicks(kDefaultBanner).size(), 5000u);
 }
 
+// With no action yet, nothing is debounced: a first press right after the
+// counter passes 0 acts, in a module's first run and in one after a load.
+TEST_F(ControllerEdges, TheFirstPressAfterTheWrapActs) {
+  for (const bool afterLoad : {false, true}) {
+    SCOPED_TRACE(afterLoad ? "after a load" : "first run");
+    Load("", {.startTick = 0xFFFFFFFFu - 999u, .frameMs = 1});  // 0 at elapsed 1000
+    if (afterLoad) SimScheduleGame({300, SimGameEvent::Kind::Load, 300});
+    SimScheduleRelease(1200, kKeyF2);  // tick 200
+    SimRunScript(1300);
+    EXPECT_EQ(PauseChanges(), (std::vector<std::pair<std::uint32_t, std::int32_t>>{{200, 1}}));
+  }
+}
+
 TEST_F(ControllerEdges, NoticeAcrossTheWrapLastsItsFullTimeAndNoLonger) {
   Start("", 0xFFFFF000u - 6000u);
   SimScheduleRelease(6000 + 3000, kKeyF2);  // announced 1096 ms before the wrap

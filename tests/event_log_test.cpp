@@ -72,7 +72,7 @@ TEST_F(EventLog, ALoadWritesItsLinesThroughOneOpen) {
                          ++(begin ? n.begins : n.ends);
                        }});
   Settings settings;
-  ASSERT_TRUE(LoadSettings("Hourvane.ini", settings));
+  ASSERT_TRUE(LoadSettings("Hourvane.ini", settings).opened);
   EXPECT_EQ(counts.begins, 1);
   EXPECT_EQ(counts.ends, 1);
   EXPECT_EQ(counts.written, 1000);
@@ -82,7 +82,7 @@ TEST_F(EventLog, ALoadWritesItsLinesThroughOneOpen) {
   InstallEventLogSink(FileEventLogSink("time.log"));
   const std::size_t descriptors = OpenDescriptors();
   Settings again;
-  ASSERT_TRUE(LoadSettings("Hourvane.ini", again));
+  ASSERT_TRUE(LoadSettings("Hourvane.ini", again).opened);
   EXPECT_EQ(OpenDescriptors(), descriptors);
   std::string expected;
   for (int i = 0; i < 1000; ++i) {

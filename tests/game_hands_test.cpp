@@ -142,6 +142,60 @@ TEST_F(GameHands, TheMissionFlagIsAskedOnlyBeforeActingOnTheClock) {
   EXPECT_EQ(SimGame().missionFlagCalls, passes) << "once a pass: the press, then each hold";
 }
 
+// A checkpoint retry inside a mission, with the player's pause on: the
+// mission goes on and owns the clock, so the new run leaves the mission's
+// pause alone; its cleanup lifts it. With ActDuringMissions=1 the new run
+// lifts the last run's pause as after any load.
+TEST_F(GameHands, ARetryInsideAMissionLeavesTheMissionItsClock) {
+  struct Case {
+    const char* ini;
+    std::vector<std::int32_t> pausesOfTheNewRun;
+    bool pausedDuringTheMission;
+  };
+  const Case cases[] = {{"Time1=6,0\n", {}, true}, {"ActDuringMissions=1\n", {0}, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.ini);
+    std::filesystem::remove("time.log");
+    LoadModule(k.ini);
+    SimScheduleRelease(11000, kKeyF2);
+    Mission(12000, 18000);
+    SimScheduleGame({14000, SimGameEvent::Kind::Load, 1000});  // the retry
+    SimRunScript(17000);
+    EXPECT_EQ(SimScriptRestarts(), 1u);
+    EXPECT_EQ(PauseFlagsFrom(15000), k.pausesOfTheNewRun);
+    EXPECT_EQ(SimGame().paused, k.pausedDuringTheMission);
+    EXPECT_EQ(SimGame().missionFlagCalls > 0, k.pausesOfTheNewRun.empty()) << "asked only without the setting";
+  }
+}
+
+// A combination that became held while the script was held (the pause
+// menu, where the pad navigates) or gone (a load) does not act when the
+// script runs again; released and pressed again, it acts.
+TEST_F(GameHands, ACombinationHeldWhileTheScriptWasStoppedWaitsForANewPress) {
+  const SimGameEvent::Kind stops[] = {SimGameEvent::Kind::Menu, SimGameEvent::Kind::Load};
+  for (const SimGameEvent::Kind stop : stops) {
+    SCOPED_TRACE(stop == SimGameEvent::Kind::Menu ? "the pause menu" : "a load");
+    std::filesystem::remove("time.log");
+    LoadModule("CycleButton=RB+Up\n");
+    SimScheduleGame({1500, stop, 3000});
+    const auto hold = [](std::uint64_t from, std::uint64_t to) {
+      for (const std::uint32_t control : {0x17BEC168u, 0x6319DB71u}) {  // RB+Up
+        SimSchedulePad({from, SimPadEvent::Kind::Control, control, true});
+        SimSchedulePad({to, SimPadEvent::Kind::Control, control, false});
+      }
+    };
+    hold(2000, 6000);  // held from inside until after the script runs again
+    hold(7000, 7200);
+    SimRunScript(10000);
+    ASSERT_FALSE(SimGame().clockSettings.empty());
+    EXPECT_GE(SimGame().clockSettings.front().tick, kStart + 7000) << "acted before it was pressed again";
+    const auto lines = LogLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("Time cycle enabled"); }),
+              1);
+  }
+}
+
 // Keys pressed while the pause menu is open arrive, but the script resumes
 // only after it closes, when their releases are too old to count.
 TEST_F(GameHands, KeysPressedInThePauseMenuDoNothing) {

@@ -2,6 +2,7 @@
 // run's state stays, and without the setting the file is never looked at.
 #include "controller_fixture.h"
 #include "host/key_state.h"
+#include "sim/sim_files.h"
 
 using namespace hourvane;
 
@@ -108,6 +109,56 @@ TEST_F(Reload, ADeletedFileKeepsTheSettings) {
   Save("ReloadOnSave=1\nDisplayDuration=2000\n");
   RunUntil(9000);
   EXPECT_EQ(c.settings.displayDurationMs, 2000u);
+}
+
+// A save that cannot be read yet changes nothing and says nothing, and the
+// looking goes on: once the file can be read, the save is read.
+TEST_F(Reload, ASaveThatCannotBeReadYetIsReadWhenItCanBe) {
+  struct Case {
+    const char* name;
+    void (*spoil)();  // at 2500
+    void (*mend)();   // at 6000
+  };
+  const Case cases[] = {
+      {"held open without sharing by another program",
+       [] {
+         Save("ReloadOnSave=1\nDisplayDuration=700\n");
+         SimHoldFileOpen("Hourvane.ini", true);
+       },
+       [] { SimHoldFileOpen("Hourvane.ini", false); }},
+      {"briefly a folder",
+       [] {
+         std::filesystem::remove("Hourvane.ini");
+         std::filesystem::create_directory("Hourvane.ini");
+         SimFileSaved("Hourvane.ini");
+       },
+       [] {
+         std::filesystem::remove("Hourvane.ini");
+         Save("ReloadOnSave=1\nDisplayDuration=700\n");
+       }},
+      {"truncated by an editor that writes it back seconds later", [] { Save(""); },
+       [] { Save("ReloadOnSave=1\nDisplayDuration=700\n"); }},
+      {"a blank line and a comment only", [] { Save("\r\n; being written\r\n"); },
+       [] { Save("ReloadOnSave=1\nDisplayDuration=700\n"); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::filesystem::remove("time.log");
+    Start("ReloadOnSave=1\nDisplayDuration=1500\nTime1=3,0\n");
+    RunUntil(2500);
+    k.spoil();
+    RunUntil(6000);
+    EXPECT_EQ(c.settings.displayDurationMs, 1500u);
+    EXPECT_EQ(c.settings.presets.size(), 1u);
+    EXPECT_TRUE(c.watch.watching);
+    EXPECT_FALSE(std::filesystem::exists("time.log")) << "nothing is said";
+    EXPECT_TRUE(DrawTicks("Settings reloaded!").empty());
+    k.mend();
+    RunUntil(10000);
+    EXPECT_EQ(c.settings.displayDurationMs, 700u) << "the save is read once it can be";
+    ASSERT_EQ(LogLines().size(), 1u);
+    EXPECT_TRUE(LogLines()[0].starts_with("Settings reloaded at "));
+  }
 }
 
 // During a glide there is no look; the first pass after it looks.

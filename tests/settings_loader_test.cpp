@@ -25,7 +25,7 @@ class SettingsFile : public SimTest {
   Settings Load(const std::string& bytes) {
     WriteFileBytes("Hourvane.ini", bytes);
     Settings settings;
-    EXPECT_TRUE(LoadSettings("Hourvane.ini", settings));
+    EXPECT_TRUE(LoadSettings("Hourvane.ini", settings).opened);
     return settings;
   }
 };
@@ -56,7 +56,7 @@ TEST_F(SettingsFile, ExampleFileGivesItsResultAndLogLines) {
 
 TEST_F(SettingsFile, MissingFileLeavesEveryDefault) {
   Settings s;
-  EXPECT_FALSE(LoadSettings("Hourvane.ini", s));
+  EXPECT_FALSE(LoadSettings("Hourvane.ini", s).opened);
   EXPECT_EQ(s.presets, (Presets{{0, 0}, {6, 0}, {12, 0}, {18, 0}}));
   EXPECT_EQ(s.cycleIntervalMs, 30000u);
   EXPECT_EQ(s.textX, 0.5f);
@@ -73,7 +73,7 @@ TEST_F(SettingsFile, AFileServedFromMemoryReadsLikeOneOnDisk) {
   const std::string bytes = "Time1=7,30\nCycleInterval=5\n";
   SimServeFileFromMemory(name, bytes);
   Settings s;
-  EXPECT_TRUE(LoadSettings(name, s));
+  EXPECT_TRUE(LoadSettings(name, s).opened);
   EXPECT_EQ(s.presets, (Presets{{7, 30}}));
   EXPECT_EQ(s.cycleIntervalMs, 5000u);
   std::ostringstream out, err;
@@ -82,12 +82,12 @@ TEST_F(SettingsFile, AFileServedFromMemoryReadsLikeOneOnDisk) {
 
   SimServeFileFromMemory(name, "");
   Settings empty;
-  EXPECT_TRUE(LoadSettings(name, empty));
+  EXPECT_TRUE(LoadSettings(name, empty).opened);
   EXPECT_EQ(empty.presets, (Presets{{0, 0}, {6, 0}, {12, 0}, {18, 0}}));
 
   SimForgetMemoryFiles();
   Settings gone;
-  EXPECT_FALSE(LoadSettings(name, gone));
+  EXPECT_FALSE(LoadSettings(name, gone).opened);
 }
 
 // One file per case: what the lines leave in the settings and the log.
@@ -238,7 +238,7 @@ namespace {
 // comment and in a Time line, and lines after a byte 26 that must not count.
 TEST_F(SettingsFile, EndToEndFixtureReadsAsTheWindowsBuildReadsIt) {
   Settings s;
-  ASSERT_TRUE(LoadSettings(HOURVANE_FIXTURES_DIR "/crlf_ctrlz_Hourvane.ini", s));
+  ASSERT_TRUE(LoadSettings(HOURVANE_FIXTURES_DIR "/crlf_ctrlz_Hourvane.ini", s).opened);
   EXPECT_EQ(s.presets, (Presets{{6, 30}, {21, 45}}));
   EXPECT_EQ(s.cycleIntervalMs, 3000u);
   EXPECT_EQ(s.textX, 0.25f);
@@ -255,7 +255,7 @@ namespace {
 
 TEST_F(SettingsFile, ShippedSampleGivesExactlyTheDefaults) {
   Settings s;
-  ASSERT_TRUE(LoadSettings(HOURVANE_PACKAGE_DIR "/Hourvane.ini", s));
+  ASSERT_TRUE(LoadSettings(HOURVANE_PACKAGE_DIR "/Hourvane.ini", s).opened);
   const Settings defaults{DefaultPresets()};
   EXPECT_EQ(s.presets, defaults.presets);
   EXPECT_EQ(s.cycleIntervalMs, defaults.cycleIntervalMs);

@@ -34,6 +34,7 @@ struct SettingsLoad {
   int openError = 0;         // errno of a failed open
   bool readError = false;    // reading stopped at an error; the lines before it count
   bool presetsFromFile = false;  // false: the default presets were filled in
+  bool namedASetting = false;    // a line named a setting, whatever its value
   SplitStop stop;            // where and why reading ended
   ActionClash keyClash;
   ActionClash buttonClash;
@@ -91,6 +92,7 @@ SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onL
         file, [&](std::string_view line, std::size_t number, bool cut) HOURVANE_ALWAYS_INLINE {
           const SettingsLine effect = MayHoldSettingName(line) ? ReadSettingsLine(line) : SettingsLine{};
           UpdateSettings(effect, settings);
+          load.namedASetting = load.namedASetting || effect.setting != SettingName::None;
           lastActionLines.Note(line, number, effect);
           onLine(line, number, effect, cut);
         });

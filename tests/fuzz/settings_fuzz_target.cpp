@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        },
                        &log});
   Settings settings;
-  if (!LoadSettings(kMemoryFileName, settings)) Fail("the served file did not open");
+  if (!LoadSettings(kMemoryFileName, settings).opened) Fail("the served file did not open");
   InstallEventLogSink({});
 
   if (settings.presets.empty()) Fail("no preset after loading");

@@ -4,7 +4,10 @@ a player would see: registration, the glide, notices in our own text style
 while another mod sets its own every frame, sounds the game has, the pause,
 the log file's bytes, and unregistration at unload.
 
-usage: check_e2e.py WINDOWS_BUILD_DIR SETTINGS_FIXTURE
+usage: check_e2e.py WINDOWS_BUILD_DIR SETTINGS_FIXTURE WINEPREFIX [SCENARIO...]
+
+With no SCENARIO, every one runs, in order. The prefix must be made already
+(prepare_prefix.py): a prefix made on the way prints Wine's set-up messages.
 """
 import os
 import re
@@ -27,6 +30,7 @@ X_BITS, Y_BITS = "3e800000", "3f4ccccd"  # 0.25 and 0.8 as floats
 EARLIER = b"from an earlier run\r\n"
 
 check = Checks()
+PREFIX = None  # the Wine prefix, from the command line
 
 
 def f32(x):
@@ -78,7 +82,7 @@ def run_host(build, fixture, args, lock=False, during=None):
     shutil.copy(fixture, os.path.join(work, "Hourvane.ini"))
     with open(os.path.join(work, "time.log"), "wb") as f:
         f.write(EARLIER)
-    env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=os.path.join(build, "wineprefix"))
+    env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=PREFIX)
     command = ["wine", "hourvane_wine_host.exe", "rec.txt"] + args + (["--lock-log"] if lock else [])
     rec = os.path.join(work, "rec.txt")
     # Wine now and then fails to start a process while its server starts:
@@ -437,21 +441,34 @@ def check_reload_of_bad_lines(build):
     shutil.rmtree(work, ignore_errors=True)
 
 
+SCENARIOS = {
+    "session": lambda build, fixture: check_session(build, fixture),
+    "locked_log": lambda build, fixture: check_locked_log(build, fixture),
+    "configured_keys": lambda build, _: check_configured_keys(build),
+    "pad": lambda build, _: check_pad(build),
+    "reload": lambda build, _: check_reload(build),
+    "load_while_paused": lambda build, _: check_load_while_paused(build),
+    "mission_end_while_paused": lambda build, _: check_mission_end_while_paused(build),
+    "glide_by_minutes": lambda build, _: check_glide_by_minutes(build),
+    "one_press_one_action": lambda build, _: check_one_press_one_action(build),
+    "reload_of_bad_lines": lambda build, _: check_reload_of_bad_lines(build),
+}
+
+
 def main():
-    build, fixture = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    global PREFIX
+    if len(sys.argv) < 4:
+        sys.exit(__doc__)
+    build, fixture, PREFIX = (os.path.abspath(a) for a in sys.argv[1:4])
+    names = sys.argv[4:] or list(SCENARIOS)
+    unknown = [n for n in names if n not in SCENARIOS]
+    if unknown:
+        sys.exit(f"FAIL: no scenario {', '.join(unknown)}; the scenarios are {', '.join(SCENARIOS)}")
     for name in ("Hourvane.asi", "tests/wine/ScriptHookRDR2.dll", "tests/wine/hourvane_wine_host.exe"):
         if not os.path.exists(os.path.join(build, name)):
             sys.exit(f"FAIL: {name} is not built; build the windows preset first")
-    check_session(build, fixture)
-    check_locked_log(build, fixture)
-    check_configured_keys(build)
-    check_pad(build)
-    check_reload(build)
-    check_load_while_paused(build)
-    check_mission_end_while_paused(build)
-    check_glide_by_minutes(build)
-    check_one_press_one_action(build)
-    check_reload_of_bad_lines(build)
+    for name in names:
+        SCENARIOS[name](build, fixture)
     check.finish()
 
 
