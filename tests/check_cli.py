@@ -209,7 +209,11 @@ with tempfile.TemporaryDirectory() as work:
     # README.txt pasted into a settings file as it stands, are clean.
     package = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "package")
     guide = open(os.path.join(package, "README.txt")).read()
-    blocks = [b for b in guide.split("\n\n") if re.search(r"^[A-Z][A-Za-z]+\d*=", b, re.M)]
+    # A block is an example when a line of it starts with a setting, or when
+    # every line of it is a comment or a setting, however indented.
+    setting_or_comment = re.compile(r"\s*([A-Z][A-Za-z]+\d*=|;)")
+    blocks = [b for b in guide.split("\n\n") if re.search(r"^[A-Z][A-Za-z]+\d*=", b, re.M) or
+              (b.strip() and all(setting_or_comment.match(line) for line in b.strip("\n").split("\n")))]
     for i, block in enumerate([open(os.path.join(package, "Hourvane.ini")).read()] + blocks):
         pasted = os.path.join(work, "pasted.ini")
         with open(pasted, "w") as f:

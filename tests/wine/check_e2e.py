@@ -73,8 +73,11 @@ def glide(from_h, from_m, to_h, to_m):
     return out
 
 
-def run_host(build, fixture, args, lock=False, during=None):
+def run_host(build, fixture, args, lock=False, during=None, files=None):
     work = tempfile.mkdtemp(prefix="hourvane-wine-")
+    for name, content in (files or {}).items():
+        with open(os.path.join(work, name), "wb") as f:
+            f.write(content)
     for path in (os.path.join(build, "Hourvane.asi"),
                  os.path.join(build, "tests/wine/ScriptHookRDR2.dll"),
                  os.path.join(build, "tests/wine/hourvane_wine_host.exe")):
@@ -114,13 +117,13 @@ def run_host(build, fixture, args, lock=False, during=None):
     return lines, log, work
 
 
-def run_with_settings(build, settings, args, during=None):
+def run_with_settings(build, settings, args, during=None, files=None):
     """run_host with `settings` as the bytes of Hourvane.ini."""
     with tempfile.NamedTemporaryFile("wb", suffix=".ini", delete=False) as f:
         f.write(settings)
         ini = f.name
     try:
-        return run_host(build, ini, args, during=during)
+        return run_host(build, ini, args, during=during, files=files)
     finally:
         os.remove(ini)
 
@@ -366,6 +369,48 @@ def check_load_while_paused(build):
     shutil.rmtree(work, ignore_errors=True)
 
 
+def check_retry_in_mission_while_paused(build):
+    """A checkpoint retry inside a mission while the player's pause holds: the
+    mission goes on and owns the clock, so the new run makes no pause call
+    of its own; the mission's cleanup lifts the mission's pause."""
+    lines, log, work = run_with_settings(build, b"Time1=6,30\r\n",
+                                         ["7000", "--frame", "10", "--key", "0x71@1000",
+                                          "--game", "mission@2000-5500", "--game", "load@3000+1000"])
+    if lines is None:
+        return
+    check_lifecycle(lines)
+    started, began = of(lines, "script-start"), of(lines, "mission")
+    check(len(started) == 1 and [d for _, d in began] == ["1", "0"], f"a retry inside the mission: {started} {began}")
+    if len(started) == 1 and len(began) == 2:
+        ours = [(t, f) for t, f in of(lines, "pause") if t >= began[0][0] + 20]
+        check(ours == [], f"no pause call of ours from the mission's start on: {ours}")
+        asked = [d for t, d in of(lines, "mission-flag") if t >= started[0][0]]
+        check(asked[:1] == ["1"], f"the new run asked whether a mission runs, and one did: {asked[:3]}")
+    check(re.match(re.escape(EARLIER) + rb"Time paused with F2 at \d+\r\n\Z", log) is not None, f"time.log: {log!r}")
+    shutil.rmtree(work, ignore_errors=True)
+
+
+def check_save_held_open(build):
+    """A save that another program holds open, sharing nothing: the settings
+    stay and nothing is said while it is held; the save is read once the file
+    is free, and F1 glides to its second preset."""
+    lines, log, work = run_with_settings(build, RELOAD, ["9600", "--frame", "10", "--save-held", "1500:5000",
+                                                         "--key", "0x70@7000"],
+                                         files={"Hourvane.next": b"ReloadOnSave=1\r\nTime1=1,15\r\nTime2=9,30\r\n"})
+    if lines is None:
+        return
+    check_lifecycle(lines)
+    held = of(lines, "save-held")
+    check([d for _, d in held] == ["held", "free"], f"the editor saved and held the file, then let it go: {held}")
+    m = re.match(re.escape(EARLIER) + rb"Settings reloaded at (\d+)\r\nTime cycle enabled at 9:30 with F1 at \d+\r\n\Z", log)
+    check(m is not None, f"one reload, of the saved file, then F1 glides to its second preset: {log!r}")
+    if m and len(held) == 2:
+        check(int(m.group(1)) >= held[1][0], f"read only once the file was free ({held[1][0]}): {int(m.group(1))}")
+        shown = [t for t, d in of(lines, "draw") if d.endswith("Settings reloaded!")]
+        check(bool(shown) and shown[0] >= held[1][0], "the notice comes with the reload, not before")
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def check_mission_end_while_paused(build):
     """The player's pause holds through a mission: the plug-in stands aside
     while it runs, and pauses the clock again right after its cleanup lifts
@@ -449,6 +494,8 @@ SCENARIOS = {
     "reload": lambda build, _: check_reload(build),
     "load_while_paused": lambda build, _: check_load_while_paused(build),
     "mission_end_while_paused": lambda build, _: check_mission_end_while_paused(build),
+    "retry_in_mission_while_paused": lambda build, _: check_retry_in_mission_while_paused(build),
+    "save_held_open": lambda build, _: check_save_held_open(build),
     "glide_by_minutes": lambda build, _: check_glide_by_minutes(build),
     "one_press_one_action": lambda build, _: check_one_press_one_action(build),
     "reload_of_bad_lines": lambda build, _: check_reload_of_bad_lines(build),

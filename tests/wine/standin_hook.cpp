@@ -209,8 +209,11 @@ std::uint64_t* standin_nativeCall() {
 // hourvane_wine_host RECORDING DURATION_MS [--frame MS] [--lock-log]
 //                     [--foreign-style] [--key CODE@MS]... [--pad NAMES@DOWN:UP]...
 //                     [--clock-rate MS_PER_GAME_MINUTE] [--game EVENT]... [--probe-log MS]
+//                     [--save-held FROM:TO]
 // (in the working folder beside Hourvane.asi). --foreign-style runs another
 // mod's script before ours each frame, setting its own text style.
+// --save-held plays an editor that saves Hourvane.ini at FROM with the bytes
+// of Hourvane.next and holds it open, sharing nothing, until TO.
 __declspec(dllexport) int StandInMain(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: %s RECORDING DURATION_MS [--frame MS] [--lock-log] [--foreign-style] [--key CODE@MS]...\n",
@@ -226,6 +229,8 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
   std::vector<PlannedPad> pad;
   std::vector<PlannedGame> game;
   DWORD probeLogAt = 0;  // 0: no probe
+  DWORD saveHeldFrom = 0, saveHeldTo = 0;  // 0: no such save
+  HANDLE saveHeld = INVALID_HANDLE_VALUE;
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frame") == 0 && i + 1 < argc) {
       frameMs = std::strtoul(argv[++i], nullptr, 10);
@@ -249,6 +254,10 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
         pad.push_back({down, control, true, false});
         pad.push_back({up, control, false, false});
       }
+    } else if (std::strcmp(argv[i], "--save-held") == 0 && i + 1 < argc) {
+      char* colon = nullptr;
+      saveHeldFrom = std::strtoul(argv[++i], &colon, 10);
+      saveHeldTo = std::strtoul(colon + 1, nullptr, 10);
     } else if (std::strcmp(argv[i], "--probe-log") == 0 && i + 1 < argc) {
       probeLogAt = std::strtoul(argv[++i], nullptr, 10);
     } else if (std::strcmp(argv[i], "--clock-rate") == 0 && i + 1 < argc) {
@@ -324,6 +333,23 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
       Note("probe-log %s", probe == INVALID_HANDLE_VALUE ? "busy" : "free");
       if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
     }
+    if (saveHeldFrom != 0 && elapsed >= saveHeldFrom) {
+      saveHeldFrom = 0;
+      std::FILE* next = std::fopen("Hourvane.next", "rb");
+      std::vector<char> bytes(1 << 16);
+      const std::size_t size = next != nullptr ? std::fread(bytes.data(), 1, bytes.size(), next) : 0;
+      if (next != nullptr) std::fclose(next);
+      saveHeld = CreateFileA("Hourvane.ini", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      DWORD written = 0;
+      const bool saved = saveHeld != INVALID_HANDLE_VALUE &&
+                         WriteFile(saveHeld, bytes.data(), static_cast<DWORD>(size), &written, nullptr) && written == size;
+      Note("save-held %s", saved ? "held" : "failed");
+    }
+    if (saveHeld != INVALID_HANDLE_VALUE && elapsed >= saveHeldTo) {
+      CloseHandle(saveHeld);
+      saveHeld = INVALID_HANDLE_VALUE;
+      Note("save-held free");
+    }
     GameAdvanceClock(g.game, now - clockAt);
     clockAt = now;
     bool scriptHeld = false;
@@ -383,6 +409,7 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
   const BOOL freed = FreeLibrary(g.loaded);
   Note("free %d", freed);
   if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+  if (saveHeld != INVALID_HANDLE_VALUE) CloseHandle(saveHeld);
   if (g.scriptFiber != nullptr) DeleteFiber(g.scriptFiber);
   Note("end");
   std::fclose(g.out);
