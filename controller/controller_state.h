@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "controller/banner.h"
+#include "controller/day_pace.h"
 #include "controller/notice.h"
 #include "controller/pad_latch.h"
 #include "controller/settings_watch.h"
@@ -74,6 +75,7 @@ struct CycleController {
   PadLatch pad;
   SettingsWatch watch;
   Banner banner;  // names the keys in effect; set once loading is done
+  DayPace pace;   // the day's length: kept from the last run at a restart
 };
 
 }  // namespace hourvane

@@ -212,6 +212,18 @@ void AutoAdvanceStep(CycleController& c, FramePassReport& report) {
   Act(c, report, ControllerAction::AutoAdvance, preset, Trigger::Timer);
 }
 
+// With DayLength, or while a pace we set may still be in effect: the game's
+// pace is read once, and kept at ours only when it is ours to keep. The
+// mission flag is asked only then, and at most once a pass.
+void DayPaceStep(CycleController& c, FramePassReport& report) {
+  if (!PaceToLookAt(c.pace, c.settings)) return;
+  report.pace.read = true;
+  report.pace.found = static_cast<std::uint32_t>(GetMsPerGameMinute());
+  if (!PaceIsOurs(c.pace, report.pace.found)) return;
+  const bool missionRuns = c.settings.dayLengthMinutes != 0 && MissionRuns(c, report);
+  KeepPace(c.pace, report.pace, WantedPace(c.settings, missionRuns));
+}
+
 // With ReloadOnSave: a save that has settled is read. The run's state
 // stays: cycling, the pause, the last action's time, the place in the
 // preset list.
@@ -260,6 +272,7 @@ FramePassReport RunFramePass(CycleController& controller) {
   PressSteps(controller, report, pad);
   HoldPauseStep(controller, report, pausedAtStart);
   AutoAdvanceStep(controller, report);
+  DayPaceStep(controller, report);
   NoticeStep(controller.notice, controller.settings);
   EndPass(controller.pad, ReadTickCount());
   scriptWait(0);
@@ -283,11 +296,15 @@ void ForgetLastRun() {
 
 void BeginRun(CycleController& controller, const char* settingsPath, bool afterLoad) {
   const bool pausedByLastRun = afterLoad && controller.clockPaused;
+  // The game keeps its pace across a load (its start-up sets the standard
+  // one): what we set last is still what we set last.
+  const DayPace paceOfLastRun = controller.pace;
   if (afterLoad) {
     // Keys released while the game was loading are not presses of this run.
     ClearKeyStateTable();
   }
   StartController(controller, settingsPath);
+  controller.pace = paceOfLastRun;
   // The game does not restore our pause on a load: it and we agree that the
   // clock runs, as at a first start. Unless a mission runs (a checkpoint
   // retry goes on with it): the mission owns the clock, holds it stopped,

@@ -62,6 +62,7 @@ struct FramePassReport {
   bool missionAsked = false;     // the pass would have acted on the clock, so it asked the game
   bool missionRunning = false;   // and a mission owned the clock: the pass stood aside
   bool pauseHeld = false;        // the player's pause was applied again
+  PaceReport pace;               // DayLength: the pace read, and set
   // Only the first actionCount and glideCount entries hold anything; the
   // rest are left unset, as the pass runs every frame.
   ActionTaken actions[kActingSteps];  // in the order they were taken
@@ -76,13 +77,15 @@ struct FramePassReport {
 void StartController(CycleController& controller, const char* settingsPath);
 
 // One frame: a look for a saved settings file (with ReloadOnSave), banner,
-// pad, cycle key, pause key, auto-advance, notice, then scriptWait(0).
+// pad, cycle key, pause key, auto-advance, the day's pace (with DayLength),
+// notice, then scriptWait(0).
 FramePassReport RunFramePass(CycleController& controller);
 
 // What the script does at its start. After a load (`afterLoad`: the hook
 // started the script again; `controller` holds what the last run left), the
-// key table starts empty and a pause the last run held is lifted; then
-// StartController.
+// key table starts empty and a pause the last run held is lifted (unless a
+// mission owns the clock); then StartController, keeping the pace the last
+// run set.
 void BeginRun(CycleController& controller, const char* settingsPath, bool afterLoad);
 
 // BeginRun, then frame passes for as long as the host runs the script.

@@ -91,6 +91,17 @@ bool GetMissionFlag() {
   return ReadLow32(nativeCall()) != 0;
 }
 
+std::int32_t GetMsPerGameMinute() {
+  nativeInit(NativeHash(NativeId::GetMsPerGameMinute));
+  return ReadLow32(nativeCall());
+}
+
+void SetMsPerGameMinute(std::int32_t msPerGameMinute) {
+  nativeInit(NativeHash(NativeId::SetMsPerGameMinute));
+  PushInt(msPerGameMinute);
+  nativeCall();
+}
+
 void DrawScreenText(float x, float y, const char* text) {
   nativeInit(NativeHash(NativeId::CreateVarString));
   PushInt(kLiteralStringType);

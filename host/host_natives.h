@@ -29,6 +29,9 @@ bool IsUsingKeyboardAndMouse(std::int32_t controlIndex);
 bool IsDisabledControlPressed(std::int32_t controlIndex, std::uint32_t control);
 // Whether a mission runs: missions set and pause the clock themselves.
 bool GetMissionFlag();
+// The clock's pace, in real milliseconds per game minute; and setting it.
+std::int32_t GetMsPerGameMinute();
+void SetMsPerGameMinute(std::int32_t msPerGameMinute);
 
 // Shows `text` at (x, y) for the current frame only. The game reads the text
 // when it renders the frame, after the script has yielded: `text` must stay

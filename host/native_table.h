@@ -45,6 +45,8 @@ enum class NativeId : std::uint8_t {
   IsUsingKeyboardAndMouse,
   IsDisabledControlPressed,
   GetMissionFlag,
+  GetMsPerGameMinute,
+  SetMsPerGameMinute,
 };
 
 struct NativeEntry {
@@ -87,6 +89,12 @@ inline constexpr NativeEntry kNativeTable[] = {
      {NativeArg::Int, NativeArg::Int}, NativeResult::Int, 1207, 0},
     // True while a mission runs: missions set and pause the clock themselves.
     {NativeId::GetMissionFlag, "GET_MISSION_FLAG", 0xB15CD1CF58771DE1ull, 0, {}, NativeResult::Int, 1207, 0},
+    // The clock's pace: real milliseconds per game minute. The game's own
+    // scripts set it (2000 is the standard pace, a day of 48 minutes).
+    {NativeId::GetMsPerGameMinute, "GET_MILLISECONDS_PER_GAME_MINUTE", 0xE4CB8D126501EC52ull, 0, {}, NativeResult::Int,
+     1207, 0},
+    {NativeId::SetMsPerGameMinute, "_SET_MILLISECONDS_PER_GAME_MINUTE", 0x04EEDB3848DACF68ull, 1, {NativeArg::Int},
+     NativeResult::None, 1207, 0},
 };
 
 inline constexpr std::size_t kNativeCount = sizeof kNativeTable / sizeof kNativeTable[0];

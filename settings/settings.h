@@ -43,6 +43,9 @@ constexpr std::uint32_t CycleIntervalMs(std::int32_t seconds) { return static_ca
 // TextScale takes a number above 0 and up to this.
 inline constexpr float kMaxTextScale = 2.0f;
 
+// DayLength takes 0 (off) or a day of 1 minute up to this many (a day a day).
+inline constexpr std::uint32_t kMaxDayLengthMinutes = 1440;
+
 struct Settings {
   std::vector<TimePreset> presets;        // never empty once loaded
   std::uint32_t cycleIntervalMs = 30000;  // CycleInterval, seconds x 1000
@@ -61,6 +64,7 @@ struct Settings {
   bool reloadOnSave = false;  // ReloadOnSave: read the file again when it is saved
   bool actDuringMissions = false;  // ActDuringMissions: act while a mission owns the clock
   bool glideByMinutes = false;     // GlideByMinutes: glide the time of day, not hour and minute apart
+  std::uint32_t dayLengthMinutes = 0;  // DayLength: real minutes a game day lasts at the standard pace; 0 off
 };
 
 // 0:00, 6:00, 12:00, 18:00: the list used when the file gives no valid preset.

@@ -161,6 +161,14 @@ SettingsLine ReadSettingsLine(std::string_view line) {
       ReadOption(parsed, out);
       break;
     }
+    case ValueForm::DayMinutes: {
+      const auto parsed = ParseIntegerForm(value);
+      out.integer = parsed.value;
+      ReadOption(parsed, out);
+      const bool inRange = parsed.value >= 0 && static_cast<std::uint32_t>(parsed.value) <= kMaxDayLengthMinutes;
+      if (!inRange) out.verdict = LineVerdict::InvalidSetting;
+      break;
+    }
     case ValueForm::Float: {
       const auto parsed = ParseFloatForm(value);
       out.real = parsed.value;

@@ -39,7 +39,8 @@ namespace hourvane {
   X(PauseButton, Combo, pauseButton, kNoNote)                                                                       \
   X(ReloadOnSave, Switch, reloadOnSave, kReloadOnSaveNote)                                                          \
   X(ActDuringMissions, Switch, actDuringMissions, kActDuringMissionsNote)                                           \
-  X(GlideByMinutes, Switch, glideByMinutes, kGlideByMinutesNote)
+  X(GlideByMinutes, Switch, glideByMinutes, kGlideByMinutesNote)                                                   \
+  X(DayLength, DayMinutes, dayLengthMinutes, kNoNote)
 
 // The forms a value takes.
 enum class ValueForm : std::uint8_t {
@@ -53,6 +54,7 @@ enum class ValueForm : std::uint8_t {
   Sound,         // a sound or sound set name; empty turns it off
   Combo,         // a pad combination; empty turns it off
   Switch,        // integer form: 0 off, any other number on
+  DayMinutes,    // integer form: 0 off, or 1 to kMaxDayLengthMinutes real minutes a game day lasts
 };
 
 // What check says of a switch turned on, and off.

@@ -120,6 +120,14 @@ std::uint64_t* NativeFinish(NativeCallFrame& call, GameModel& game, std::uint32_
       ++game.missionFlagCalls;
       call.result = kHighHalfNoise | (game.missionRunning ? 1u : 0u);
       break;
+    case NativeId::GetMsPerGameMinute:
+      ++game.paceReads;
+      call.result = kHighHalfNoise | game.msPerGameMinute;
+      break;
+    case NativeId::SetMsPerGameMinute:
+      game.msPerGameMinute = static_cast<std::uint32_t>(Int(a[0]));
+      if (game.record) game.paceSettings.push_back({tick, game.msPerGameMinute, true});
+      break;
     case NativeId::BgSetTextScale:
       game.textStyle.xScale = Float(a[0]);
       game.textStyle.yScale = Float(a[1]);
@@ -184,19 +192,24 @@ void GameAdvanceClock(GameModel& game, std::uint64_t ms) {
   game.second = static_cast<std::int32_t>(later % 60);
 }
 
-void GameStartMission(GameModel& game, std::int32_t hour, std::int32_t minute, bool holdHour) {
+void GameStartMission(GameModel& game, const MissionStart& mission, std::uint32_t tick) {
   game.missionRunning = true;
-  game.missionHour = holdHour ? hour : -1;
+  game.missionHour = mission.holdHour ? mission.hour : -1;
   game.paused = true;
-  game.msPerGameMinute = kMissionMsPerMinute;
-  SetGameTime(game, hour, minute, 0);
+  if (mission.pace != 0) GameSetPace(game, mission.pace, tick);
+  SetGameTime(game, mission.hour, mission.minute, 0);
 }
 
-void GameEndMission(GameModel& game) {
+void GameEndMission(GameModel& game, std::uint32_t tick) {
   game.missionRunning = false;
   game.missionHour = -1;
-  game.msPerGameMinute = kGameMsPerMinute;
+  GameSetPace(game, kGameMsPerMinute, tick);
   game.paused = false;
+}
+
+void GameSetPace(GameModel& game, std::uint32_t msPerGameMinute, std::uint32_t tick) {
+  game.msPerGameMinute = msPerGameMinute;
+  if (game.record) game.paceSettings.push_back({tick, msPerGameMinute, false});
 }
 
 void GameDeath(GameModel& game, bool wakeInCamp) {

@@ -24,6 +24,12 @@ struct PauseSetting {
   std::uint32_t tick;
   std::int32_t flag;
 };
+// A change of the clock's pace, by a script (ours: `byUs`) or by the game.
+struct PaceSetting {
+  std::uint32_t tick;
+  std::uint32_t msPerGameMinute;
+  bool byUs;
+};
 // A sound the script asked for. Only a pair the game has is heard; any other
 // is taken without complaint and plays nothing.
 struct SoundPlayed {
@@ -64,11 +70,13 @@ struct PendingDraw {
   TextStyle style;
 };
 
-// The clock's rate: real milliseconds per game minute. The game's start-up
-// script sets the first; missions set the second (the clock practically
-// stands) and set the first back at their end.
+// The clock's pace: real milliseconds per game minute. The game's start-up
+// script sets the first at every session start (a new game, a load);
+// missions set the second (the clock practically stands) and set the first
+// back at their cleanup; camps run the day at half speed.
 inline constexpr std::uint32_t kGameMsPerMinute = 2000;
 inline constexpr std::uint32_t kMissionMsPerMinute = 9999999;
+inline constexpr std::uint32_t kCampMsPerMinute = 4000;
 
 struct GameModel {
   std::uint32_t build = kOldestSupportedGameBuild;
@@ -85,6 +93,7 @@ struct GameModel {
   bool missionRunning = false;
   std::int32_t missionHour = -1;
   std::uint64_t missionFlagCalls = 0;  // calls of the mission flag native
+  std::uint64_t paceReads = 0;         // calls of the pace reading native
   std::uint64_t missionHourResets = 0;  // times the mission set its hour again
   std::uint64_t frame = 0;
   bool record = true;  // off: keep the state, keep no history (benchmarks)
@@ -98,6 +107,7 @@ struct GameModel {
 
   std::vector<ClockSetting> clockSettings;
   std::vector<PauseSetting> pauseSettings;
+  std::vector<PaceSetting> paceSettings;  // ours and the game's, in their order
   std::vector<SoundPlayed> sounds;
   std::vector<TextDrawn> texts;  // what reached the screen, frame by frame
   std::uint64_t renderedChars = 0;   // texts rendered while not recording, by length
@@ -140,15 +150,24 @@ void GameSetControl(GameModel& game, std::uint32_t control, bool held);
 void GameAdvanceClock(GameModel& game, std::uint64_t ms);
 // The game's own hands on the clock, as its scripts do it:
 // a mission starts: the flag goes up, the clock is paused and set to the
-// mission's time, its rate practically stopped; `holdHour` makes the mission
-// set that hour again whenever the hour differs while it runs;
-void GameStartMission(GameModel& game, std::int32_t hour, std::int32_t minute, bool holdHour);
-// its cleanup: the flag goes down, the rate goes back, and the clock is
-// unpaused, whoever paused it;
-void GameEndMission(GameModel& game);
+// mission's time, and its pace set (most practically stop it; 0: the
+// mission leaves the pace as it is); `holdHour` makes the mission set that
+// hour again whenever the hour differs while it runs;
+struct MissionStart {
+  std::int32_t hour = 21, minute = 0;
+  bool holdHour = false;
+  std::uint32_t pace = kMissionMsPerMinute;
+};
+void GameStartMission(GameModel& game, const MissionStart& mission, std::uint32_t tick);
+// its cleanup: the flag goes down, the standard pace is set, and the clock
+// is unpaused, whoever paused it;
+void GameEndMission(GameModel& game, std::uint32_t tick);
 // the player dies off a mission: the respawn unpauses the clock, and sets
 // 8:00 when the player wakes in camp.
 void GameDeath(GameModel& game, bool wakeInCamp);
+// A script of the game sets the clock's pace (a session's start-up, a camp,
+// a chore, the script that steers the clock towards an hour).
+void GameSetPace(GameModel& game, std::uint32_t msPerGameMinute, std::uint32_t tick);
 
 inline constexpr std::uint64_t kHighHalfNoise = 0xA5A5A5A500000000ull;
 

@@ -118,8 +118,11 @@ void ApplyGameUpTo(std::uint64_t until) {
     }
     ++sim.nextGame;
     switch (event.kind) {
-      case SimGameEvent::Kind::MissionStart: GameStartMission(sim.game, event.hour, event.minute, event.holdHour); break;
-      case SimGameEvent::Kind::MissionEnd: GameEndMission(sim.game); break;
+      case SimGameEvent::Kind::MissionStart:
+        GameStartMission(sim.game, {event.hour, event.minute, event.holdHour, event.pace}, SimTick());
+        break;
+      case SimGameEvent::Kind::MissionEnd: GameEndMission(sim.game, SimTick()); break;
+      case SimGameEvent::Kind::Pace: GameSetPace(sim.game, event.pace, SimTick()); break;
       case SimGameEvent::Kind::Death: GameDeath(sim.game, event.wakeInCamp); break;
       default: break;
     }
@@ -241,6 +244,7 @@ void SimClearRecords() {
   sim.calls.clear();
   sim.game.clockSettings.clear();
   sim.game.pauseSettings.clear();
+  sim.game.paceSettings.clear();
   sim.game.sounds.clear();
   sim.game.texts.clear();
 }
@@ -325,6 +329,8 @@ void scriptWait(std::uint32_t milliseconds) {
         throw SimStop{};
       }
       MoveTimeTo(restartAt);
+      // The session's start-up script runs before ours: the standard pace.
+      GameSetPace(sim.game, kGameMsPerMinute, SimTick());
       GameNextFrame(sim.game);
       // The fiber is deleted as it stands: nothing of it is unwound.
       std::longjmp(sim.restartPoint, 1);

@@ -73,20 +73,25 @@ struct SimPadEvent {
 // What the game itself does at elapsed `atMs`:
 // - MissionStart: the mission flag goes up, the clock is paused and set to
 //   hour:minute (holdHour: the mission sets that hour again whenever it
-//   differs); MissionEnd: its cleanup, which unpauses the clock;
+//   differs), and the pace set to `pace` (0: left as it is); MissionEnd: its
+//   cleanup, which sets the standard pace and unpauses the clock;
+// - Pace: a script of the game sets the clock's pace to `pace` (a camp's
+//   4000 and its end's 2000, a chore's, the steering of the clock);
 // - Death: the respawn unpauses the clock (wakeInCamp: and sets 8:00);
 // - Menu: the pause menu is open for `lengthMs`: the script is not resumed
 //   meanwhile, while key events still arrive;
 // - Load: a save is loaded: the script's fiber is deleted where it waits,
-//   without unwinding it, and after `lengthMs` of loading the script
-//   function is called again from its start.
+//   without unwinding it, and after `lengthMs` of loading the session's
+//   start-up sets the standard pace and the script function is called
+//   again from its start.
 struct SimGameEvent {
   std::uint64_t atMs;
-  enum class Kind : std::uint8_t { MissionStart, MissionEnd, Death, Menu, Load } kind;
+  enum class Kind : std::uint8_t { MissionStart, MissionEnd, Death, Menu, Load, Pace } kind;
   std::uint64_t lengthMs = 0;
   std::int32_t hour = 21, minute = 0;
   bool holdHour = false;
   bool wakeInCamp = false;
+  std::uint32_t pace = kMissionMsPerMinute;
 };
 
 // Starts a new simulation: time 0, nothing registered, nothing recorded.

@@ -5,6 +5,7 @@ picture being well-formed SVG holding the expected glides and key marks."""
 import os
 import re
 import signal
+import socket
 import stat
 import subprocess
 import sys
@@ -21,6 +22,18 @@ check = Checks()
 
 def run(*args, cwd=None):
     return subprocess.run([tool, *args], capture_output=True, text=True, cwd=cwd)
+
+
+def session_under_way(ini, tmp, *args):
+    """A long session with a save, returned once its work copy is in tmp:
+    the session is running, its --svg looked at before it."""
+    proc = subprocess.Popen([tool, "simulate", "--ini", ini, "--save", "11s=" + ini, *args], stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True, env=dict(os.environ, TMPDIR=tmp))
+    deadline = time.time() + 20
+    copied = lambda: any(os.path.exists(os.path.join(tmp, n, "Hourvane.ini")) for n in os.listdir(tmp))
+    while not copied() and proc.poll() is None and time.time() < deadline:
+        time.sleep(0.01)
+    return proc
 
 
 with tempfile.TemporaryDirectory() as work:
@@ -103,23 +116,57 @@ with tempfile.TemporaryDirectory() as work:
     for name in ("pipe.svg", "link.svg", "pic.svg.hourvane-partial", "pic.svg", "victim.txt"):
         os.remove(os.path.join(work, name))
 
+    # A name as long as a file's may be is written: the work file beside it,
+    # which adds a random part and an ending, is cut to fit.
+    for length in (222, 255):
+        name = "p" * (length - 4) + ".svg"
+        written = run("simulate", "--for", "1s", "--svg", name, cwd=work)
+        check(written.returncode == 0 and os.path.isfile(os.path.join(work, name))
+              and not any(n.endswith("partial") for n in os.listdir(work)),
+              f"a picture name of {length} bytes is written, no work file left: {written.stderr!r}")
+        if os.path.exists(os.path.join(work, name)):
+            os.remove(os.path.join(work, name))
+
+    # What stands at --svg is looked at again as the picture replaces it: a
+    # pipe, a link or a socket made there while the session ran is refused in
+    # the words of the look before the session, and left as it was.
+    with open(victim, "w") as f:
+        f.write("keep")
+
+    def make_socket(path):
+        with socket.socket(socket.AF_UNIX) as s:
+            s.bind(path)
+
+    late = os.path.join(work, "late.svg")
+    with tempfile.TemporaryDirectory() as tmp:
+        for plant, is_kept, message in (
+                (os.mkfifo, lambda p: stat.S_ISFIFO(os.lstat(p).st_mode), "is not a regular file (a device or a pipe)"),
+                (lambda p: os.symlink(victim, p), os.path.islink, "is a symbolic link: refused"),
+                (make_socket, lambda p: stat.S_ISSOCK(os.lstat(p).st_mode), "is not a regular file (a device or a pipe)")):
+            proc = session_under_way(ini, tmp, "--for", "2h", "--frame", "1ms", "--svg", late)
+            plant(late)
+            out, err = proc.communicate(timeout=120)
+            check(proc.returncode == 2 and out.startswith("Session from") and "Picture written" not in out
+                  and f"cannot write {late}: {message}" in err and err.endswith("(nothing written)\n")
+                  and is_kept(late) and open(victim).read() == "keep"
+                  and not any(n.endswith("partial") for n in os.listdir(work)),
+                  f"{message}, made during the session, is refused as the picture replaces it: "
+                  f"{proc.returncode} {err!r} {os.listdir(work)}")
+            os.remove(late)
+    os.remove(victim)
+
     # --save's work copy: in a folder of a name no one can foresee, gone after
     # an interrupt; the system's reason when it cannot be made.
     with tempfile.TemporaryDirectory() as tmp:
         made = set()
         for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
-            proc = subprocess.Popen([tool, "simulate", "--ini", ini, "--save", "11s=" + ini, "--for", "24h",
-                                     "--frame", "1ms"], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                    env=dict(os.environ, TMPDIR=tmp))
-            deadline = time.time() + 20
-            copied = lambda: any(os.path.exists(os.path.join(tmp, n, "Hourvane.ini")) for n in os.listdir(tmp))
-            while not copied() and proc.poll() is None and time.time() < deadline:
-                time.sleep(0.01)
+            proc = session_under_way(ini, tmp, "--for", "24h", "--frame", "1ms")
             made.update(os.listdir(tmp))
             proc.send_signal(sig)
             proc.communicate(timeout=60)
             check(proc.returncode == -sig and os.listdir(tmp) == [],
-                  f"{signal.Signals(sig).name} ends simulate --save and removes its work folder: "
+                  f"{signal.Signals(sig).name} ends simulate --save by the signal (a shell's 128 + its number) "
+                  f"and removes its work folder: "
                   f"{proc.returncode} {os.listdir(tmp)}")
         check(len(made) == 3 and all(n.startswith("hourvane-simulate-") for n in made),
               f"each run's work folder has a name of its own: {made}")

@@ -31,6 +31,35 @@ TEST(SettingsLine, SaysWhatEachLineDoes) {
   }
 }
 
+// DayLength: the integer form, 0 to 1440; any other value is an invalid
+// setting, logged, and the setting keeps its value.
+TEST(SettingsLine, DayLengthValues) {
+  struct Case {
+    const char* line;
+    LineVerdict verdict;
+    std::uint32_t minutes;  // in the settings after the line (from 48)
+  };
+  for (const Case& c : {Case{"DayLength=96", LineVerdict::OptionSet, 96},
+                        Case{"DayLength = 100 ", LineVerdict::OptionSet, 100},
+                        Case{"DayLength=1.5", LineVerdict::OptionSet, 1},
+                        Case{"DayLength=0", LineVerdict::OptionSet, 0},
+                        Case{"DayLength=1440", LineVerdict::OptionSet, 1440},
+                        Case{"DayLength=1441", LineVerdict::InvalidSetting, 48},
+                        Case{"DayLength=-1", LineVerdict::InvalidSetting, 48},
+                        Case{"DayLength=99999999999", LineVerdict::InvalidSetting, 48},
+                        Case{"DayLength=long", LineVerdict::InvalidSetting, 48},
+                        Case{"DayLength", LineVerdict::InvalidSetting, 48}}) {
+    const SettingsLine effect = ReadSettingsLine(c.line);
+    EXPECT_EQ(effect.setting, SettingName::DayLength) << c.line;
+    EXPECT_EQ(effect.verdict, c.verdict) << c.line;
+    Settings settings;
+    settings.dayLengthMinutes = 48;
+    UpdateSettings(effect, settings);
+    EXPECT_EQ(settings.dayLengthMinutes, c.minutes) << c.line;
+    EXPECT_EQ(SkippedLineLogMessage(effect, c.line).empty(), c.verdict == LineVerdict::OptionSet) << c.line;
+  }
+}
+
 // CycleKey and PauseKey values: names in any case, codes, bounds, white
 // space, and what is turned down. 0 means the line is an invalid setting.
 TEST(SettingsLine, KeyValues) {

@@ -34,11 +34,14 @@ struct PlannedPad {
 };
 
 // The game's own doings: a mission from `atMs` to `untilMs` (it pauses the
-// clock and holds 21:00), a death (the respawn unpauses, waking at 8:00), the
-// pause menu open for `lengthMs`, a load that deletes the script's fiber and
-// starts the script again on a new one after `lengthMs`.
+// clock, holds 21:00 and stops the pace; its cleanup sets the standard pace
+// and unpauses), a death (the respawn unpauses, waking at 8:00), the pause
+// menu open for `lengthMs`, a load that deletes the script's fiber and,
+// after `lengthMs`, sets the standard pace (the session's start-up) and
+// starts the script again on a new one, a camp from `atMs` to `untilMs`
+// (the day at half speed, then the standard pace).
 struct PlannedGame {
-  enum class Kind { Mission, Death, Menu, Load } kind;
+  enum class Kind { Mission, Death, Menu, Load, Camp } kind;
   DWORD atMs;
   DWORD untilMs;  // Mission: its end; Menu and Load: atMs + their length
   int stage;      // 0: not begun; 1: begun; 2: over
@@ -78,7 +81,8 @@ void Note(const char* format, ...) {
 }
 
 bool ParseGame(const char* text, PlannedGame& out) {
-  // mission@FROM-TO, death@MS, menu@MS+LENGTH, load@MS+LOADING (all in ms)
+  // mission@FROM-TO, camp@FROM-TO, death@MS, menu@MS+LENGTH, load@MS+LOADING
+  // (all in ms)
   const char* at = std::strchr(text, '@');
   if (at == nullptr) return false;
   const std::string kind(text, static_cast<std::size_t>(at - text));
@@ -90,8 +94,8 @@ bool ParseGame(const char* text, PlannedGame& out) {
     out.kind = PlannedGame::Kind::Death;
     return *rest == '\0';
   }
-  if (kind == "mission" && *rest == '-') {
-    out.kind = PlannedGame::Kind::Mission;
+  if ((kind == "mission" || kind == "camp") && *rest == '-') {
+    out.kind = kind == "mission" ? PlannedGame::Kind::Mission : PlannedGame::Kind::Camp;
     out.untilMs = std::strtoul(rest + 1, nullptr, 10);
     return true;
   }
@@ -195,6 +199,8 @@ std::uint64_t* standin_nativeCall() {
     case NativeId::SetClockTime: Note("set %d %d %d", g.game.hour, g.game.minute, g.game.second); break;
     case NativeId::PauseClock: Note("pause %d", g.game.pauseSettings.back().flag); break;
     case NativeId::GetMissionFlag: Note("mission-flag %d", g.game.missionRunning ? 1 : 0); break;
+    case NativeId::GetMsPerGameMinute: Note("pace-read %u", g.game.msPerGameMinute); break;
+    case NativeId::SetMsPerGameMinute: Note("pace-set %u", g.game.msPerGameMinute); break;
     case NativeId::PlaySoundFrontend: {
       const SoundPlayed& sound = g.game.sounds.back();
       Note("sound %s %s %d %s", sound.name.c_str(), sound.soundSet.c_str(), sound.flag,
@@ -358,8 +364,12 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
         event.stage = 1;
         switch (event.kind) {
           case PlannedGame::Kind::Mission:
-            GameStartMission(g.game, 21, 0, true);
+            GameStartMission(g.game, {21, 0, true, kMissionMsPerMinute}, now);
             Note("mission 1");
+            break;
+          case PlannedGame::Kind::Camp:
+            GameSetPace(g.game, kCampMsPerMinute, now);
+            Note("camp 1");
             break;
           case PlannedGame::Kind::Death:
             GameDeath(g.game, true);
@@ -379,12 +389,18 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
         event.stage = 2;
         switch (event.kind) {
           case PlannedGame::Kind::Mission:
-            GameEndMission(g.game);
+            GameEndMission(g.game, now);
             Note("mission 0");
+            break;
+          case PlannedGame::Kind::Camp:
+            GameSetPace(g.game, kGameMsPerMinute, now);
+            Note("camp 0");
             break;
           case PlannedGame::Kind::Menu: Note("menu 0"); break;
           case PlannedGame::Kind::Load:
-            // The loading screen is gone: the script function from its start.
+            // The loading screen is gone: the session's start-up has set the
+            // standard pace, and the script function runs from its start.
+            GameSetPace(g.game, kGameMsPerMinute, now);
             g.scriptFiber = CreateFiber(0, ScriptFiber, nullptr);
             g.waitStart = now;
             g.waitMs = 0;
@@ -393,7 +409,8 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
           case PlannedGame::Kind::Death: break;
         }
       }
-      scriptHeld = scriptHeld || (event.stage == 1 && event.kind != PlannedGame::Kind::Mission);
+      scriptHeld = scriptHeld || (event.stage == 1 && (event.kind == PlannedGame::Kind::Menu ||
+                                                       event.kind == PlannedGame::Kind::Load));
     }
     // scriptWait(0) resumes at the next frame, scriptWait(N) once N ms passed.
     // After a fault the game would have stopped the script: so do we. The

@@ -1,0 +1,65 @@
+// The length of a game day (DayLength). The game sets the clock's pace
+// itself, hundreds of times: the standard pace at every session start and
+// every mission's cleanup, camps at half speed, chores and minigames their
+// own for a while, missions and teleports a stopped clock, and a script that
+// steers the clock towards an hour for scripted events. Our pace stretches
+// the standard pace only; every pace the game chooses for a reason is left
+// as it is, and our own is put back on it once that reason is over.
+#pragma once
+
+#include <cstdint>
+
+#include "settings/settings.h"
+
+namespace hourvane {
+
+// The game's standard pace: a day of 48 real minutes.
+inline constexpr std::uint32_t kStandardMsPerGameMinute = 2000;
+
+// The pace of a day of `minutes` real minutes (1 to kMaxDayLengthMinutes),
+// rounded to the nearest millisecond per game minute: minutes x 60000 / 1440.
+constexpr std::uint32_t DayPaceOf(std::uint32_t minutes) { return (minutes * 125 + 1) / 3; }
+static_assert(DayPaceOf(48) == kStandardMsPerGameMinute && DayPaceOf(96) == 4000 && DayPaceOf(100) == 4167 &&
+              DayPaceOf(47) == 1958 && DayPaceOf(1) == 42 && DayPaceOf(kMaxDayLengthMinutes) == 60000);
+
+struct DayPace {
+  // The pace we set last, which may still be in effect; 0: none (what we
+  // set last was the standard pace, or nothing). Outlives a restart of the
+  // script, as the module does.
+  std::uint32_t setLast = 0;
+};
+
+// What a pass did with the pace.
+struct PaceReport {
+  bool read = false;       // the pass read the game's pace
+  std::uint32_t found = 0; // what it read
+  bool set = false;        // and set the pace
+  std::uint32_t setTo = 0; // to this
+};
+
+// Whether a pass looks at the pace: DayLength is on, or a pace we set may
+// still be in effect (a reload turned the setting off or changed it).
+// Inline: with DayLength off and nothing of ours left, a pass spends one
+// test on it and calls nothing.
+inline bool PaceToLookAt(const DayPace& pace, const Settings& settings) {
+  return settings.dayLengthMinutes != 0 || pace.setLast != 0;
+}
+
+// Whether the pace `found` is ours to keep: the standard pace, or exactly
+// the one we set last. Any other is the game's own choice.
+constexpr bool PaceIsOurs(const DayPace& pace, std::uint32_t found) {
+  return found == kStandardMsPerGameMinute || (pace.setLast != 0 && found == pace.setLast);
+}
+
+// The pace we keep: the day's, or the standard one while a mission runs or
+// with DayLength off.
+constexpr std::uint32_t WantedPace(const Settings& settings, bool missionRuns) {
+  return settings.dayLengthMinutes == 0 || missionRuns ? kStandardMsPerGameMinute
+                                                       : DayPaceOf(settings.dayLengthMinutes);
+}
+
+// Keeps the pace found (ours to keep) at `wanted`: sets it once when it
+// differs, and remembers what is ours now.
+void KeepPace(DayPace& pace, PaceReport& report, std::uint32_t wanted);
+
+}  // namespace hourvane

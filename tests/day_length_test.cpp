@@ -1,0 +1,120 @@
+// DayLength: our pace stretches the game's standard pace only. The game's
+// own paces (camps, chores, missions, its steering of the clock) are left as
+// they are, and ours comes back once they end. The whole script runs under
+// the simulated hook, which plays the game's pace changes.
+#include <filesystem>
+#include <functional>
+
+#include "controller_fixture.h"
+#include "host/key_state.h"
+
+using namespace hourvane;
+
+namespace {
+
+constexpr std::uint32_t kStart = 100000;  // the tick at elapsed 0; passes every 16 ms
+
+// The paces we set, as (elapsed ms, pace).
+using PaceCalls = std::vector<std::pair<std::uint64_t, std::uint32_t>>;
+
+class DayLength : public ControllerTest {
+ protected:
+  void LoadModule(const std::string& ini) { Load(ini, {.startTick = kStart, .frameMs = 16}); }
+  static PaceCalls OurPaces() {
+    PaceCalls calls;
+    for (const PaceSetting& p : SimGame().paceSettings) {
+      if (p.byUs) calls.emplace_back(p.tick - kStart, p.msPerGameMinute);
+    }
+    return calls;
+  }
+  static void GamePace(std::uint64_t at, std::uint32_t pace) {
+    SimScheduleGame({.atMs = at, .kind = SimGameEvent::Kind::Pace, .pace = pace});
+  }
+  static void Mission(std::uint64_t from, std::uint64_t to, std::uint32_t pace) {
+    SimScheduleGame({.atMs = from, .kind = SimGameEvent::Kind::MissionStart, .pace = pace});
+    SimScheduleGame({.atMs = to, .kind = SimGameEvent::Kind::MissionEnd});
+  }
+};
+
+// One row per line of the rule. Every run lasts 8 s; the game starts at
+// its standard pace. A reload's save comes at 2500; it is read at 4032.
+TEST_F(DayLength, OnlyTheStandardPaceIsStretched) {
+  struct Case {
+    const char* name;
+    const char* ini;
+    std::function<void()> game;  // what the game and the player do
+    const char* save;            // the settings file saved at 2500, or nullptr
+    PaceCalls ours;
+    std::uint32_t paceAtEnd;
+    bool missionAsked;
+  };
+  const auto none = [] {};
+  const Case cases[] = {
+      {"the first pass stretches the standard pace", "DayLength=96\n", none, nullptr, {{0, 4000}}, 4000, true},
+      {"48 is the game's own pace: read, never set", "DayLength=48\n", none, nullptr, {}, 2000, true},
+      {"off: no pace native at all", "DayLength=0\n", none, nullptr, {}, 2000, false},
+      {"no line: no pace native at all", "", none, nullptr, {}, 2000, false},
+      {"a camp at another pace holds; its end is stretched", "DayLength=100\n",
+       [] { GamePace(2000, 4000), GamePace(5000, 2000); }, nullptr, {{0, 4167}, {5008, 4167}}, 4167, true},
+      {"a camp at our own value", "DayLength=96\n", [] { GamePace(2000, 4000), GamePace(5000, 2000); }, nullptr,
+       {{0, 4000}, {5008, 4000}}, 4000, true},
+      {"a mission's own pace is left; its cleanup's 2000 stretched", "DayLength=96\n",
+       [] { Mission(2000, 5000, 9999999); }, nullptr, {{0, 4000}, {5008, 4000}}, 4000, true},
+      {"a mission that keeps our pace gets the standard one while it runs", "DayLength=96\n",
+       [] { Mission(2000, 5000, 0); }, nullptr, {{0, 4000}, {2000, 2000}, {5008, 4000}}, 4000, true},
+      {"ActDuringMissions=1: the mission keeps ours, never asked", "DayLength=96\nActDuringMissions=1\n",
+       [] { Mission(2000, 5000, 0); }, nullptr, {{0, 4000}, {5008, 4000}}, 4000, false},
+      {"a reload that turns it off gives the standard pace back", "ReloadOnSave=1\nDayLength=96\n",
+       none, "ReloadOnSave=1\n", {{0, 4000}, {4032, 2000}}, 2000, true},
+      {"a reload that changes it", "ReloadOnSave=1\nDayLength=96\n", none,
+       "ReloadOnSave=1\nDayLength=100\n", {{0, 4000}, {4032, 4167}}, 4167, true},
+      {"a load: the start-up sets 2000, the new run stretches it", "DayLength=96\n",
+       [] { SimScheduleGame({.atMs = 3000, .kind = SimGameEvent::Kind::Load, .lengthMs = 1000}); }, nullptr,
+       {{0, 4000}, {4000, 4000}}, 4000, true},
+      {"the game steering the clock towards an hour is left alone", "DayLength=96\n",
+       [] { GamePace(2000, 1500), GamePace(3000, 9999999), GamePace(4000, 2200), GamePace(5000, 2000); }, nullptr,
+       {{0, 4000}, {5008, 4000}}, 4000, true},
+      {"the game setting 2000 every second", "DayLength=96\n", [] { GamePace(2000, 2000), GamePace(3000, 2000); }, nullptr,
+       {{0, 4000}, {2000, 4000}, {3008, 4000}}, 4000, true},
+      {"the player's pause and a death leave it", "DayLength=96\n",
+       [] {
+         SimScheduleRelease(1000, kKeyF2);
+         SimScheduleGame({.atMs = 3000, .kind = SimGameEvent::Kind::Death, .wakeInCamp = true});
+       },
+       nullptr, {{0, 4000}}, 4000, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    LoadModule(k.ini);
+    if (k.ini[0] == '\0') std::filesystem::remove("Hourvane.ini");
+    k.game();
+    // The settings file saved at the first wait from 2500 on: looked at
+    // 3024, read at 4032.
+    bool saved = false;
+    SimSetWaitObserver([&](std::uint32_t) {
+      if (k.save == nullptr || saved || SimElapsed() < 2500) return;
+      Save(k.save);
+      saved = true;
+    });
+    SimRunScript(8000);
+    SimSetWaitObserver({});
+    EXPECT_EQ(OurPaces(), k.ours);
+    EXPECT_EQ(SimGame().msPerGameMinute, k.paceAtEnd);
+    EXPECT_EQ(SimGame().missionFlagCalls > 0, k.missionAsked);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The simulated clock runs at the pace in effect: with a day of 96 minutes,
+// a game hour lasts four real minutes.
+TEST_F(DayLength, TheClockRunsAtOurPace) {
+  LoadModule("DayLength=96\n");
+  SimRunScript(240000);
+  EXPECT_EQ(SimGame().hour, 13);
+  EXPECT_EQ(SimGame().minute, 0);
+}
+
+}  // namespace
