@@ -169,7 +169,7 @@ SettingsLine ReadSettingsLine(std::string_view line) {
       if (!inRange) out.verdict = LineVerdict::InvalidSetting;
       break;
     }
-    case ValueForm::Float: {
+    case ValueForm::Position: {
       const auto parsed = ParseFloatForm(value);
       out.real = parsed.value;
       ReadOption(parsed, out);

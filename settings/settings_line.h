@@ -25,29 +25,29 @@ namespace hourvane {
 #define HOURVANE_SETTINGS(X)                                                                                        \
   X(Time, Preset, presets, kNoNote)                                                                                 \
   X(CycleInterval, Seconds, cycleIntervalMs, kNoNote)                                                               \
-  X(TextX, Float, textX, kNoNote)                                                                                   \
-  X(TextY, Float, textY, kNoNote)                                                                                   \
+  X(TextX, Position, textX, kNoNote)                                                                                \
+  X(TextY, Position, textY, kNoNote)                                                                                \
   X(TextScale, Scale, textScale, kNoNote)                                                                           \
   X(TextColor, Color, textColor, kNoNote)                                                                           \
-  X(DisplayDuration, Milliseconds, displayDurationMs, kNoNote)                                                      \
-  X(CycleKey, Key, cycleKey, kNoNote)                                                                               \
-  X(PauseKey, Key, pauseKey, kNoNote)                                                                               \
-  X(SoundSet, Sound, soundSet, kNoNote)                                                                             \
-  X(CycleSound, Sound, cycleSound, kNoNote)                                                                         \
-  X(PauseSound, Sound, pauseSound, kNoNote)                                                                         \
-  X(CycleButton, Combo, cycleButton, kNoNote)                                                                       \
-  X(PauseButton, Combo, pauseButton, kNoNote)                                                                       \
+  X(DisplayDuration, Milliseconds, displayDurationMs, kDisplayDurationNote)                                         \
+  X(CycleKey, Key, cycleKey, kCycleNote)                                                                            \
+  X(PauseKey, Key, pauseKey, kPauseNote)                                                                            \
+  X(SoundSet, Sound, soundSet, kSoundSetNote)                                                                       \
+  X(CycleSound, Sound, cycleSound, kCycleSoundNote)                                                                 \
+  X(PauseSound, Sound, pauseSound, kPauseSoundNote)                                                                 \
+  X(CycleButton, Combo, cycleButton, kCycleNote)                                                                    \
+  X(PauseButton, Combo, pauseButton, kPauseNote)                                                                    \
   X(ReloadOnSave, Switch, reloadOnSave, kReloadOnSaveNote)                                                          \
   X(ActDuringMissions, Switch, actDuringMissions, kActDuringMissionsNote)                                           \
   X(GlideByMinutes, Switch, glideByMinutes, kGlideByMinutesNote)                                                   \
-  X(DayLength, DayMinutes, dayLengthMinutes, kNoNote)
+  X(DayLength, DayMinutes, dayLengthMinutes, kDayLengthNote)
 
 // The forms a value takes.
 enum class ValueForm : std::uint8_t {
   Preset,        // hour "," minute, integer form each: a preset appended
   Seconds,       // integer form, whole seconds, kept as ms modulo 2^32
   Milliseconds,  // integer form, kept as written (two's complement)
-  Float,         // float form
+  Position,      // float form: a screen position, 0 to 1 on the screen
   Scale,         // float form, above 0 and at most kMaxTextScale
   Color,         // R,G,B or R,G,B,A
   Key,           // a key name or a virtual-key code
@@ -56,13 +56,26 @@ enum class ValueForm : std::uint8_t {
   Switch,        // integer form: 0 off, any other number on
   DayMinutes,    // integer form: 0 off, or 1 to kMaxDayLengthMinutes real minutes a game day lasts
 };
+inline constexpr std::size_t kValueFormCount = static_cast<std::size_t>(ValueForm::DayMinutes) + 1;
 
-// What check says of a switch turned on, and off.
+// What check says of a setting, beyond what its form says of every value:
+// a switch turned on and off; what a key, a combination or a sound is for,
+// and what a display time decides; what an empty value or 0 does, when it
+// does more than its form says.
 struct SettingNote {
   const char* whenOn = nullptr;
   const char* whenOff = nullptr;
+  const char* role = nullptr;
 };
 inline constexpr SettingNote kNoNote{};
+inline constexpr SettingNote kCycleNote{nullptr, nullptr, "cycles time"};
+inline constexpr SettingNote kPauseNote{nullptr, nullptr, "pauses the clock"};
+inline constexpr SettingNote kSoundSetNote{nullptr, "an empty SoundSet turns every sound off", "sound set of every sound"};
+inline constexpr SettingNote kCycleSoundNote{nullptr, nullptr, "sound of the cycle key and the auto-advance"};
+inline constexpr SettingNote kPauseSoundNote{nullptr, nullptr, "sound of pause and resume"};
+inline constexpr SettingNote kDisplayDurationNote{
+    nullptr, "DisplayDuration=0 turns notices off: no notice is drawn (sounds and time.log lines stay)",
+    "every notice stays"};
 inline constexpr SettingNote kReloadOnSaveNote{
     "the plug-in reads this file again about two seconds after each save, without a restart of the game (a file "
     "saved without this line is read once more, then no more)",
@@ -77,6 +90,9 @@ inline constexpr SettingNote kGlideByMinutesNote{
     "forward five minutes)",
     "GlideByMinutes=0: the glide moves the hour and the minute each on its own (5:55 to 6:00 sweeps the minute back "
     "from 55 to 0)"};
+inline constexpr SettingNote kDayLengthNote{
+    "in free roam; the game's own paces in camps, chores and missions are kept",
+    "DayLength=0: the game's own pace, a day of 48 real minutes; the plug-in never touches the pace", nullptr};
 
 #define HOURVANE_SETTING_ENUM(name, form, field, note) name,
 enum class SettingName { None, HOURVANE_SETTINGS(HOURVANE_SETTING_ENUM) };

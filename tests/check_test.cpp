@@ -266,6 +266,19 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"invalidOption", "TextX=left\n",
                   {":1: error: TextX value is not a number the plug-in can use; the line is skipped and the setting "
                    "keeps its value; time.log gets \"Invalid setting skipped: TextX=left at <tick>\""},
+                  1},
+        CheckCase{"dayLength", "DayLength=96\nDayLength=3\nDayLength=0\nDayLength=2000\n",
+                  {":1: note: a game day lasts 96 real minutes in free roam; the game's own paces in camps, chores and "
+                   "missions are kept\n",
+                   ":2: warning: DayLength is given again", ":1: note: earlier DayLength line",
+                   ":2: note: a game day lasts 3 real minutes",
+                   ":2: warning: DayLength 3 makes a game day last 3 real minutes (a game hour in 7.500 s)",
+                   ":3: warning: DayLength is given again", ":2: note: earlier DayLength line",
+                   ":3: note: DayLength=0: the game's own pace, a day of 48 real minutes; the plug-in never touches "
+                   "the pace\n",
+                   ":4: error: DayLength value is not a day length the plug-in can use (0 off, or 1 to 1440: the real "
+                   "minutes a game day lasts; the game's own day lasts 48); the line is skipped and the setting keeps "
+                   "its value; time.log gets \"Invalid setting skipped: DayLength=2000 at <tick>\""},
                   1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -307,6 +320,52 @@ TEST_F(CheckTool, EverySettingIsDocumentedAndSummarised) {
     EXPECT_NE(out.str().find(summaryLine), std::string::npos) << name << " is not in check's summary";
   }
   EXPECT_NE(out.str().find("  ReloadOnSave:    off  (default)\n"), std::string::npos) << out.str();
+}
+
+// Each value form's checks reach every setting of that form, worded with its
+// name: a value that trips the form's first check, and one that is no value.
+// A new setting of an existing form is held to them here without a new case.
+TEST_F(CheckTool, EveryFormsChecksReachEverySettingOfIt) {
+  struct Case {
+    ValueForm form;
+    const char* tripping;  // a value the form warns of
+    const char* said;      // what is said of it ({} stands for the setting's name)
+    const char* invalid;   // a value that is none
+    const char* why;       // the start of why
+  };
+  const Case cases[] = {
+      {ValueForm::Seconds, "-1", "warning: {} is negative: it becomes 4294966296 ms", "soon", "{} value is not a number"},
+      {ValueForm::Milliseconds, "-1", "warning: {} is negative: it becomes 4294967295 ms", "x", "{} value is not a number"},
+      {ValueForm::Position, "1.5", "warning: {} 1.5 is outside 0 to 1", "left", "{} value is not a number"},
+      {ValueForm::Scale, "0.01", "warning: {} 0.01 is below a readable size", "3", "{} value is not a text size"},
+      {ValueForm::Color, "1,2,3,0", "warning: alpha 0 is fully transparent", "red", "{} value is not a colour"},
+      {ValueForm::Key, "A", "warning: A is a letter, digit or number-pad key", "F99", "{} value is not a key"},
+      {ValueForm::Sound, "", "note: an empty", "a-b", "{} value is not a sound name"},
+      {ValueForm::Combo, "RB", "warning: RB alone is a button the game uses", "RB+RB", "{} value is not a pad combination"},
+      {ValueForm::Switch, "1 yes", "warning: text after the number is ignored: {} reads as 1", "yes",
+       "{} value is not a number"},
+      {ValueForm::DayMinutes, "5", "warning: {} 5 makes a game day last 5 real minutes", "1441",
+       "{} value is not a day length"},
+  };
+  const auto named = [](std::string text, std::string_view name) {
+    if (const std::size_t at = text.find("{}"); at != std::string::npos) text.replace(at, 2, name);
+    return text;
+  };
+  for (const Case& k : cases) {
+    std::size_t rows = 0;
+    for (const SettingRow& row : kSettingRows) {
+      if (row.form != k.form) continue;
+      ++rows;
+      SCOPED_TRACE(std::string(row.name));
+      WriteFileBytes("Hourvane.ini", std::string(row.name) + "=" + k.tripping + "\n" + std::string(row.name) + "=" +
+                                         k.invalid + "\n");
+      std::ostringstream out;
+      EXPECT_EQ(RunSettingsCheck({}, out, out), 1);
+      EXPECT_NE(out.str().find("Hourvane.ini:1: " + named(k.said, row.name)), std::string::npos) << out.str();
+      EXPECT_NE(out.str().find("Hourvane.ini:2: error: " + named(k.why, row.name)), std::string::npos) << out.str();
+    }
+    EXPECT_GT(rows, 0u) << "no setting of form " << static_cast<int>(k.form);
+  }
 }
 
 TEST_F(CheckTool, UnreadableFileIsStatusTwo) {

@@ -129,6 +129,9 @@ const char* Origin(const SettingsSeen& seen, SettingName setting) {
 std::string ValueText(ValueForm form, std::uint32_t value) {
   if (form == ValueForm::Key) return KeyText(value);
   if (form == ValueForm::Milliseconds) return std::to_string(value) + " ms";
+  if (form == ValueForm::DayMinutes) {
+    return value == 0 ? "off (the game's own day of 48 min)" : std::to_string(value) + " min a day";
+  }
   char seconds[64];
   std::snprintf(seconds, sizeof seconds, "%.3f s", value / 1000.0);
   return seconds;
