@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
 """Runs hourvane.exe under Wine beside the Linux hourvane: on every fixture,
 on a path with spaces and letters beyond ASCII, on a missing file and a folder,
-on names Windows keeps for devices, devices and pipes, and on the worked
-session, both must print the same bytes and exit alike.
+on names Windows keeps for devices, devices, pipes, sockets and links, on what
+is made at --svg during a session, and on the worked session, both must print
+the same bytes and exit alike. A Ctrl-C (Wine turns SIGINT into one) ends a
+session as on Linux.
 
 usage: check_tool_exe.py HOURVANE_EXE LINUX_HOURVANE FIXTURES_DIR WINEPREFIX
 """
+import glob
 import os
 import shutil
+import signal
+import socket
+import stat
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from test_checks import Checks  # noqa: E402
@@ -28,6 +35,23 @@ def run(command, cwd):
         if b"could not load" not in proc.stderr and proc.returncode not in (53, 126):
             return proc
     return proc
+
+
+def session_under_way(command, args, cwd, linux_tmp):
+    """The tool on a long session with a save, returned once its work folder
+    is made (by the Linux tool in linux_tmp, by Wine's in the prefix): the
+    session is running, its --svg looked at before it."""
+    folders = lambda: set(glob.glob(os.path.join(linux_tmp, "hourvane-simulate-*")) +
+                          glob.glob(os.path.join(prefix, "drive_c", "users", "*", "*Temp", "hourvane-simulate-*")) +
+                          glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Local", "Temp",
+                                                 "hourvane-simulate-*")))
+    before = folders()
+    proc = subprocess.Popen([*command, "simulate", *args], cwd=cwd, env=dict(env, TMPDIR=linux_tmp),
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    deadline = time.time() + 120
+    while not folders() - before and proc.poll() is None and time.time() < deadline:
+        time.sleep(0.01)
+    return proc, folders() - before
 
 
 def same(args, cwd, what):
@@ -74,6 +98,13 @@ with tempfile.TemporaryDirectory() as work:
     same(["simulate", "--ini", "traps.ini", "--svg", "traps.ini"], work, "--svg naming the settings file")
     check(open(os.path.join(work, "traps.ini"), "rb").read() == traps["traps.ini"], "the settings file is intact")
     same(["simulate", "--for", "1s", "--svg", os.path.join("no folder", "a.svg")], work, "a picture that cannot be written")
+    # Names as long as a file's may be: the work file beside the picture is
+    # cut to fit, on a whole character.
+    for name in ("p" * 251 + ".svg", "\u00e9" * 125 + ".svg"):
+        long = same(["simulate", "--for", "1s", "--svg", name], work, f"a picture name of {len(name.encode())} bytes")
+        check(long.returncode == 0 and os.path.isfile(os.path.join(work, name)), "the long name is written")
+        if os.path.exists(os.path.join(work, name)):
+            os.remove(os.path.join(work, name))
     for args in (["--for", "120"], ["--clock", "99999999999:00"], ["--for", "1s", "--for", "2s"], ["--", "x"]):
         same(["simulate", *args], work, f"simulate {' '.join(args)}")
     same(["check", "-"], work, "check -")
@@ -82,16 +113,59 @@ with tempfile.TemporaryDirectory() as work:
     # gives the same message, and nothing is read or written.
     os.symlink("loop.ini", os.path.join(work, "loop.ini"))
     os.mkfifo(os.path.join(work, "pipe.svg"))
+    with socket.socket(socket.AF_UNIX) as bound:
+        bound.bind(os.path.join(work, "socket"))
+    # Wine shows a link to a folder as a reparse point (a link to a file it
+    # shows as the file).
+    os.symlink("a folder", os.path.join(work, "folder link"))
     for name in ("", "/", ".", "a folder/", "x" * 300, "loop.ini", "CON", "NUL", "nul.ini", "aux", "COM1", "Lpt9.txt",
                  os.path.join("a folder", "con.ini"), "\\\\.\\C:", "\\\\?\\GLOBALROOT\\Device\\Null",
-                 "/dev/zero", "pipe.svg"):
+                 "/dev/zero", "pipe.svg", "socket"):
         refused = same(["check", name], work, f"check {name[:20]!r}")
         check(refused.returncode == 2 and refused.stdout == b"", f"check {name[:20]!r} is refused with exit 2")
     for args in (["--ini", "COM1"], ["--save", "11s=AUX"], ["--save", "11s=/dev/zero"], ["--svg", "NUL"],
-                 ["--svg", "pipe.svg"], ["--svg", "/dev/full"], ["--svg", "nul.svg"], ["--ini", ""]):
+                 ["--svg", "pipe.svg"], ["--svg", "/dev/full"], ["--svg", "nul.svg"], ["--ini", ""], ["--ini", "socket"],
+                 ["--save", "11s=socket"], ["--svg", "socket"], ["--svg", "loop.ini"], ["--svg", "folder link"]):
         refused = same(["simulate", "--for", "1s", *args], work, f"simulate {' '.join(args)}")
         check(refused.returncode == 2 and b"Picture written" not in refused.stdout, f"simulate {args} is refused")
     check(not any(n.endswith("partial") for n in os.listdir(work)), f"no work file is left: {os.listdir(work)}")
+    check(os.path.islink(os.path.join(work, "loop.ini")) and os.path.islink(os.path.join(work, "folder link"))
+          and stat.S_ISSOCK(os.lstat(os.path.join(work, "socket")).st_mode), "the links and the socket are left as they were")
+
+    # A pipe or a link made at --svg while the session runs is refused as
+    # the picture would replace it, in the words of the look before.
+    with open(os.path.join(work, "s.ini"), "w") as f:
+        f.write("Time1=6,0\n")
+    with tempfile.TemporaryDirectory() as linux_tmp:
+        for plant, what in ((os.mkfifo, "a pipe"), (lambda p: os.symlink("a folder", p), "a link to a folder")):
+            told, kept = [], []
+            for command in (["wine", exe], [linux]):
+                late = os.path.join(work, "late.svg")
+                proc, _ = session_under_way(command, ["--ini", "s.ini", "--save", "11s=s.ini", "--for", "2h",
+                                                      "--frame", "1ms", "--svg", "late.svg"], work, linux_tmp)
+                plant(late)
+                out, err = proc.communicate(timeout=300)
+                told.append((proc.returncode, out, err))
+                kept.append(os.path.lexists(late) and not os.path.isfile(late))
+                if os.path.lexists(late):
+                    os.remove(late)
+            check(told[0] == told[1] and told[1][0] == 2 and told[1][1].startswith(b"Session from")
+                  and b"cannot write late.svg: " in told[1][2] and all(kept)
+                  and not any(n.endswith("partial") for n in os.listdir(work)),
+                  f"{what} made during the session is refused alike on both builds: {told[0][0]} {told[1][0]} "
+                  f"{told[0][2]!r} vs {told[1][2]!r}")
+
+        # Ctrl-C ends a session as on Linux, where a shell reports the death
+        # by SIGINT as 130; the work folder goes first.
+        ended = []
+        for command in (["wine", exe], [linux]):
+            proc, made = session_under_way(command, ["--ini", "s.ini", "--save", "11s=s.ini", "--for", "24h",
+                                                     "--frame", "1ms"], work, linux_tmp)
+            proc.send_signal(signal.SIGINT)
+            proc.communicate(timeout=300)
+            ended.append((proc.returncode, len(made), [m for m in made if os.path.exists(m)]))
+        check(ended == [(130, 1, []), (-signal.SIGINT, 1, [])],
+              f"Ctrl-C ends simulate --save with 130 (SIGINT on Linux) and removes its work folder: {ended}")
 
     # Output whose reader has gone: the same words on both builds.
     with open(os.path.join(work, "fast.ini"), "w") as f:

@@ -51,6 +51,18 @@ bool StartedFromExplorer() {
   return GetConsoleProcessList(processes, 2) == 1;
 }
 
+// An interrupted run never ends as a success: the statuses a shell gives the
+// Linux tool ended by the signal of the same cause, 130 (SIGINT) for Ctrl-C
+// and Ctrl-Break, 129 (SIGHUP) when the console closes, the user logs off or
+// the system shuts down. The work files' handler, registered later, is called
+// first and removes them. TerminateProcess, as a signal ends the Linux tool:
+// the C runtime's exit is not run on this thread while the main thread may
+// be inside it.
+BOOL WINAPI EndOnInterrupt(DWORD event) {
+  TerminateProcess(GetCurrentProcess(), event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? 130 : 129);
+  return TRUE;
+}
+
 }  // namespace
 
 int main() {
@@ -58,6 +70,7 @@ int main() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
   SetConsoleOutputCP(CP_UTF8);
+  SetConsoleCtrlHandler(EndOnInterrupt, TRUE);
 
   const bool fromExplorer = StartedFromExplorer();
   std::vector<std::string> args = Arguments();

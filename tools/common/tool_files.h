@@ -3,12 +3,17 @@
 // can aim them elsewhere, and a work folder that goes with the process.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace hourvane {
+
+// The longest a part of a path may be, in bytes (Linux counts bytes, Windows
+// UTF-16 units, which are never more than the UTF-8 bytes).
+inline constexpr std::size_t kLongestNamePart = 255;
 
 // Why `path` is refused by its name alone, on every build (the files are for
 // Windows, where these names open devices, and both builds must say the
@@ -23,8 +28,9 @@ std::optional<std::string> RefusedName(const std::string& path);
 std::optional<std::string> NotASettingsFile(const std::string& path);
 
 // Why the picture may not be written to `path`, or nothing when it may: it
-// replaces only a regular file, or makes a new one. A symbolic link, a
-// folder, a device or a pipe is refused.
+// replaces only a regular file, or makes a new one. A symbolic link (on
+// Windows a reparse point that names another file or folder, a junction
+// too), a folder, a device, a pipe or a socket is refused.
 std::optional<std::string> NotAPictureTarget(const std::string& path);
 
 // The error number of a write to the output that has just failed: errno, but
@@ -34,6 +40,13 @@ int FailedOutputError();
 
 // Sixteen hex digits no one can foresee, for the names of work files.
 std::string UnforeseeableName();
+
+// A work file beside `target`, to take its place when whole: the target's
+// own name, then a dot, sixteen hex digits no one can foresee and `ending`.
+// The target's name is cut, on a whole character, where the work file's name
+// would pass the longest a name may be: a target of a name that long is
+// written all the same.
+std::filesystem::path WorkFileBeside(const std::filesystem::path& target, std::string_view ending);
 
 // Makes `path` as a new file (never one that is there already, nor through a
 // link) and writes `bytes` to it. Returns 0, or the error number.

@@ -25,6 +25,10 @@ void PrintTimeline(const SimulateOptions& options, const SimulateResult& result,
   }
 }
 
+std::string NothingWritten(const std::string& name, const std::string& why) {
+  return "cannot write " + name + ": " + why + " (nothing written)";
+}
+
 // Why the picture must not be written to where --svg points: it is the
 // settings file or a file a save copies, by whatever path. Nothing when it
 // may.
@@ -44,7 +48,7 @@ std::optional<std::string> OutputIsAnInput(const SimulateOptions& options) {
              "cannot overwrite it (nothing written)";
     }
   }
-  if (auto why = NotAPictureTarget(*options.svg)) return "cannot write " + *options.svg + ": " + *why + " (nothing written)";
+  if (auto why = NotAPictureTarget(*options.svg)) return NothingWritten(*options.svg, *why);
   return std::nullopt;
 }
 
@@ -54,17 +58,23 @@ std::optional<std::string> OutputIsAnInput(const SimulateOptions& options) {
 // system's reason on failure.
 std::optional<std::string> WritePicture(const std::string& name, const std::string& svg) {
   const std::filesystem::path target = PathFromUtf8(name);
-  std::filesystem::path temporary = target;
-  temporary += "." + UnforeseeableName() + ".hourvane-partial";
+  const std::filesystem::path temporary = WorkFileBeside(target, ".hourvane-partial");
   if (const int error = WriteNewFile(temporary, svg)) return "cannot write " + name + ": " + SystemReason(error);
+  // The name was looked at before the session, which may have run for
+  // minutes: a pipe or a link made there since is refused all the same.
+  std::optional<std::string> failed;
   std::error_code error;
-  std::filesystem::rename(temporary, target, error);
-  if (error) {
+  if (auto why = NotAPictureTarget(name)) {
+    failed = NothingWritten(name, *why);
+  } else {
+    std::filesystem::rename(temporary, target, error);
+    if (error) failed = "cannot write " + name + ": " + SystemReason(error.default_error_condition().value());
+  }
+  if (failed) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    return "cannot write " + name + ": " + SystemReason(error.default_error_condition().value());
   }
-  return std::nullopt;
+  return failed;
 }
 
 }  // namespace
