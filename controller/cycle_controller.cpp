@@ -218,6 +218,7 @@ void AutoAdvanceStep(CycleController& c, FramePassReport& report) {
 void DayPaceStep(CycleController& c, FramePassReport& report) {
   if (!PaceToLookAt(c.pace, c.settings)) return;
   report.pace.read = true;
+  report.pace.at = ReadTickCount();
   report.pace.found = static_cast<std::uint32_t>(GetMsPerGameMinute());
   if (!PaceIsOurs(c.pace, report.pace.found)) return;
   const bool missionRuns = c.settings.dayLengthMinutes != 0 && MissionRuns(c, report);

@@ -32,6 +32,7 @@ struct DayPace {
 // What a pass did with the pace.
 struct PaceReport {
   bool read = false;       // the pass read the game's pace
+  std::uint32_t at = 0;    // the tick it read it at
   std::uint32_t found = 0; // what it read
   bool set = false;        // and set the pace
   std::uint32_t setTo = 0; // to this

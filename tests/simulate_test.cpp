@@ -455,6 +455,36 @@ TEST_F(SimulateTool, TheGamesOwnEventsAreShown) {
   EXPECT_EQ(CountStartingWith(*result, "notice \"Not during a mission!\""), 1u);
 }
 
+// DayLength: the timeline tells each pace the plug-in set and the game's own
+// (a camp), and the clock runs at the pace in effect: a game minute in 4 s
+// of ours, in 4 s of the camp's, 2 s of the game's standard pace.
+TEST_F(SimulateTool, TheDaysPaceIsToldAndTheClockRunsAtIt) {
+  WriteFileBytes("day.ini", "DayLength=96\n");
+  std::string error;
+  const auto result =
+      SimulateWithArgs({"--ini", "day.ini", "--game", "camp@70s-130s,mission@150s-170s", "--for", "180s"}, error);
+  ASSERT_TRUE(result) << error;
+  for (const auto& [at, text] : std::vector<std::pair<std::uint64_t, std::string>>{
+           {10000, "pace set for DayLength: 4000 ms per game minute, a day of 96 real minutes (the game's pace was 2000)"},
+           {70000, "camp: the game runs the day at half speed (4000 ms per game minute, a day of 96 real minutes)"},
+           {130000, "camp ends: the game sets its standard pace (2000 ms per game minute, a day of 48 real minutes)"},
+           {130000, "pace set for DayLength: 4000 ms per game minute, a day of 96 real minutes (the game's pace was 2000)"},
+           {170000, "pace set for DayLength: 4000 ms per game minute, a day of 96 real minutes (the game's pace was 2000)"},
+       }) {
+    EXPECT_TRUE(HasEvent(*result, at, text)) << at << " " << text;
+  }
+  EXPECT_EQ(CountStartingWith(*result, "pace set"), 3u) << "the mission's own pace is left alone";
+  // The clock where the camp ends, sampled as its pace changes: 120 s at
+  // 4000 ms per game minute, ours and then the camp's, from 12:00.
+  const auto at = [&](std::uint64_t ms) {
+    for (const ClockPoint& p : result->clock) {
+      if (p.atMs == ms) return p.hour * 60 + p.minute;
+    }
+    return -1;
+  };
+  EXPECT_EQ(at(130000), 12 * 60 + 30);
+}
+
 TEST(SimulateArgs, BadArgumentsAreNamed) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
       {{"--keys", "F25@1s"}, "unknown key 'F25'"},
@@ -472,7 +502,9 @@ TEST(SimulateArgs, BadArgumentsAreNamed) {
       {{"--game", "mission@20s"}, "--game takes mission@FROM-TO"},
       {{"--game", "mission@30s-20s"}, "a mission ends after it starts"},
       {{"--game", "menu@30s"}, "--game takes"},
-      {{"--game", "nap@30s"}, "--game takes"},
+      {{"--game", "nap@30s"}, "--game: 'nap' is not an event the game plays (the events: mission, camp, death, load, menu"},
+      {{"--game", "Mission@12s-20s"}, "'Mission' is not an event the game plays"},
+      {{"--game", "camp@20s"}, "--game takes"},
       {{"--game", "death@soon"}, "cannot read the time"},
       {{"--game", "load@5s"}, "before the script starts"},
       {{"--game", "mission@1min-2min,mission@90s-110s"}, "--game events overlap: the mission at 90.000 s"},

@@ -131,33 +131,64 @@ Error ParseDevices(const std::string& list, SimulateOptions& options) {
   });
 }
 
-// What the game does: mission@2min-5min, death@6min, load@8min (or
-// load@8min+10s: the loading time), menu@9min+20s.
+// What the game does: mission@2min-5min, camp@1min-3min, death@6min,
+// load@8min (or load@8min+10s: the loading time), menu@9min+20s.
+struct GameEventForm {
+  std::string_view name;
+  SimulateGameEvent::Kind kind;
+  enum class Shape { Span, Instant, OptionalLength, Length } shape;  // FROM-TO, TIME, TIME[+LENGTH], TIME+LENGTH
+};
+constexpr GameEventForm kGameEventForms[] = {
+    {"mission", SimulateGameEvent::Kind::Mission, GameEventForm::Shape::Span},
+    {"camp", SimulateGameEvent::Kind::Camp, GameEventForm::Shape::Span},
+    {"death", SimulateGameEvent::Kind::Death, GameEventForm::Shape::Instant},
+    {"load", SimulateGameEvent::Kind::Load, GameEventForm::Shape::OptionalLength},
+    {"menu", SimulateGameEvent::Kind::Menu, GameEventForm::Shape::Length},
+};
+
 Error ParseGameEvent(const std::string& item, SimulateOptions& options) {
-  const std::string form = "--game takes mission@FROM-TO, death@TIME, load@TIME (or load@TIME+LOADING) and "
-                           "menu@TIME+LENGTH, as in mission@2min-5min,death@6min,menu@9min+20s: '" + item + "'";
+  const std::string form = "--game takes mission@FROM-TO, camp@FROM-TO, death@TIME, load@TIME (or "
+                           "load@TIME+LOADING) and menu@TIME+LENGTH, as in mission@2min-5min,death@6min,menu@9min+20s: '" +
+                           item + "'";
   const std::size_t at = item.find('@');
   if (at == std::string::npos) return form;
   const std::string kind = item.substr(0, at), when = item.substr(at + 1);
-  const std::size_t split = when.find(kind == "mission" ? '-' : '+');
+  const GameEventForm* event = nullptr;
+  for (const GameEventForm& f : kGameEventForms) {
+    if (f.name == kind) event = &f;
+  }
+  if (event == nullptr) {
+    std::string kinds;
+    for (const GameEventForm& f : kGameEventForms) kinds += (kinds.empty() ? "" : ", ") + std::string(f.name);
+    return "--game: '" + Printable(kind) + "' is not an event the game plays (the events: " + kinds +
+           ", in lower case): '" + item + "'";
+  }
+  using Shape = GameEventForm::Shape;
+  const std::size_t split = when.find(event->shape == Shape::Span ? '-' : '+');
   const auto time = ParseDuration(when.substr(0, split));
   std::optional<std::uint64_t> length;
   if (split != std::string::npos) length = ParseDuration(when.substr(split + 1));
   if (!time) return TimeError(item, when.substr(0, split));
-  using Kind = SimulateGameEvent::Kind;
-  if (kind == "mission" && length) {
-    if (*length <= *time) return "a mission ends after it starts: '" + item + "'";
-    options.game.push_back({Kind::Mission, *time, *length - *time});
-  } else if (kind == "death" && split == std::string::npos) {
-    options.game.push_back({Kind::Death, *time, 0});
-  } else if (kind == "load" && (split == std::string::npos || length)) {
-    options.game.push_back({Kind::Load, *time, length ? *length : kDefaultLoadingMs});
-  } else if (kind == "menu" && length && *length > 0) {
-    options.game.push_back({Kind::Menu, *time, *length});
-  } else {
-    return form;
+  switch (event->shape) {
+    case Shape::Span:
+      if (!length) return form;
+      if (*length <= *time) return "a " + std::string(event->name) + " ends after it starts: '" + item + "'";
+      options.game.push_back({event->kind, *time, *length - *time});
+      return std::nullopt;
+    case Shape::Instant:
+      if (split != std::string::npos) return form;
+      options.game.push_back({event->kind, *time, 0});
+      return std::nullopt;
+    case Shape::OptionalLength:
+      if (split != std::string::npos && !length) return form;
+      options.game.push_back({event->kind, *time, length ? *length : kDefaultLoadingMs});
+      return std::nullopt;
+    case Shape::Length:
+      if (!length || *length == 0) return form;
+      options.game.push_back({event->kind, *time, *length});
+      return std::nullopt;
   }
-  return std::nullopt;
+  return form;
 }
 
 Error ParseGameEvents(const std::string& list, SimulateOptions& options) {
@@ -168,18 +199,18 @@ Error ParseGameEvents(const std::string& list, SimulateOptions& options) {
   // One mission at a time, and one menu or load at a time: the game has no
   // other way.
   using Kind = SimulateGameEvent::Kind;
-  const auto name = [](const SimulateGameEvent& e) {
-    return std::string(e.kind == Kind::Mission ? "mission" : e.kind == Kind::Menu ? "pause menu" : "load") + " at " +
-           Seconds(e.atMs);
-  };
+  const auto name = [](const SimulateGameEvent& e) { return std::string(GameEventName(e.kind)) + " at " + Seconds(e.atMs); };
   const SimulateGameEvent* lastMission = nullptr;
+  const SimulateGameEvent* lastCamp = nullptr;
   const SimulateGameEvent* lastHolding = nullptr;
   for (const SimulateGameEvent& event : options.game) {
     if (event.kind == Kind::Death) continue;
-    const SimulateGameEvent*& last = event.kind == Kind::Mission ? lastMission : lastHolding;
+    const SimulateGameEvent*& last = event.kind == Kind::Mission ? lastMission
+                                     : event.kind == Kind::Camp  ? lastCamp
+                                                                 : lastHolding;
     if (last != nullptr && event.atMs < last->atMs + last->lengthMs) {
       return "--game events overlap: the " + name(event) + " comes before the " + name(*last) +
-             " is over (one mission at a time, and one pause menu or load at a time)";
+             " is over (one mission at a time, one camp at a time, and one pause menu or load at a time)";
     }
     last = &event;
   }
@@ -274,7 +305,7 @@ const Flag kFlags[] = {
      }},
     {"--device", "keyboard@30s,pad@1min",
      [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseDevices(v, o); }},
-    {"--game", "mission@2min-5min,death@6min,load@8min,menu@9min+20s,...",
+    {"--game", "mission@2min-5min,camp@1min-3min,death@6min,load@8min,menu@9min+20s,...",
      [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseGameEvents(v, o); }},
     {"--save", "20s=OTHER.ini,...",
      [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseSaves(v, o); }},

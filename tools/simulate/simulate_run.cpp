@@ -34,7 +34,7 @@ namespace {
 constexpr std::uint64_t kLogLinesShownPerPass = 100;
 
 // Events of one moment are listed in this order.
-enum class Rank { Start, Key, Glide, Pause, Sound, Banner, Notice, Log };
+enum class Rank { Start, Key, Glide, Pause, Sound, Banner, Notice, Log, Pace };
 
 // An event heads its own lines unless it is what another caused: then it is
 // told under that one (its head), whatever came between.
@@ -118,7 +118,15 @@ struct SimulateRun {
   std::size_t nextSave = 0;
   std::uint64_t lastPassStartMs = 0;
   std::uint64_t lastPassEndElapsed = 0;  // where the last pass's final wait began
+  std::uint32_t lastPace = kGameMsPerMinute;  // the clock's pace at the last sample
 };
+
+// A pace as the timeline tells it.
+std::string PaceText(std::uint32_t msPerGameMinute) {
+  char day[32];
+  std::snprintf(day, sizeof day, "%g", msPerGameMinute * 1440.0 / 60000.0);
+  return std::to_string(msPerGameMinute) + " ms per game minute, a day of " + day + " real minutes";
+}
 
 // Adds an event; returns its index.
 std::size_t Add(SimulateRun& s, std::uint64_t atMs, Rank rank, std::string text) {
@@ -516,19 +524,27 @@ void CloseBanner(SimulateRun& s) {
   s.banner.drawn = false;
 }
 
+// What the pass did with the clock's pace (DayLength), as the report says.
+void TellPace(SimulateRun& s, const FramePassReport& report) {
+  if (!report.pace.set) return;
+  const bool standard = report.pace.setTo == kStandardMsPerGameMinute;
+  Add(s, s.clock.At(report.pace.at), Rank::Pace,
+      std::string(standard ? "pace set back to the game's standard: " : "pace set for DayLength: ") +
+          PaceText(report.pace.setTo) + " (the game's pace was " + std::to_string(report.pace.found) + ")");
+}
+
 // Missions and deaths play in the simulated game at their times; the menu
 // and loads hold or restart the script, between its passes. Each is told.
 void ScheduleGameEvents(SimulateRun& s, std::uint64_t endMs) {
   const SimulateOptions& o = s.options;
   for (const SimulateGameEvent& event : o.game) {
-    const char* names[] = {"mission", "death", "pause menu", "load"};
     if (event.atMs > endMs) {
-      s.result.warnings.push_back(std::string(names[static_cast<int>(event.kind)]) + " at " + Seconds(event.atMs) +
+      s.result.warnings.push_back(std::string(GameEventName(event.kind)) + " at " + Seconds(event.atMs) +
                                   " is after the session ends at " + Seconds(endMs) + ": not played");
       continue;
     }
     if (event.kind != SimulateGameEvent::Kind::Death && event.atMs + event.lengthMs > endMs) {
-      s.result.warnings.push_back(std::string(names[static_cast<int>(event.kind)]) + " at " + Seconds(event.atMs) +
+      s.result.warnings.push_back(std::string(GameEventName(event.kind)) + " at " + Seconds(event.atMs) +
                                   " lasts past the session's end at " + Seconds(endMs) +
                                   ": what comes after the end is not played");
     }
@@ -550,6 +566,15 @@ void ScheduleGameEvents(SimulateRun& s, std::uint64_t endMs) {
         Add(s, event.atMs, Rank::Start, "death: the respawn sets the game clock running, waking in camp at 8:00");
         s.pauseChanges.emplace_back(event.atMs, false);
         s.result.clock.push_back({event.atMs, 8, 0});
+        break;
+      case SimulateGameEvent::Kind::Camp:
+        SimScheduleGame({.atMs = at, .kind = SimGameEvent::Kind::Pace, .pace = kCampMsPerMinute});
+        SimScheduleGame({.atMs = at + event.lengthMs, .kind = SimGameEvent::Kind::Pace, .pace = kGameMsPerMinute});
+        Add(s, event.atMs, Rank::Start, "camp: the game runs the day at half speed (" + PaceText(kCampMsPerMinute) + ")");
+        if (event.atMs + event.lengthMs <= endMs) {
+          Add(s, event.atMs + event.lengthMs, Rank::Start,
+              "camp ends: the game sets its standard pace (" + PaceText(kGameMsPerMinute) + ")");
+        }
         break;
       case SimulateGameEvent::Kind::Menu:
       case SimulateGameEvent::Kind::Load: s.held.push_back(event); break;
@@ -616,6 +641,8 @@ void PlayLoad(SimulateRun& s, CycleController& controller, const char* settingsP
   Add(s, restarted, Rank::Start,
       "script starts again: settings loaded from " + (o.ini ? *o.ini : "defaults (no file)"));
   s.passLogLines = 0;
+  // The session's start-up runs before the script: the standard pace.
+  GameSetPace(SimGame(), kGameMsPerMinute, SimTick());
   BeginRun(controller, settingsPath, true);
   CountLogLinesNotShown(s);
   s.loadLogs.clear();  // told among the lines of the new start
@@ -624,11 +651,14 @@ void PlayLoad(SimulateRun& s, CycleController& controller, const char* settingsP
 }
 
 // The game clock as it runs between settings, a point now and then, so
-// that the picture draws it.
+// that the picture draws it; and one where its pace changed, so that the
+// line bends there.
 void SampleClock(SimulateRun& s) {
   const std::uint64_t now = s.options.startMs + SimElapsed();
   const std::uint64_t every = std::max<std::uint64_t>(s.options.forMs / 1000, 1000);
-  if (now - s.lastSampleMs < every) return;
+  const bool paceChanged = SimGame().msPerGameMinute != s.lastPace;
+  s.lastPace = SimGame().msPerGameMinute;
+  if (now - s.lastSampleMs < every && !paceChanged) return;
   s.lastSampleMs = now;
   const GameModel& game = SimGame();
   s.result.clock.push_back({now, game.hour, game.minute, true});
@@ -828,6 +858,7 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
               " (it holds its time while it runs)");
     }
     CountLogLinesNotShown(s);
+    TellPace(s, report);
     // A reload comes first in its pass: the keys tested after it are the new ones.
     std::size_t reloadHead = kHeadsItself;
     if (report.actionCount > 0 && report.actions[0].action == ControllerAction::SettingsReloaded) {
