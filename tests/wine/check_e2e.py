@@ -411,6 +411,33 @@ def check_save_held_open(build):
     shutil.rmtree(work, ignore_errors=True)
 
 
+def check_day_length(build):
+    """DayLength=100 in the real DLL: the first pass stretches the standard
+    pace to 4167; a camp's 4000 and a mission's stopped clock are left alone,
+    and the standard pace each sets at its end is stretched again at once; so
+    is the one the session's start-up sets after a load."""
+    lines, log, work = run_with_settings(build, b"DayLength=100\r\nTime1=6,30\r\n",
+                                         ["9000", "--frame", "10", "--game", "camp@1500-3000",
+                                          "--game", "mission@4000-5500", "--game", "load@6500+1000"])
+    if lines is None:
+        return
+    check_lifecycle(lines)
+    sets = of(lines, "pace-set")
+    ends = [of(lines, "camp")[-1][0], of(lines, "mission")[-1][0], of(lines, "script-start")[0][0]]
+    check([d for _, d in sets] == ["4167"] * 4, f"four settings of our pace, and none of another: {sets}")
+    if len(sets) == 4:
+        check(sets[0][0] <= of(lines, "camp")[0][0], "the first pass stretches the standard pace")
+        for (at, _), end in zip(sets[1:], ends):
+            check(0 <= at - end <= 100, f"the standard pace set at {end} is stretched at once: {at}")
+    reads = [d for _, d in of(lines, "pace-read")]
+    check("4000" in reads and "9999999" in reads, "the camp's and the mission's paces were read, and left alone")
+    asked = [t for t, _ in of(lines, "mission-flag")]
+    check(bool(asked), "the mission flag is asked while our pace is in effect")
+    check(log == EARLIER, f"no time.log line for the pace: {log!r}")
+    check(not any(k == "sound" for _, k, _ in lines), "no sound for the pace")
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def check_mission_end_while_paused(build):
     """The player's pause holds through a mission: the plug-in stands aside
     while it runs, and pauses the clock again right after its cleanup lifts
@@ -496,6 +523,7 @@ SCENARIOS = {
     "mission_end_while_paused": lambda build, _: check_mission_end_while_paused(build),
     "retry_in_mission_while_paused": lambda build, _: check_retry_in_mission_while_paused(build),
     "save_held_open": lambda build, _: check_save_held_open(build),
+    "day_length": lambda build, _: check_day_length(build),
     "glide_by_minutes": lambda build, _: check_glide_by_minutes(build),
     "one_press_one_action": lambda build, _: check_one_press_one_action(build),
     "reload_of_bad_lines": lambda build, _: check_reload_of_bad_lines(build),
