@@ -34,12 +34,12 @@ CycleController& StartedController(bool drawing) {
 
 // Counters of what the passes asked of the game and the file system.
 struct PassCounts {
-  std::uint64_t allocations, stampReads, padCalls, missionFlagCalls, nativeCalls;
+  std::uint64_t allocations, stampReads, padCalls, missionFlagCalls, paceCalls;
 };
 PassCounts ReadPassCounts() {
   const GameModel& game = SimGame();
   return {ReadHeapCounters().allocations, SimFileStampReads(), game.padCalls, game.missionFlagCalls,
-          game.padCalls + game.missionFlagCalls};
+          game.paceReads + game.paceSets};
 }
 
 void ReportCounts(benchmark::State& state, const PassCounts& before, std::uint64_t pauseCalls) {
@@ -53,6 +53,7 @@ void ReportCounts(benchmark::State& state, const PassCounts& before, std::uint64
   state.counters["allocs_per_pass"] = perPass(after.allocations - before.allocations);
   state.counters["mission_flag_calls_per_pass"] = perPass(after.missionFlagCalls - before.missionFlagCalls);
   state.counters["pause_calls_per_pass"] = perPass(pauseCalls);
+  state.counters["pace_calls_per_pass"] = perPass(after.paceCalls - before.paceCalls);
 }
 
 void Pass(benchmark::State& state, bool drawing) {
@@ -64,6 +65,18 @@ void Pass(benchmark::State& state, bool drawing) {
 }
 
 void BM_FramePassIdle(benchmark::State& state) { Pass(state, false); }
+
+// The idle pass with DayLength off (0) and on (96), side by side: on, it
+// reads the pace and asks whether a mission runs while our pace is in
+// effect, and sets nothing once the pace is ours.
+void BM_FramePassIdleDayLength(benchmark::State& state) {
+  CycleController& controller = StartedController(false);
+  controller.settings.dayLengthMinutes = static_cast<std::uint32_t>(state.range(0));
+  RunFramePass(controller);  // the first pass sets our pace
+  const PassCounts before = ReadPassCounts();
+  for (auto _ : state) RunFramePass(controller);
+  ReportCounts(state, before, 0);
+}
 void BM_FramePassBannerAndNotice(benchmark::State& state) { Pass(state, true); }
 
 // A pass that holds the player's pause: it asks whether a mission runs and,
@@ -123,6 +136,7 @@ void BM_ReloadPassOfBadLines(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FramePassIdle);
+BENCHMARK(BM_FramePassIdleDayLength)->ArgName("day_length")->Arg(0)->Arg(96);
 BENCHMARK(BM_FramePassBannerAndNotice);
 BENCHMARK(BM_FramePassPaused)->ArgName("mission")->Arg(0)->Arg(1);
 BENCHMARK(BM_ReloadPassOfBadLines)->ArgName("held_log")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);

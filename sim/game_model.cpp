@@ -126,6 +126,7 @@ std::uint64_t* NativeFinish(NativeCallFrame& call, GameModel& game, std::uint32_
       break;
     case NativeId::SetMsPerGameMinute:
       game.msPerGameMinute = static_cast<std::uint32_t>(Int(a[0]));
+      ++game.paceSets;
       if (game.record) game.paceSettings.push_back({tick, game.msPerGameMinute, true});
       break;
     case NativeId::BgSetTextScale:
