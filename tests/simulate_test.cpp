@@ -485,6 +485,55 @@ TEST_F(SimulateTool, TheDaysPaceIsToldAndTheClockRunsAtIt) {
   EXPECT_EQ(at(130000), 12 * 60 + 30);
 }
 
+// What the plug-in did, as its report and the game's records say, not as a
+// guess from the settings of another moment: each case's lines, and the
+// lines it must not show.
+TEST_F(SimulateTool, TellsWhatThePluginDid) {
+  WriteFileBytes("a.ini", "ReloadOnSave=1\n");
+  WriteFileBytes("f5.ini", "ReloadOnSave=1\nCycleKey=F5\n");
+  WriteFileBytes("b.ini", "Time1=1,0\nTime2=2,0\n");
+  WriteFileBytes("pad.ini", "CycleButton=RB+Up\nPauseButton=RB+Down\n");
+  using Events = std::vector<std::pair<std::uint64_t, std::string>>;
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    Events shown;
+    std::vector<std::string> notShown;  // no line starts with these
+  };
+  const Case cases[] = {
+      {"a banner renamed by a reload",
+       {"--ini", "a.ini", "--save", "10.5s=f5.ini", "--for", "8s"},
+       {{10000, "banner \"Hourvane v1.3 loaded! F1: Cycle, F2: Pause\" on screen until 12.000 s"},
+        {12016, "banner \"Hourvane v1.3 loaded! F5: Cycle, F2: Pause\" on screen until 14.992 s"}},
+       {}},
+      {"a key a reload makes the plug-in's in the frame it tests it",
+       {"--ini", "a.ini", "--save", "10.5s=f5.ini", "--keys", "F5@12.01s", "--for", "8s"},
+       {{12010, "F5 released: accepted, cycling on"}},
+       {"F5 released: not one of"}},
+      {"a larger combination held over a smaller one",
+       {"--ini", "pad.ini", "--keys", "RB+Up+Down@20s", "--for", "15s"},
+       {{20000, "RB+Up+Down pressed: accepted, cycling on"}},
+       {"RB+Up+Down pressed: not one of"}},
+      {"a load after a save reads what the file holds then",
+       {"--ini", "a.ini", "--save", "12s=b.ini", "--game", "load@15s", "--for", "12s"},
+       {{20000, "script starts again: settings loaded from b.ini"}},
+       {}},
+      {"a load during a glide: no sound, notice or log line of it",
+       {"--keys", "F1@20s", "--game", "load@21s", "--for", "20s"},
+       {{20000, "glide 12:05 -> 6:00, cut short at 20.900 s: a save is loaded, and the script is deleted mid-glide "
+                "(no sound, notice or time.log line for it)"}},
+       {"sound ", "notice ", "time.log: "}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::string error;
+    const auto result = SimulateWithArgs(k.args, error);
+    ASSERT_TRUE(result) << error;
+    for (const auto& [at, text] : k.shown) EXPECT_TRUE(HasEvent(*result, at, text)) << at << " " << text;
+    for (const std::string& prefix : k.notShown) EXPECT_EQ(CountStartingWith(*result, prefix), 0u) << prefix;
+  }
+}
+
 TEST(SimulateArgs, BadArgumentsAreNamed) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
       {{"--keys", "F25@1s"}, "unknown key 'F25'"},

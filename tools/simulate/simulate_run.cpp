@@ -44,6 +44,7 @@ struct RankedEvent {
   SimulateEvent event;
   Rank rank;
   std::size_t head = kHeadsItself;  // index in SimulateRun::events
+  bool dropped = false;  // made by a pass that a load cut short after it: never seen
 };
 
 // What the records held when an action's time.log line was written: the
@@ -119,6 +120,11 @@ struct SimulateRun {
   std::uint64_t lastPassStartMs = 0;
   std::uint64_t lastPassEndElapsed = 0;  // where the last pass's final wait began
   std::uint32_t lastPace = kGameMsPerMinute;  // the clock's pace at the last sample
+  // Whose content the settings file holds: the --ini file, or the last save.
+  std::optional<std::string> fileHolds{};
+  // A load that falls inside the current pass (a glide) deletes the script
+  // there: what the pass did from then on never happens. 0: no such load.
+  std::uint64_t cutAtMs = 0;
 };
 
 // A pace as the timeline tells it.
@@ -127,6 +133,10 @@ std::string PaceText(std::uint32_t msPerGameMinute) {
   std::snprintf(day, sizeof day, "%g", msPerGameMinute * 1440.0 / 60000.0);
   return std::to_string(msPerGameMinute) + " ms per game minute, a day of " + day + " real minutes";
 }
+
+// Whether what a pass made at `atMs` never happens: a load deleted the
+// script mid-glide before it.
+bool CutOff(const SimulateRun& s, std::uint64_t atMs) { return s.cutAtMs != 0 && atMs > s.cutAtMs; }
 
 // Adds an event; returns its index.
 std::size_t Add(SimulateRun& s, std::uint64_t atMs, Rank rank, std::string text) {
@@ -296,11 +306,16 @@ void MoveHeldPresses(SimulateRun& s, std::uint64_t fromMs, std::uint64_t untilMs
   });
 }
 
-// The planned press of `combo` held at `atMs`, not yet told of.
+// The planned press of `combo` held at `atMs`, not yet told of: one of just
+// its buttons, or else a larger one that holds them all (RB+Up+Down holds
+// RB+Up).
 SimulateRun::ButtonPress* PressHeldAt(SimulateRun& s, const ButtonCombo& combo, std::uint64_t atMs) {
-  for (const std::size_t i : s.heldPresses) {
-    SimulateRun::ButtonPress& press = s.buttonPresses[i];
-    if (!press.resolved && SameButtons(press.combo, combo) && press.downMs <= atMs && atMs <= press.upMs) return &press;
+  for (const bool exact : {true, false}) {
+    for (const std::size_t i : s.heldPresses) {
+      SimulateRun::ButtonPress& press = s.buttonPresses[i];
+      const bool holds = exact ? SameButtons(press.combo, combo) : ButtonsWithin(combo, press.combo);
+      if (!press.resolved && holds && press.downMs <= atMs && atMs <= press.upMs) return &press;
+    }
   }
   return nullptr;
 }
@@ -393,13 +408,19 @@ void ReadGlides(SimulateRun& s, const FramePassReport& report, ActionHeads& head
   };
   for (std::size_t i = 0; i < report.glideCount; ++i) {
     const ClockGlide& g = report.glides[i];
-    const SimulateGlide glide{s.clock.At(g.startTick), s.clock.At(g.endTick), g.fromHour, g.fromMinute,
-                              g.toHour, g.toMinute};
+    SimulateGlide glide{s.clock.At(g.startTick), s.clock.At(g.endTick), g.fromHour, g.fromMinute,
+                        g.toHour, g.toMinute};
+    if (CutOff(s, glide.startMs)) continue;
+    const bool cut = CutOff(s, glide.endMs);
+    if (cut) glide.endMs = s.cutAtMs;
     s.result.glides.push_back(glide);
+    const std::string glideText = "glide " + ClockText(g.fromHour, g.fromMinute) + " -> " + ClockText(g.toHour, g.toMinute);
     const std::size_t index =
         Add(s, glide.startMs, Rank::Glide,
-            "glide " + ClockText(g.fromHour, g.fromMinute) + " -> " + ClockText(g.toHour, g.toMinute) + ", until " +
-                Seconds(glide.endMs) + " (" + Seconds(glide.endMs - glide.startMs) + ")");
+            cut ? glideText + ", cut short at " + Seconds(glide.endMs) +
+                      ": a save is loaded, and the script is deleted mid-glide (no sound, notice or time.log line "
+                      "for it)"
+                : glideText + ", until " + Seconds(glide.endMs) + " (" + Seconds(glide.endMs - glide.startMs) + ")");
     while (action < report.actionCount && !glides(report.actions[action].action)) ++action;
     if (action == report.actionCount) continue;
     if (report.actions[action].action == ControllerAction::AutoAdvance) {
@@ -416,10 +437,13 @@ void ReadGlides(SimulateRun& s, const FramePassReport& report, ActionHeads& head
 void ReadRecords(SimulateRun& s, const FramePassReport& report, bool gamePausedBefore, const ActionHeads& heads) {
   const GameModel& game = SimGame();
   const auto& sets = game.clockSettings;
-  for (const ClockSetting& set : sets) s.result.clock.push_back({s.clock.At(set.tick), set.hour, set.minute});
+  for (const ClockSetting& set : sets) {
+    if (!CutOff(s, s.clock.At(set.tick))) s.result.clock.push_back({s.clock.At(set.tick), set.hour, set.minute});
+  }
   for (std::size_t i = 0; i < game.pauseSettings.size(); ++i) {
     const PauseSetting& p = game.pauseSettings[i];
     const std::uint64_t at = s.clock.At(p.tick);
+    if (CutOff(s, at)) continue;
     // The pass's last call holds the player's pause: told only when the
     // game had lifted it.
     const bool holding = report.pauseHeld && i + 1 == game.pauseSettings.size();
@@ -434,6 +458,7 @@ void ReadRecords(SimulateRun& s, const FramePassReport& report, bool gamePausedB
   }
   for (std::size_t i = 0; i < game.sounds.size(); ++i) {
     const SoundPlayed& sound = game.sounds[i];
+    if (CutOff(s, s.clock.At(sound.tick))) continue;
     const std::size_t index =
         Add(s, s.clock.At(sound.tick), Rank::Sound,
             "sound " + sound.name + " (" + sound.soundSet + ")" +
@@ -442,6 +467,7 @@ void ReadRecords(SimulateRun& s, const FramePassReport& report, bool gamePausedB
     Follow(s, index, HeadOf(heads, OwnerOf(s, i, s.soundsBeforePass, soundsUpTo)));
   }
   for (const TextDrawn& t : game.texts) {
+    if (CutOff(s, s.clock.At(t.tick))) continue;
     if (s.noticeOpen && t.text == s.notice.text) {
       SeeDrawn(s.notice, s.clock.At(t.tick));
     } else if (t.text == s.banner.text) {
@@ -485,13 +511,30 @@ void WarnWhenNothingIsRead(SimulateRun& s, const std::string& file) {
 void TakeKeyDeliveries(SimulateRun& s) {
   for (const HostCall& call : SimHostCalls()) {
     if (call.kind != HostCallKind::KeyDelivered) continue;
-    const Delivery delivery{call.tick, static_cast<std::uint32_t>(call.value), call.detail != 0};
-    if (delivery.key == s.cycleKey || delivery.key == s.pauseKey) {
-      s.queue.push_back(delivery);
-    } else {
-      DeliverOtherKey(s, delivery);
-    }
+    s.queue.push_back({call.tick, static_cast<std::uint32_t>(call.value), call.detail != 0});
   }
+}
+
+bool IsPluginKey(const SimulateRun& s, std::uint32_t key) { return key == s.cycleKey || key == s.pauseKey; }
+
+// A delivery of any key, judged by the keys in effect now.
+void DeliverAny(SimulateRun& s, const Delivery& d) {
+  if (IsPluginKey(s, d.key)) {
+    Deliver(s, d);
+  } else {
+    DeliverOtherKey(s, d);
+  }
+}
+
+// The keys delivered up to the pass's test that are neither action's, by the
+// keys in effect at the test (after a reload the pass began with).
+void JudgeOtherKeys(SimulateRun& s, std::uint32_t testedAt) {
+  const std::uint64_t testAt = s.clock.At(testedAt);
+  const auto other = [&](const Delivery& d) { return !IsPluginKey(s, d.key) && s.clock.At(d.tick) <= testAt; };
+  for (const Delivery& d : s.queue) {
+    if (other(d)) DeliverOtherKey(s, d);
+  }
+  std::erase_if(s.queue, other);
 }
 
 // What the pass did, each action told under what set it off: `reloadHead`
@@ -500,16 +543,23 @@ void AfterPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBef
   TakeKeyDeliveries(s);
   ActionHeads heads = {kHeadsItself, kHeadsItself, kHeadsItself, kHeadsItself};
   if (report.actionCount > 0 && report.actions[0].action == ControllerAction::SettingsReloaded) heads[0] = reloadHead;
+  JudgeOtherKeys(s, report.presses[IndexOf(PlayerAction::Cycle)].key.testedAt);
   JudgeKey(s, s.cycleKey, report.presses[IndexOf(PlayerAction::Cycle)].key, report, heads);
   JudgeKey(s, s.pauseKey, report.presses[IndexOf(PlayerAction::Pause)].key, report, heads);
   JudgeButtons(s, report, heads);
   ReadGlides(s, report, heads);
-  for (std::size_t i = 0; i < report.actionCount; ++i) OpenNotice(s, report.actions[i], heads[i]);
+  for (std::size_t i = 0; i < report.actionCount; ++i) {
+    if (!CutOff(s, s.clock.At(report.actions[i].announcedAt))) OpenNotice(s, report.actions[i], heads[i]);
+  }
   ReadRecords(s, report, gamePausedBefore, heads);
   // Each action wrote one line, in their order; a reload's skipped settings
   // came before its own.
   for (std::size_t k = 0; k < s.actionLogs.size(); ++k) Follow(s, s.actionLogs[k].event, HeadOf(heads, k));
   for (const std::size_t index : s.loadLogs) Follow(s, index, reloadHead);
+  for (const ActionLog& logged : s.actionLogs) {
+    RankedEvent& line = s.events[logged.event];
+    line.dropped = CutOff(s, line.event.atMs);
+  }
   s.actionLogs.clear();
   s.loadLogs.clear();
   SimClearRecords();
@@ -526,7 +576,7 @@ void CloseBanner(SimulateRun& s) {
 
 // What the pass did with the clock's pace (DayLength), as the report says.
 void TellPace(SimulateRun& s, const FramePassReport& report) {
-  if (!report.pace.set) return;
+  if (!report.pace.set || CutOff(s, s.clock.At(report.pace.at))) return;
   const bool standard = report.pace.setTo == kStandardMsPerGameMinute;
   Add(s, s.clock.At(report.pace.at), Rank::Pace,
       std::string(standard ? "pace set back to the game's standard: " : "pace set for DayLength: ") +
@@ -592,8 +642,9 @@ void SaveWhatIsDue(SimulateRun& s) {
          o.saves[s.nextSave].atMs <= o.startMs + o.forMs;
        ++s.nextSave) {
     const SimulateSave& save = o.saves[s.nextSave];
-    Add(s, now, Rank::Start,
-        SaveToWorkCopy(*s.copy, save) + (save.atMs < now ? " (planned for " + Seconds(save.atMs) + ")" : ""));
+    const std::string told = SaveToWorkCopy(*s.copy, save);
+    Add(s, now, Rank::Start, told + (save.atMs < now ? " (planned for " + Seconds(save.atMs) + ")" : ""));
+    if (told.find("it now holds") != std::string::npos) s.fileHolds = save.file;
   }
 }
 
@@ -631,7 +682,7 @@ void PlayLoad(SimulateRun& s, CycleController& controller, const char* settingsP
   // Played between passes: a pass under way (a glide) ends first.
   const std::uint64_t restarted = o.startMs + SimElapsed();
   TakeKeyDeliveries(s);
-  for (const Delivery& d : s.queue) Deliver(s, d);
+  for (const Delivery& d : s.queue) DeliverAny(s, d);
   s.queue.clear();
   for (std::uint32_t key : {s.cycleKey, s.pauseKey}) {
     if (s.pending[key].active) Resolve(s, key, false, "dropped: a save was loaded before it was tested");
@@ -639,7 +690,7 @@ void PlayLoad(SimulateRun& s, CycleController& controller, const char* settingsP
   SimClearRecords();
   CloseBanner(s);
   Add(s, restarted, Rank::Start,
-      "script starts again: settings loaded from " + (o.ini ? *o.ini : "defaults (no file)"));
+      "script starts again: settings loaded from " + (s.fileHolds ? *s.fileHolds : "defaults (no file)"));
   s.passLogLines = 0;
   // The session's start-up runs before the script: the standard pace.
   GameSetPace(SimGame(), kGameMsPerMinute, SimTick());
@@ -709,6 +760,7 @@ void StartSimulateRun(SimulateRun& s, CycleController& controller, const char* s
   }
   for (const SimulateSave& save : o.saves) afterTheEnd("the save of " + save.file, save.atMs, "not saved");
   s.result.clock.push_back({o.startMs, o.clockHour, o.clockMinute});
+  s.fileHolds = o.ini;
   Add(s, o.startMs, Rank::Start, "script starts: settings loaded from " + (o.ini ? *o.ini : "defaults (no file)"));
   // A missing file makes the plug-in use the defaults; here no file was named.
   s.passLogLines = 0;
@@ -735,6 +787,7 @@ void OrderTimeline(SimulateRun& s) {
   });
   for (const std::size_t i : order) {
     RankedEvent& e = s.events[i];
+    if (e.dropped) continue;
     e.event.follows = e.head != kHeadsItself;
     s.result.timeline.push_back(std::move(e.event));
   }
@@ -763,7 +816,7 @@ void FinishSimulateRun(SimulateRun& s) {
   }
   for (PausedSpan& p : r.paused) p.untilMs = std::min(p.untilMs, r.endMs);
   SortByTime(r.clock);
-  for (const Delivery& d : s.queue) Deliver(s, d);
+  for (const Delivery& d : s.queue) DeliverAny(s, d);
   for (std::uint32_t key : {s.cycleKey, s.pauseKey}) {
     if (s.pending[key].active) Resolve(s, key, false, "not yet tested when the session ended");
   }
@@ -829,7 +882,15 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
   // to end with it.
   SimSetWaitObserver([&s](std::uint32_t milliseconds) {
     SaveWhatIsDue(s);
-    if (milliseconds != 0) return;
+    if (milliseconds != 0) {
+      // A load during a glide's wait deletes the script where it waits: the
+      // rest of the pass never happens in the game.
+      const std::uint64_t now = s.options.startMs + SimElapsed();
+      const bool loadDue = s.nextHeld < s.held.size() && s.held[s.nextHeld].kind == SimulateGameEvent::Kind::Load &&
+                           s.held[s.nextHeld].atMs <= now + milliseconds;
+      if (s.cutAtMs == 0 && loadDue) s.cutAtMs = now;
+      return;
+    }
     const std::uint64_t now = SimElapsed(), end = s.options.forMs;
     s.lastPassEndElapsed = now;
     SimSetFrameMs(now < end ? static_cast<std::uint32_t>(std::min<std::uint64_t>(s.options.frameMs, end - now)) : 1);
@@ -863,10 +924,17 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
     std::size_t reloadHead = kHeadsItself;
     if (report.actionCount > 0 && report.actions[0].action == ControllerAction::SettingsReloaded) {
       NoteSettings(s, controller.settings);
+      // A banner on screen is drawn from now on naming the keys read.
+      if (s.banner.text != controller.banner.text) {
+        CloseBanner(s);
+        const std::uint64_t at = s.clock.At(report.actions[0].announcedAt);
+        s.banner = {controller.banner.text, at, at, false};
+      }
       reloadHead = Add(s, s.clock.At(report.actions[0].announcedAt), Rank::Start,
                        "settings file read again: saved and settled");
     }
     AfterPass(s, report, gamePausedBefore, reloadHead);
+    s.cutAtMs = 0;
   }
   SimSetWaitObserver({});
   InstallEventLogSink({});
