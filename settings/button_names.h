@@ -18,6 +18,7 @@ inline constexpr std::size_t kMaxComboButtons = 3;
 struct ButtonCombo {
   std::uint8_t count = 0;
   PadButton buttons[kMaxComboButtons] = {};
+  friend bool operator==(const ButtonCombo&, const ButtonCombo&) = default;
 };
 
 // The names ParseButtonCombo takes, as the tools name them to a player.

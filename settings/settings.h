@@ -24,6 +24,7 @@ struct TimePreset {
 inline constexpr std::size_t kSoundNameCapacity = 64;
 struct SoundName {
   char text[kSoundNameCapacity] = {};
+  friend bool operator==(const SoundName&, const SoundName&) = default;
 };
 constexpr SoundName MakeSoundName(std::string_view name) {
   SoundName out;
@@ -65,6 +66,8 @@ struct Settings {
   bool actDuringMissions = false;  // ActDuringMissions: act while a mission owns the clock
   bool glideByMinutes = false;     // GlideByMinutes: glide the time of day, not hour and minute apart
   std::uint32_t dayLengthMinutes = 0;  // DayLength: real minutes a game day lasts at the standard pace; 0 off
+  // Whole: a test that compares settings compares every one of them.
+  friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 // 0:00, 6:00, 12:00, 18:00: the list used when the file gives no valid preset.

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "log/event_log.h"
 #include "settings/settings.h"
@@ -93,6 +95,26 @@ inline constexpr SettingNote kGlideByMinutesNote{
 inline constexpr SettingNote kDayLengthNote{
     "in free roam; the game's own paces in camps, chores and missions are kept",
     "DayLength=0: the game's own pace, a day of 48 real minutes; the plug-in never touches the pace", nullptr};
+
+// The type of field each form fills: a row whose field is of another type
+// does not compile.
+template <ValueForm Form> struct FieldOfForm;
+template <> struct FieldOfForm<ValueForm::Preset> { using Type = std::vector<TimePreset>; };
+template <> struct FieldOfForm<ValueForm::Seconds> { using Type = std::uint32_t; };
+template <> struct FieldOfForm<ValueForm::Milliseconds> { using Type = std::uint32_t; };
+template <> struct FieldOfForm<ValueForm::Position> { using Type = float; };
+template <> struct FieldOfForm<ValueForm::Scale> { using Type = float; };
+template <> struct FieldOfForm<ValueForm::Color> { using Type = TextColor; };
+template <> struct FieldOfForm<ValueForm::Key> { using Type = std::uint32_t; };
+template <> struct FieldOfForm<ValueForm::Sound> { using Type = SoundName; };
+template <> struct FieldOfForm<ValueForm::Combo> { using Type = ButtonCombo; };
+template <> struct FieldOfForm<ValueForm::Switch> { using Type = bool; };
+template <> struct FieldOfForm<ValueForm::DayMinutes> { using Type = std::uint32_t; };
+#define HOURVANE_SETTING_FIELD_FITS(name, form, field, note)                                          \
+  static_assert(std::is_same_v<decltype(Settings::field), FieldOfForm<ValueForm::form>::Type>, \
+                #name "'s field is not of the type its form fills");
+HOURVANE_SETTINGS(HOURVANE_SETTING_FIELD_FITS)
+#undef HOURVANE_SETTING_FIELD_FITS
 
 #define HOURVANE_SETTING_ENUM(name, form, field, note) name,
 enum class SettingName { None, HOURVANE_SETTINGS(HOURVANE_SETTING_ENUM) };

@@ -44,11 +44,13 @@ TEST_F(SettingsFile, ExampleFileGivesItsResultAndLogLines) {
       "TextY=0.1\n"
       "DisplayDuration=2500\n"
       "; presets above, options below\n");
-  EXPECT_EQ(s.presets, (Presets{{6, 0}, {12, 30}, {20, 15}}));
-  EXPECT_EQ(s.cycleIntervalMs, 45000u);
-  EXPECT_EQ(s.textX, 0.25f);
-  EXPECT_EQ(s.textY, 0.1f);
-  EXPECT_EQ(s.displayDurationMs, 2500u);
+  Settings expected;
+  expected.presets = {{6, 0}, {12, 30}, {20, 15}};
+  expected.cycleIntervalMs = 45000;
+  expected.textX = 0.25f;
+  expected.textY = 0.1f;
+  expected.displayDurationMs = 2500;
+  EXPECT_EQ(s, expected) << "every other setting keeps its default";
   EXPECT_EQ(ReadFileBytes("time.log"),
             "Invalid time skipped: Time4=25,0 (Hour: 25, Minute: 0) at 777\r\n"
             "Invalid time entry skipped: Time6=dusk,0 at 777\r\n");
@@ -58,10 +60,9 @@ TEST_F(SettingsFile, MissingFileLeavesEveryDefault) {
   Settings s;
   EXPECT_FALSE(LoadSettings("Hourvane.ini", s).opened);
   EXPECT_EQ(s.presets, (Presets{{0, 0}, {6, 0}, {12, 0}, {18, 0}}));
-  EXPECT_EQ(s.cycleIntervalMs, 30000u);
-  EXPECT_EQ(s.textX, 0.5f);
-  EXPECT_EQ(s.textY, 0.5f);
-  EXPECT_EQ(s.displayDurationMs, 3000u);
+  Settings defaults;
+  defaults.presets = DefaultPresets();
+  EXPECT_EQ(s, defaults);
   EXPECT_FALSE(std::filesystem::exists("time.log"));
 }
 
@@ -107,11 +108,13 @@ class LineCases : public SettingsFile, public ::testing::WithParamInterface<File
 TEST_P(LineCases, LoadGivesSettingsAndLog) {
   const FileCase& c = GetParam();
   const Settings s = Load(c.file);
-  EXPECT_EQ(s.presets, c.presets.empty() ? DefaultPresets() : c.presets);
-  EXPECT_EQ(s.cycleIntervalMs, c.cycleIntervalMs);
-  EXPECT_EQ(s.textX, c.textX);
-  EXPECT_EQ(s.textY, c.textY);
-  EXPECT_EQ(s.displayDurationMs, c.displayDurationMs);
+  Settings expected;
+  expected.presets = c.presets.empty() ? DefaultPresets() : c.presets;
+  expected.cycleIntervalMs = c.cycleIntervalMs;
+  expected.textX = c.textX;
+  expected.textY = c.textY;
+  expected.displayDurationMs = c.displayDurationMs;
+  EXPECT_EQ(s, expected) << "every other setting keeps its default";
   EXPECT_EQ(ReadFileBytes("time.log"), c.log);
 }
 
