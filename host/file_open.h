@@ -7,9 +7,16 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 
 namespace hourvane {
 
 std::FILE* OpenFileForReading(const char* utf8Path);
+
+// An open file closed by its owner, on every path out.
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace hourvane

@@ -1,6 +1,7 @@
 #include "settings/settings_loader.h"
 
 #include "settings/internal/settings_load_loop.h"
+#include "settings/number_forms.h"
 
 namespace hourvane {
 
@@ -16,6 +17,15 @@ SettingsFileRead LoadSettings(const char* path, Settings& settings) {
   if (load.keyClash.found) AppendLogMessage(InvalidSettingLogMessage(load.keyClash.line));
   if (load.buttonClash.found) AppendLogMessage(InvalidSettingLogMessage(load.buttonClash.line));
   return {load.opened, load.namedASetting};
+}
+
+SettingsFileProbe ProbeSettingsFile(const char* path) {
+  Settings scratch;
+  bool text = false;
+  const SettingsLoad load = LoadSettingsFile(path, scratch, [&](std::string_view line, std::size_t, const SettingsLine&, bool) {
+    text = text || !TrimBlanks(line).empty();
+  });
+  return {load.opened, load.namedASetting, text};
 }
 
 }  // namespace hourvane

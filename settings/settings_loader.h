@@ -17,4 +17,13 @@ struct SettingsFileRead {
 // empty.
 [[nodiscard]] SettingsFileRead LoadSettings(const char* path, Settings& settings);
 
+// What a file holds for the loader, read as LoadSettings reads it, logging
+// nothing and keeping no setting.
+struct SettingsFileProbe {
+  bool opened = false;
+  bool namedASetting = false;  // a line named a setting
+  bool text = false;           // a line held more than white space
+};
+[[nodiscard]] SettingsFileProbe ProbeSettingsFile(const char* path);
+
 }  // namespace hourvane

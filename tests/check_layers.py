@@ -42,4 +42,25 @@ for folder, allowed in sorted(ALLOWED.items()):
             relative = os.path.relpath(path, root)
             if internal.search(text) and not relative.startswith(("settings" + os.sep, os.path.join("tools", "check"))):
                 check(False, f"{relative} includes settings/internal/, which only settings/ and tools/check/ may")
+
+# The tools choose their platform at link time, as the plug-in does: a
+# platform branch only in the two mains, windows.h only in a file of the
+# Windows build; and simulate stands on the tools' common part, not on check.
+branch = re.compile(r'^\s*#\s*if(def|ndef)?\b.*_WIN32', re.M)
+windows_header = re.compile(r'^\s*#\s*include\s+<windows\.h>', re.M)
+check_include = re.compile(r'^\s*#\s*include\s+"tools/check/', re.M)
+for where, _, names in sorted(os.walk(os.path.join(root, "tools"))):
+    for name in sorted(names):
+        if not name.endswith((".h", ".cpp")):
+            continue
+        path = os.path.join(where, name)
+        relative = os.path.relpath(path, root)
+        text = open(path, encoding="utf-8").read()
+        main = relative in (os.path.join("tools", "command", "main_posix.cpp"),
+                            os.path.join("tools", "command", "main_windows.cpp"))
+        check(main or not branch.search(text), f"{relative} has no platform branch (only the two mains may)")
+        check(name.endswith("_windows.cpp") or not windows_header.search(text),
+              f"{relative} includes windows.h, which only a file of the Windows build may")
+        if relative.startswith(os.path.join("tools", "simulate")):
+            check(not check_include.search(text), f"{relative} includes nothing of tools/check/")
 check.finish()

@@ -85,19 +85,18 @@ template <class OnLine>
 SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onLine) {
   SettingsLoad load;
   LastActionLines lastActionLines;
-  if (std::FILE* file = OpenFileForReading(path)) {
+  if (const OwnedFile file{OpenFileForReading(path)}) {
     load.opened = true;
     // Inlined into the split loop: this runs once per line of the file.
     load.stop = ForEachSettingsLine(
-        file, [&](std::string_view line, std::size_t number, bool cut) HOURVANE_ALWAYS_INLINE {
+        file.get(), [&](std::string_view line, std::size_t number, bool cut) HOURVANE_ALWAYS_INLINE {
           const SettingsLine effect = MayHoldSettingName(line) ? ReadSettingsLine(line) : SettingsLine{};
           UpdateSettings(effect, settings);
           load.namedASetting = load.namedASetting || effect.setting != SettingName::None;
           lastActionLines.Note(line, number, effect);
           onLine(line, number, effect, cut);
         });
-    load.readError = std::ferror(file) != 0;
-    std::fclose(file);
+    load.readError = std::ferror(file.get()) != 0;
   } else {
     load.openError = errno;
   }

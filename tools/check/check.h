@@ -19,9 +19,4 @@ struct CheckOptions {
 // folder. The report goes to `out`; a file that cannot be read to `err`.
 int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);
 
-// Whether `file` holds text but no line that names a setting (saved as
-// UTF-16, say, or all comments): the plug-in then reads nothing from it.
-// False when it cannot be read, and for a file of blank lines only.
-bool NamesNoSetting(const std::string& file);
-
 }  // namespace hourvane

@@ -45,24 +45,13 @@ struct LostToEndOfFileByte {
   bool anything = false;        // any text at all after it
 };
 
-// Seeks with 64-bit offsets on both builds (Windows' long is 32 bits).
-bool SeekTo(std::FILE* file, std::uint64_t offset) {
-#ifdef _WIN32
-  return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
-#else
-  return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
-#endif
-}
-
 LostToEndOfFileByte ReadPastEndOfFileByte(const std::string& path, std::uint64_t offset) {
   LostToEndOfFileByte lost;
-  std::FILE* file = OpenFileForReading(path.c_str());
+  const OwnedFile owned{OpenFileForReading(path.c_str())};
+  std::FILE* file = owned.get();
   if (file == nullptr) return lost;
-  if (offset > 0 && SeekTo(file, offset - 1)) lost.atLineStart = std::fgetc(file) == '\n';
-  if (!SeekTo(file, offset + 1)) {
-    std::fclose(file);
-    return lost;
-  }
+  if (offset > 0 && SeekFileTo(file, offset - 1)) lost.atLineStart = std::fgetc(file) == '\n';
+  if (!SeekFileTo(file, offset + 1)) return lost;
   std::size_t segment = 0;      // 0: the byte 26's own line; then the lines after it
   bool segmentHasText = false;  // bytes other than a line end's CR
   char chunk[1 << 16];
@@ -89,7 +78,6 @@ LostToEndOfFileByte ReadPastEndOfFileByte(const std::string& path, std::uint64_t
     }
   }
   if (pending) endSegment();
-  std::fclose(file);
   return lost;
 }
 
@@ -293,17 +281,6 @@ int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostrea
     out << report.errors << " error(s), " << report.warnings << " warning(s)\n";
   }
   return report.errors + report.warnings > 0 ? 1 : 0;
-}
-
-bool NamesNoSetting(const std::string& file) {
-  bool named = false, text = false;
-  Settings scratch;
-  const SettingsLoad load = LoadSettingsFile(file.c_str(), scratch,
-                                             [&](std::string_view line, std::size_t, const SettingsLine& effect, bool) {
-                                               named = named || effect.setting != SettingName::None;
-                                               text = text || !TrimBlanks(line).empty();
-                                             });
-  return load.opened && text && !named;
 }
 
 }  // namespace hourvane

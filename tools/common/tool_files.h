@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +23,10 @@ inline constexpr std::size_t kLongestNamePart = 255;
 // Com1.txt), a device path (\\.\..., \\?\GLOBALROOT...), a part of the path
 // longer than a file name may be. Nothing when the name may be tried.
 std::optional<std::string> RefusedName(const std::string& path);
+
+// Moves an open file to `offset` from its start, with 64-bit offsets on both
+// builds (Windows' long is 32 bits).
+bool SeekFileTo(std::FILE* file, std::uint64_t offset);
 
 // Why `path` cannot be a settings file (a refused name, a folder, a device
 // or a pipe; on Windows any handle that is not a disk file), or nothing when

@@ -91,4 +91,8 @@ void ClearRemoveOnInterrupt() {
 
 int FailedOutputError() { return errno; }
 
+bool SeekFileTo(std::FILE* file, std::uint64_t offset) {
+  return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
 }  // namespace hourvane

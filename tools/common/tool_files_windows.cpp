@@ -152,4 +152,8 @@ int FailedOutputError() {
   return error;
 }
 
+bool SeekFileTo(std::FILE* file, std::uint64_t offset) {
+  return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
+}
+
 }  // namespace hourvane

@@ -351,32 +351,22 @@ std::optional<std::string> ParseSimulateArgs(const std::vector<std::string>& arg
     if (i + 1 >= args.size()) return args[i] + " needs a value";
     if (auto error = flag->apply(args[i], args[i + 1], options)) return error;
   }
-  for (const SimulateKey& key : options.keys) {
-    if (key.atMs < options.startMs) {
-      return "key press at " + Seconds(key.atMs) + " is before the script starts at " + Seconds(options.startMs) +
-             " (see --start)";
-    }
-  }
-  for (const SimulateButtons& press : options.buttons) {
-    if (press.atMs < options.startMs) {
-      return "button press at " + Seconds(press.atMs) + " is before the script starts at " +
-             Seconds(options.startMs) + " (see --start)";
-    }
-  }
   for (SimulateDevice& device : options.devices) device.atMs = std::max(device.atMs, options.startMs);
-  for (const SimulateGameEvent& event : options.game) {
-    if (event.atMs < options.startMs) {
-      return "game event at " + Seconds(event.atMs) + " is before the script starts at " + Seconds(options.startMs) +
-             " (see --start)";
+  // Nothing planned comes before the script starts.
+  Error early;
+  const auto notBefore = [&](const auto& planned, const char* what) {
+    for (const auto& item : planned) {
+      if (!early && item.atMs < options.startMs) {
+        early = std::string(what) + " at " + Seconds(item.atMs) + " is before the script starts at " +
+                Seconds(options.startMs) + " (see --start)";
+      }
     }
-  }
-  for (const SimulateSave& save : options.saves) {
-    if (save.atMs < options.startMs) {
-      return "save at " + Seconds(save.atMs) + " is before the script starts at " + Seconds(options.startMs) +
-             " (see --start)";
-    }
-  }
-  return std::nullopt;
+  };
+  notBefore(options.keys, "key press");
+  notBefore(options.buttons, "button press");
+  notBefore(options.game, "game event");
+  notBefore(options.saves, "save");
+  return early;
 }
 
 }  // namespace hourvane

@@ -18,9 +18,9 @@
 #include "plugin/module_entry.h"
 #include "host/file_open.h"
 #include "sim/sim_hook.h"
-#include "tools/check/check.h"
 #include "tools/simulate/simulate.h"
 #include "tools/simulate/simulate_saves.h"
+#include "tools/common/settings_lint.h"
 #include "tools/common/tool_files.h"
 #include "tools/common/tool_text.h"
 
@@ -479,16 +479,7 @@ void ReadRecords(SimulateRun& s, const FramePassReport& report, bool gamePausedB
 // The keys and combinations in effect, after the start or a reload; and a
 // warning, as check gives, when the text cannot be seen.
 void NoteSettings(SimulateRun& s, const Settings& settings) {
-  if (settings.textColor.alpha == 0) {
-    s.result.warnings.push_back("TextColor has alpha 0, fully transparent: banner and notices are drawn but "
-                                "cannot be seen");
-  }
-  if (settings.textScale < kSmallestReadableTextScale) {
-    char scale[32];
-    std::snprintf(scale, sizeof scale, "%g", static_cast<double>(settings.textScale));
-    s.result.warnings.push_back("TextScale " + std::string(scale) +
-                                " is below a readable size: banner and notices are drawn but cannot be read");
-  }
+  for (std::string& warning : LintSettings(settings)) s.result.warnings.push_back(std::move(warning));
   s.cycleKey = settings.cycleKey;
   s.pauseKey = settings.pauseKey;
   s.cycleButton = settings.cycleButton;
@@ -843,9 +834,8 @@ void FinishSimulateRun(SimulateRun& s) {
 // Why the settings file cannot be read, or nothing when it can.
 std::optional<std::string> UnreadableIni(const std::string& path) {
   if (auto why = NotASettingsFile(path)) return path + " " + *why;
-  std::FILE* file = OpenFileForReading(path.c_str());
-  if (file == nullptr) return "cannot read " + path + ": " + SystemReason(errno);
-  std::fclose(file);
+  const OwnedFile file{OpenFileForReading(path.c_str())};
+  if (!file) return "cannot read " + path + ": " + SystemReason(errno);
   return std::nullopt;
 }
 
