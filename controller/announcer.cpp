@@ -31,15 +31,16 @@ void FormatNotice(char (&out)[kNoticeCapacity], ControllerAction action, const T
 namespace {
 
 // An empty name or an empty set turns the sound off: no call at all.
-void PlaySound(const Settings& settings, const SoundName& name) {
-  if (name.text[0] == '\0' || settings.soundSet.text[0] == '\0') return;
+bool PlaySound(const Settings& settings, const SoundName& name) {
+  if (name.text[0] == '\0' || settings.soundSet.text[0] == '\0') return false;
   PlayFrontendSound(name.text, settings.soundSet.text);
+  return true;
 }
 
 }  // namespace
 
-std::uint32_t Announce(CycleController& controller, ControllerAction action, const TimePreset& preset,
-                       Trigger trigger) {
+Announcement Announce(CycleController& controller, ControllerAction action, const TimePreset& preset,
+                      Trigger trigger) {
   // Written in place: no allocation, and the storage handed to the game for
   // earlier frames is never freed or moved.
   Notice& notice = controller.notice;
@@ -54,9 +55,7 @@ std::uint32_t Announce(CycleController& controller, ControllerAction action, con
   // A reload, and a press a mission holds, are told by notice and log line alone.
   const bool silent = action == ControllerAction::SettingsReloaded || action == ControllerAction::CycleHeld ||
                       action == ControllerAction::PauseHeld;
-  if (!silent) {
-    PlaySound(settings, isPauseKey ? settings.pauseSound : settings.cycleSound);
-  }
+  const bool sounded = !silent && PlaySound(settings, isPauseKey ? settings.pauseSound : settings.cycleSound);
 
   // What set the action off, by the name the player knows it by.
   char keyName[kKeyNameCapacity], comboName[kComboNameCapacity];
@@ -85,7 +84,7 @@ std::uint32_t Announce(CycleController& controller, ControllerAction action, con
     case ControllerAction::CycleHeld:
     case ControllerAction::PauseHeld: AppendLogMessage(HeldForMissionLogMessage(triggerName)); break;
   }
-  return now;
+  return {now, sounded};
 }
 
 }  // namespace hourvane

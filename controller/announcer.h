@@ -8,11 +8,18 @@ namespace hourvane {
 // The notice text of an action.
 void FormatNotice(char (&out)[kNoticeCapacity], ControllerAction action, const TimePreset& preset);
 
+// What an announcement did: when, and whether it played a sound (an empty
+// sound name or set, a reload and a press a mission holds play none).
+struct Announcement {
+  std::uint32_t at;
+  bool sounded;
+};
+
 // Sets the notice (text, and end = now + displayDurationMs), plays the
 // action's sound, appends its log line. `preset` is used by CycleOn, CycleOff
 // and AutoAdvance; the log line names `trigger` (the key or the pad
-// combination of the action). Returns the tick of the announcement.
-std::uint32_t Announce(CycleController& controller, ControllerAction action, const TimePreset& preset,
-                       Trigger trigger = Trigger::Key);
+// combination of the action).
+Announcement Announce(CycleController& controller, ControllerAction action, const TimePreset& preset,
+                      Trigger trigger = Trigger::Key);
 
 }  // namespace hourvane

@@ -52,11 +52,12 @@ HOURVANE_ALWAYS_INLINE inline bool AcceptRelease(const CycleController& c, std::
   return PassesDebounce(c, now, outcome);
 }
 
-// Announces the action and notes it in the report.
+// Announces the action and notes it in the report, with the pause call it
+// made before.
 void Act(CycleController& c, FramePassReport& report, ControllerAction action, const TimePreset& preset,
-         Trigger trigger) {
-  const std::uint32_t announcedAt = Announce(c, action, preset, trigger);
-  report.actions[report.actionCount++] = {action, preset, announcedAt, trigger};
+         Trigger trigger, PauseCall pauseCall = PauseCall::None) {
+  const Announcement told = Announce(c, action, preset, trigger);
+  report.actions[report.actionCount++] = {action, preset, told.at, trigger, pauseCall, told.sounded};
 }
 
 const TimePreset& CurrentPreset(const CycleController& c) {
@@ -141,7 +142,8 @@ void ToggleCycling(CycleController& c, FramePassReport& report, const Press& pre
     c.cyclingEnabled = false;
     // The player's pause holds: the clock runs again only when they resume.
     if (!c.clockPaused) PauseClock(0);
-    Act(c, report, ControllerAction::CycleOff, CurrentPreset(c), press.trigger);
+    Act(c, report, ControllerAction::CycleOff, CurrentPreset(c), press.trigger,
+        c.clockPaused ? PauseCall::None : PauseCall::Run);
   }
 }
 
@@ -152,10 +154,10 @@ void TogglePause(CycleController& c, FramePassReport& report, const Press& press
   if (!wasPaused) {
     PauseClock(1);
     c.cyclingEnabled = false;
-    Act(c, report, ControllerAction::Pause, CurrentPreset(c), press.trigger);
+    Act(c, report, ControllerAction::Pause, CurrentPreset(c), press.trigger, PauseCall::Pause);
   } else {
     PauseClock(0);
-    Act(c, report, ControllerAction::Resume, CurrentPreset(c), press.trigger);
+    Act(c, report, ControllerAction::Resume, CurrentPreset(c), press.trigger, PauseCall::Run);
   }
 }
 

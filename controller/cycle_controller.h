@@ -33,11 +33,18 @@ struct ButtonOutcome {
   std::uint32_t lastActionTime = 0;  // TooSoon: the action it came too soon after
 };
 
+// The pause call an action made, if any.
+enum class PauseCall : std::uint8_t { None, Run, Pause };
+
+// An action and what it emitted, in this order: its pause call, its sound,
+// its log line (every action writes one) and its notice.
 struct ActionTaken {
   ControllerAction action;
   TimePreset preset;           // as handed to Announce
   std::uint32_t announcedAt;   // tick of the announcement
   Trigger trigger;             // the key or the combination (AutoAdvance: Key)
+  PauseCall pauseCall = PauseCall::None;
+  bool sounded = false;        // it played its sound
 };
 
 // The steps of a pass that may act, each at most once a pass: the reload,

@@ -63,6 +63,28 @@ void SetGameTime(GameModel& game, std::int32_t hour, std::int32_t minute, std::i
   game.clockCarry = 0;
 }
 
+// The pad: the device in use, and a front-end control held.
+std::uint64_t AnswerPad(NativeId id, const std::uint64_t* a, GameModel& game) {
+  ++game.padCalls;
+  if (id == NativeId::IsUsingKeyboardAndMouse) return kHighHalfNoise | (game.usingKeyboardAndMouse ? 1u : 0u);
+  // Only the front-end controls are modelled; any other index reads idle.
+  const bool held = Int(a[0]) == 2 && std::find(game.heldControls.begin(), game.heldControls.end(),
+                                                 static_cast<std::uint32_t>(a[1])) != game.heldControls.end();
+  return kHighHalfNoise | (held ? 1u : 0u);
+}
+
+// The clock's pace: read, or set by the script.
+std::uint64_t AnswerPace(NativeId id, const std::uint64_t* a, GameModel& game, std::uint32_t tick) {
+  if (id == NativeId::GetMsPerGameMinute) {
+    ++game.paceReads;
+    return kHighHalfNoise | game.msPerGameMinute;
+  }
+  game.msPerGameMinute = static_cast<std::uint32_t>(Int(a[0]));
+  ++game.paceSets;
+  if (game.record) game.paceSettings.push_back({tick, game.msPerGameMinute, true});
+  return 0;
+}
+
 }  // namespace
 
 void NativeBegin(NativeCallFrame& call, std::uint64_t hash) {
@@ -105,30 +127,13 @@ std::uint64_t* NativeFinish(NativeCallFrame& call, GameModel& game, std::uint32_
     case NativeId::BgDisplayText:
     case NativeId::DisplayText: Display(a, game, tick); break;
     case NativeId::IsUsingKeyboardAndMouse:
-      ++game.padCalls;
-      call.result = kHighHalfNoise | (game.usingKeyboardAndMouse ? 1u : 0u);
-      break;
-    case NativeId::IsDisabledControlPressed: {
-      ++game.padCalls;
-      // Only the front-end controls are modelled; any other index reads idle.
-      const bool held = Int(a[0]) == 2 && std::find(game.heldControls.begin(), game.heldControls.end(),
-                                                     static_cast<std::uint32_t>(a[1])) != game.heldControls.end();
-      call.result = kHighHalfNoise | (held ? 1u : 0u);
-      break;
-    }
+    case NativeId::IsDisabledControlPressed: call.result = AnswerPad(entry->id, a, game); break;
     case NativeId::GetMissionFlag:
       ++game.missionFlagCalls;
       call.result = kHighHalfNoise | (game.missionRunning ? 1u : 0u);
       break;
     case NativeId::GetMsPerGameMinute:
-      ++game.paceReads;
-      call.result = kHighHalfNoise | game.msPerGameMinute;
-      break;
-    case NativeId::SetMsPerGameMinute:
-      game.msPerGameMinute = static_cast<std::uint32_t>(Int(a[0]));
-      ++game.paceSets;
-      if (game.record) game.paceSettings.push_back({tick, game.msPerGameMinute, true});
-      break;
+    case NativeId::SetMsPerGameMinute: call.result = AnswerPace(entry->id, a, game, tick); break;
     case NativeId::BgSetTextScale:
       game.textStyle.xScale = Float(a[0]);
       game.textStyle.yScale = Float(a[1]);

@@ -122,10 +122,17 @@ wchar_t gInterruptFile[MAX_PATH * 4];
 wchar_t gInterruptFolder[MAX_PATH * 4];
 volatile LONG gInterruptArmed = 0;
 
+// The handler runs on a thread of its own while the main thread goes on: it
+// may hold the work file open for a moment (a save copied into it, a reload
+// reading it), which keeps both from going. So: again, for up to two
+// seconds, until the folder is gone.
 BOOL WINAPI RemoveWorkOnInterrupt(DWORD) {
   if (InterlockedExchange(&gInterruptArmed, 0) != 0) {
-    DeleteFileW(gInterruptFile);
-    RemoveDirectoryW(gInterruptFolder);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      DeleteFileW(gInterruptFile);
+      if (RemoveDirectoryW(gInterruptFolder) || GetFileAttributesW(gInterruptFolder) == INVALID_FILE_ATTRIBUTES) break;
+      Sleep(10);
+    }
   }
   return FALSE;  // and the handler registered before, the main's, ends the process
 }
