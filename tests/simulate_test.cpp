@@ -8,6 +8,7 @@
 
 #include "test_support.h"
 #include "tools/simulate/simulate.h"
+#include "tools/simulate/simulate_svg.h"
 
 using namespace hourvane;
 
@@ -532,6 +533,40 @@ TEST_F(SimulateTool, TellsWhatThePluginDid) {
     for (const auto& [at, text] : k.shown) EXPECT_TRUE(HasEvent(*result, at, text)) << at << " " << text;
     for (const std::string& prefix : k.notShown) EXPECT_EQ(CountStartingWith(*result, prefix), 0u) << prefix;
   }
+}
+
+// The picture marks what the timeline tells beside the clock: the game's
+// events as labelled spans or moments, the saves, the pad presses (green
+// when they acted, red when not); a session without them draws as before.
+TEST_F(SimulateTool, ThePictureMarksTheGamesEventsSavesAndPadPresses) {
+  WriteFileBytes("m.ini", "CycleButton=RB+Up\nReloadOnSave=1\n");
+  SimulateOptions options;
+  ASSERT_FALSE(ParseSimulateArgs({"--ini", "m.ini", "--keys", "RB+Up@40s,RB+Up@40.2s", "--save", "60s=m.ini", "--game",
+                                  "mission@20s-35s,camp@70s-90s,death@95s,menu@110s+5s,load@120s+3s", "--for", "130s"},
+                                 options));
+  std::string error;
+  const auto result = Simulate(options, error);
+  ASSERT_TRUE(result) << error;
+  const std::string svg = SimulateSvg(options, *result);
+  for (const char* mark :
+       {"data-kind=\"game\" data-label=\"mission\" data-from-ms=\"20000\" data-until-ms=\"35000\"",
+        "data-kind=\"game\" data-label=\"camp\" data-from-ms=\"70000\" data-until-ms=\"90000\"",
+        "data-kind=\"game\" data-label=\"death\" data-from-ms=\"95000\" data-until-ms=\"95000\"",
+        "data-kind=\"game\" data-label=\"pause menu\" data-from-ms=\"110000\" data-until-ms=\"115000\"",
+        "data-kind=\"game\" data-label=\"load\" data-from-ms=\"120000\" data-until-ms=\"123000\"",
+        "data-kind=\"save\" data-label=\"save: m.ini\" data-from-ms=\"60004\"",
+        "data-kind=\"pad\" data-label=\"RB+Up\" data-from-ms=\"40000\" data-until-ms=\"40000\"><line x1=\"272.3\" "
+        "x2=\"272.3\" y1=\"334.0\" y2=\"360.0\" stroke=\"#16a34a\"",
+        "data-kind=\"pad\" data-label=\"RB+Up\" data-from-ms=\"40200\" data-until-ms=\"40200\"><line x1=\"273.7\" "
+        "x2=\"273.7\" y1=\"334.0\" y2=\"360.0\" stroke=\"#dc2626\""}) {
+    EXPECT_NE(svg.find(mark), std::string::npos) << mark;
+  }
+
+  SimulateOptions plain;
+  ASSERT_FALSE(ParseSimulateArgs({"--keys", "F1@20s", "--for", "30s"}, plain));
+  const auto quiet = Simulate(plain, error);
+  ASSERT_TRUE(quiet) << error;
+  EXPECT_EQ(SimulateSvg(plain, *quiet).find("class=\"mark\""), std::string::npos);
 }
 
 TEST(SimulateArgs, BadArgumentsAreNamed) {

@@ -124,8 +124,19 @@ struct PausedSpan {
   std::uint64_t fromMs, untilMs;
 };
 
+// What the picture marks along its foot, from the timeline's own facts: the
+// game's events (a span, or a moment), the saves of the settings file, and
+// the pad presses.
+struct SimulateMark {
+  enum class Kind : std::uint8_t { Game, Save, Pad } kind;
+  std::uint64_t fromMs, untilMs;  // the same: a moment
+  std::string label;
+  bool acted = false;  // Pad: the press acted
+};
+
 struct SimulateResult {
   std::vector<SimulateEvent> timeline;  // in time order
+  std::vector<SimulateMark> marks;
   std::vector<std::string> warnings;   // what the session leaves out
   std::vector<SimulateGlide> glides;
   std::vector<SimulateNotice> notices;  // the banner first

@@ -120,6 +120,8 @@ std::string ComboText(const ButtonCombo& combo) {
 
 std::size_t ResolvePress(SimulateRun& s, SimulateRun::ButtonPress& press, std::uint64_t atMs, const std::string& why) {
   press.resolved = true;
+  const bool acted = why.starts_with("accepted");
+  s.result.marks.push_back({SimulateMark::Kind::Pad, atMs, atMs, ComboText(press.combo), acted});
   return Add(s, atMs, Rank::Key, ComboText(press.combo) + " pressed: " + why);
 }
 

@@ -44,6 +44,8 @@ void ScheduleGameEvents(SimulateRun& s, std::uint64_t endMs) {
                                   ": what comes after the end is not played");
     }
     const std::uint64_t at = event.atMs - o.startMs;
+    s.result.marks.push_back({SimulateMark::Kind::Game, event.atMs, std::min(event.atMs + event.lengthMs, endMs),
+                              GameEventName(event.kind)});
     switch (event.kind) {
       case SimulateGameEvent::Kind::Mission:
         SimScheduleGame({at, SimGameEvent::Kind::MissionStart, 0, 21, 0, true});
@@ -90,6 +92,7 @@ void SaveWhatIsDue(SimulateRun& s) {
     const std::string told = SaveToWorkCopy(*s.copy, save);
     Add(s, now, Rank::Start, told + (save.atMs < now ? " (planned for " + Seconds(save.atMs) + ")" : ""));
     if (told.find("it now holds") != std::string::npos) s.fileHolds = save.file;
+    s.result.marks.push_back({SimulateMark::Kind::Save, now, now, "save: " + save.file});
   }
 }
 

@@ -177,6 +177,41 @@ void Keys(std::ostringstream& svg, const Scale& scale, const SimulateResult& res
   }
 }
 
+// Along the foot of the plot: the game's events as labelled bands (a moment
+// as a line), the saves and the pad presses as labelled lines, green when a
+// press acted, red when not. Labels that would fall on the one before wait
+// for the next free place in one of two rows.
+void Marks(std::ostringstream& svg, const Scale& scale, const SimulateResult& result) {
+  constexpr double kStripTop = kHeight - kBottom - 26, kStripHeight = 26;
+  double rowEnd[2] = {-1e9, -1e9};
+  for (const SimulateMark& m : result.marks) {
+    const char* kind = m.kind == SimulateMark::Kind::Game ? "game" : m.kind == SimulateMark::Kind::Save ? "save" : "pad";
+    const char* colour = m.kind == SimulateMark::Kind::Game   ? "#7c3aed"
+                         : m.kind == SimulateMark::Kind::Save ? "#0891b2"
+                         : m.acted                            ? "#16a34a"
+                                                              : "#dc2626";
+    const double x = scale.X(m.fromMs), width = scale.X(m.untilMs) - x;
+    svg << "<g class=\"mark\" data-kind=\"" << kind << "\" data-label=\"" << Escape(m.label) << "\" data-from-ms=\""
+        << m.fromMs << "\" data-until-ms=\"" << m.untilMs << "\">";
+    if (m.untilMs > m.fromMs) {
+      svg << "<rect x=\"" << Num(x) << "\" y=\"" << Num(kStripTop) << "\" width=\"" << Num(std::max(1.0, width))
+          << "\" height=\"" << Num(kStripHeight) << "\" fill=\"" << colour << "\" fill-opacity=\"0.15\"/>";
+    } else {
+      svg << "<line x1=\"" << Num(x) << "\" x2=\"" << Num(x) << "\" y1=\"" << Num(kStripTop) << "\" y2=\""
+          << Num(kStripTop + kStripHeight) << "\" stroke=\"" << colour << "\"/>";
+    }
+    const auto row = std::find_if(std::begin(rowEnd), std::end(rowEnd), [&](double end) { return x + 2 > end; });
+    if (row != std::end(rowEnd)) {
+      const double y = kStripTop + 10 + 12 * static_cast<double>(row - std::begin(rowEnd));
+      svg << "<text x=\"" << Num(x + 2) << "\" y=\"" << Num(y) << "\" fill=\"" << colour << "\">" << Escape(m.label)
+          << "</text>";
+      *row = x + 2 + kLabelWidth * static_cast<double>(m.label.size()) / 8.0 + 2;
+    }
+    svg << "<title>" << Escape(m.label) << " at " << Seconds(m.fromMs)
+        << (m.untilMs > m.fromMs ? " until " + Seconds(m.untilMs) : std::string()) << "</title></g>\n";
+  }
+}
+
 }  // namespace
 
 std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& result) {
@@ -193,9 +228,12 @@ std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& re
   ClockLine(svg, scale, result);
   Glides(svg, scale, result);
   Keys(svg, scale, result);
+  Marks(svg, scale, result);
   svg << "<text class=\"legend\" x=\"" << kWidth - kRight << "\" y=\"" << kHeight - 2
       << "\" text-anchor=\"end\" fill=\"#555\">blue: game clock (time of day), dots: glide steps - yellow: notice on screen - "
-         "grey: clock paused - green/red dashes: key acted on/dropped</text>\n";
+         "grey: clock paused - green/red dashes: key acted on/dropped"
+      << (result.marks.empty() ? "" : " - at the foot: the game's events (purple), saves (teal), pad presses")
+      << "</text>\n";
   svg << "</svg>\n";
   return svg.str();
 }

@@ -329,6 +329,8 @@ void FinishSimulateRun(SimulateRun& s) {
   }
   for (PausedSpan& p : r.paused) p.untilMs = std::min(p.untilMs, r.endMs);
   SortByTime(r.clock);
+  std::stable_sort(r.marks.begin(), r.marks.end(),
+                   [](const SimulateMark& a, const SimulateMark& b) { return a.fromMs < b.fromMs; });
   for (const Delivery& d : s.queue) DeliverAny(s, d);
   for (std::uint32_t key : {s.cycleKey, s.pauseKey}) {
     if (s.pending[key].active) Resolve(s, key, false, "not yet tested when the session ended");
