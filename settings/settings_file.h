@@ -25,6 +25,34 @@ inline constexpr char kEndOfFileByte = 26;
 // corrupted or hostile file) would otherwise take the game's memory with it.
 inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
 
+// Where the splitter reads its bytes: `read` fills `into` with up to `most`
+// bytes from `from` and returns how many; 0 ends the reading (the end, or an
+// error the owner of `from` can tell). A file and bytes in memory read alike.
+struct ByteSource {
+  std::size_t (*read)(void* from, char* into, std::size_t most);
+  void* from;
+};
+
+inline ByteSource FileBytes(std::FILE* file) {
+  return {[](void* from, char* into, std::size_t most) { return std::fread(into, 1, most, static_cast<std::FILE*>(from)); },
+          file};
+}
+
+// Bytes in memory, handed out from the front.
+struct MemoryBytesLeft {
+  std::string_view bytes;
+};
+inline ByteSource MemoryBytes(MemoryBytesLeft& left) {
+  return {[](void* from, char* into, std::size_t most) {
+            std::string_view& rest = static_cast<MemoryBytesLeft*>(from)->bytes;
+            const std::size_t size = rest.size() < most ? rest.size() : most;
+            if (size > 0) std::memcpy(into, rest.data(), size);
+            rest.remove_prefix(size);
+            return size;
+          },
+          &left};
+}
+
 // How reading ended.
 struct SplitStop {
   std::size_t lines = 0;        // lines handed over
@@ -61,7 +89,7 @@ void ForEachLineFeed(const char* data, std::size_t size, OnLineFeed&& onLineFeed
 // is gathered in a buffer. A line is read up to kMaxLineBytes (its line end
 // aside): the rest of a longer one is passed over, and it is handed over cut.
 template <class OnLine>
-SplitStop ForEachSettingsLine(std::FILE* file, OnLine&& onLine) {
+SplitStop ForEachSettingsLine(ByteSource source, OnLine&& onLine) {
   char chunk[1 << 16];
   std::string line;       // a line that spans reads: at most one byte past the limit
   bool overflow = false;  // bytes of that line were passed over
@@ -85,7 +113,7 @@ SplitStop ForEachSettingsLine(std::FILE* file, OnLine&& onLine) {
     }
   };
   while (!stop.atEndOfFileByte) {
-    std::size_t size = std::fread(chunk, 1, sizeof chunk, file);
+    std::size_t size = source.read(source.from, chunk, sizeof chunk);
     if (size == 0) break;
     if (const void* eof = std::memchr(chunk, kEndOfFileByte, size)) {
       size = static_cast<std::size_t>(static_cast<const char*>(eof) - chunk);

@@ -7,16 +7,31 @@ namespace hourvane {
 
 using namespace settings_internal;  // the loader's own forms and loop
 
-SettingsFileRead LoadSettings(const char* path, Settings& settings) {
+namespace {
+
+// The plug-in's load: skipped lines to the event log as they are read, then
+// the line that put both actions on one key or combination.
+template <class Load>
+SettingsFileRead LoadAndLog(Load&& loadWith) {
   // The skipped lines of the whole file through one open of the log.
   const EventLogRun logRun;
-  const SettingsLoad load =
-      LoadSettingsFile(path, settings, [](std::string_view line, std::size_t, const SettingsLine& effect, bool) {
-        LogSkippedLine(effect, line);
-      });
+  const SettingsLoad load = loadWith([](std::string_view line, std::size_t, const SettingsLine& effect, bool) {
+    LogSkippedLine(effect, line);
+  });
   if (load.keyClash.found) AppendLogMessage(InvalidSettingLogMessage(load.keyClash.line));
   if (load.buttonClash.found) AppendLogMessage(InvalidSettingLogMessage(load.buttonClash.line));
   return {load.opened, load.namedASetting};
+}
+
+}  // namespace
+
+SettingsFileRead LoadSettings(const char* path, Settings& settings) {
+  return LoadAndLog([&](auto&& onLine) { return LoadSettingsFile(path, settings, onLine); });
+}
+
+SettingsFileRead LoadSettingsFromBytes(std::string_view bytes, Settings& settings) {
+  MemoryBytesLeft left{bytes};
+  return LoadAndLog([&](auto&& onLine) { return LoadSettingsFrom(MemoryBytes(left), settings, onLine); });
 }
 
 SettingsFileProbe ProbeSettingsFile(const char* path) {

@@ -1,6 +1,8 @@
 // The plug-in's loader of the settings file.
 #pragma once
 
+#include <string_view>
+
 #include "settings/settings.h"
 
 namespace hourvane {
@@ -16,6 +18,8 @@ struct SettingsFileRead {
 // one key. A missing file leaves the defaults. Afterwards `presets` is never
 // empty.
 [[nodiscard]] SettingsFileRead LoadSettings(const char* path, Settings& settings);
+// The same on the bytes of a file, read as the file would be.
+[[nodiscard]] SettingsFileRead LoadSettingsFromBytes(std::string_view bytes, Settings& settings);
 
 // What a file holds for the loader, read as LoadSettings reads it, logging
 // nothing and keeping no setting.

@@ -59,13 +59,20 @@ TEST_F(SettingsFileSplit, MatchesAByteAtATimeReading) {
     std::FILE* file = std::fopen("split.ini", "rb");
     ASSERT_NE(file, nullptr);
     std::vector<std::string> lines;
-    const SplitStop stop = ForEachSettingsLine(file, [&](std::string_view line, std::size_t number) {
+    const SplitStop stop = ForEachSettingsLine(FileBytes(file), [&](std::string_view line, std::size_t number) {
       EXPECT_EQ(number, lines.size() + 1);
       lines.emplace_back(line);
     });
     std::fclose(file);
     const std::vector<std::string> expected = ReferenceSplit(bytes);
     ASSERT_EQ(lines, expected) << "round " << round << ", " << bytes.size() << " bytes";
+    // The same bytes handed over from memory split alike.
+    std::vector<std::string> fromMemory;
+    MemoryBytesLeft left{bytes};
+    const SplitStop memoryStop =
+        ForEachSettingsLine(MemoryBytes(left), [&](std::string_view line, std::size_t) { fromMemory.emplace_back(line); });
+    EXPECT_EQ(fromMemory, expected);
+    EXPECT_EQ(memoryStop.offset, stop.offset);
     EXPECT_EQ(stop.lines, expected.size());
     EXPECT_EQ(stop.atEndOfFileByte, bytes.find(kEndOfFileByte) != std::string::npos);
   }
@@ -96,7 +103,7 @@ TEST_F(SettingsFileSplit, LinesPastTheLimitAreCutAndTheRestPassedOver) {
     std::FILE* file = std::fopen("long.ini", "rb");
     ASSERT_NE(file, nullptr);
     std::vector<std::pair<std::string, bool>> lines;
-    const SplitStop stop = ForEachSettingsLine(file, [&](std::string_view line, std::size_t, bool cut) {
+    const SplitStop stop = ForEachSettingsLine(FileBytes(file), [&](std::string_view line, std::size_t, bool cut) {
       lines.emplace_back(std::string(line.substr(0, 16)) + "/" + std::to_string(line.size()), cut);
     });
     std::fclose(file);

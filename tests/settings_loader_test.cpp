@@ -9,7 +9,6 @@
 #include "settings/settings_file.h"
 #include "settings/settings_line.h"
 #include "settings/settings_loader.h"
-#include "sim/sim_files.h"
 #include "test_support.h"
 #include "tools/check/check.h"
 
@@ -66,29 +65,25 @@ TEST_F(SettingsFile, MissingFileLeavesEveryDefault) {
   EXPECT_FALSE(std::filesystem::exists("time.log"));
 }
 
-// A name the simulated game serves from memory opens for the loader and for
-// check alike, an empty one too, and a name no longer served is a missing
-// file again: the fuzzer's inputs go through this.
-TEST_F(SettingsFile, AFileServedFromMemoryReadsLikeOneOnDisk) {
-  const char* name = "served/Hourvane.ini";  // no such folder
-  const std::string bytes = "Time1=7,30\nCycleInterval=5\n";
-  SimServeFileFromMemory(name, bytes);
-  Settings s;
-  EXPECT_TRUE(LoadSettings(name, s).opened);
-  EXPECT_EQ(s.presets, (Presets{{7, 30}}));
-  EXPECT_EQ(s.cycleIntervalMs, 5000u);
-  std::ostringstream out, err;
-  EXPECT_EQ(RunSettingsCheck({.file = name}, out, err), 0) << err.str();
-  EXPECT_NE(out.str().find("  presets:         7:30\n"), std::string::npos) << out.str();
-
-  SimServeFileFromMemory(name, "");
-  Settings empty;
-  EXPECT_TRUE(LoadSettings(name, empty).opened);
-  EXPECT_EQ(empty.presets, (Presets{{0, 0}, {6, 0}, {12, 0}, {18, 0}}));
-
-  SimForgetMemoryFiles();
-  Settings gone;
-  EXPECT_FALSE(LoadSettings(name, gone).opened);
+// Bytes handed over read as the same bytes in a file, for the loader (its
+// log lines too) and for check: the fuzzer's inputs go through this.
+TEST_F(SettingsFile, BytesHandedOverReadLikeAFile) {
+  for (const std::string& bytes : {std::string("Time1=7,30\nCycleInterval=5\nTextX=left\n"), std::string(""),
+                                  std::string("Time1=6,0\r\n\x1aTime2=7,0\r\nTime3=8,0")}) {
+    SCOPED_TRACE(bytes);
+    WriteFileBytes("Hourvane.ini", bytes);
+    Settings fromFile, fromBytes;
+    EXPECT_TRUE(LoadSettings("Hourvane.ini", fromFile).opened);
+    const std::string fileLog = ReadFileBytes("time.log");
+    std::filesystem::remove("time.log");
+    EXPECT_TRUE(LoadSettingsFromBytes(bytes, fromBytes).opened);
+    EXPECT_EQ(fromBytes, fromFile);
+    EXPECT_EQ(ReadFileBytes("time.log"), fileLog);
+    std::filesystem::remove("time.log");
+    std::ostringstream onFile, onBytes, err;
+    EXPECT_EQ(RunSettingsCheckOnBytes({}, bytes, onBytes, err), RunSettingsCheck({}, onFile, err)) << err.str();
+    EXPECT_EQ(onBytes.str(), onFile.str());
+  }
 }
 
 // One file per case: what the lines leave in the settings and the log.
@@ -271,7 +266,7 @@ TEST_F(SettingsFile, ShippedSampleGivesExactlyTheDefaults) {
   std::size_t settingLines = 0;
   std::FILE* file = std::fopen(HOURVANE_PACKAGE_DIR "/Hourvane.ini", "rb");
   ASSERT_NE(file, nullptr);
-  ForEachSettingsLine(file, [&](std::string_view line, std::size_t number) {
+  ForEachSettingsLine(FileBytes(file), [&](std::string_view line, std::size_t number) {
     const SettingsLine effect = ReadSettingsLine(line);
     if (effect.setting == SettingName::None) {
       EXPECT_TRUE(line.starts_with(";")) << "line " << number;

@@ -77,33 +77,46 @@ inline ActionClash ResolveButtonClash(Settings& settings, LastActionLines& last)
   return {true, last.buttonNumber, std::move(last.buttonText)};
 }
 
-// Reads `path` into `settings` (which holds the defaults on entry), calling
-// onLine(std::string_view line, std::size_t number, const SettingsLine& effect,
-// bool cut) for each line after it has been applied; `cut` says the line was
-// longer than kMaxLineBytes and is read up to there. Afterwards `presets` is never empty.
+// Reads the bytes of `source` into `settings` (which holds the defaults on
+// entry), calling onLine(std::string_view line, std::size_t number, const
+// SettingsLine& effect, bool cut) for each line after it has been applied;
+// `cut` says the line was longer than kMaxLineBytes and is read up to there.
+// Afterwards `presets` is never empty.
 template <class OnLine>
-SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onLine) {
+SettingsLoad LoadSettingsFrom(ByteSource source, Settings& settings, OnLine&& onLine) {
   SettingsLoad load;
   LastActionLines lastActionLines;
-  if (const OwnedFile file{OpenFileForReading(path)}) {
-    load.opened = true;
-    // Inlined into the split loop: this runs once per line of the file.
-    load.stop = ForEachSettingsLine(
-        file.get(), [&](std::string_view line, std::size_t number, bool cut) HOURVANE_ALWAYS_INLINE {
-          const SettingsLine effect = MayHoldSettingName(line) ? ReadSettingsLine(line) : SettingsLine{};
-          UpdateSettings(effect, settings);
-          load.namedASetting = load.namedASetting || effect.setting != SettingName::None;
-          lastActionLines.Note(line, number, effect);
-          onLine(line, number, effect, cut);
-        });
-    load.readError = std::ferror(file.get()) != 0;
-  } else {
-    load.openError = errno;
-  }
+  load.opened = true;
+  // Inlined into the split loop: this runs once per line of the file.
+  load.stop = ForEachSettingsLine(source, [&](std::string_view line, std::size_t number, bool cut) HOURVANE_ALWAYS_INLINE {
+    const SettingsLine effect = MayHoldSettingName(line) ? ReadSettingsLine(line) : SettingsLine{};
+    UpdateSettings(effect, settings);
+    load.namedASetting = load.namedASetting || effect.setting != SettingName::None;
+    lastActionLines.Note(line, number, effect);
+    onLine(line, number, effect, cut);
+  });
   load.keyClash = ResolveKeyClash(settings, lastActionLines);
   load.buttonClash = ResolveButtonClash(settings, lastActionLines);
   load.presetsFromFile = !settings.presets.empty();
   if (!load.presetsFromFile) settings.presets = DefaultPresets();
+  return load;
+}
+
+// The same, from the file at `path`: a file that cannot be opened leaves the
+// defaults (and its errno), read as an empty one.
+template <class OnLine>
+SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onLine) {
+  const OwnedFile file{OpenFileForReading(path)};
+  if (!file) {
+    const int openError = errno;
+    MemoryBytesLeft nothing;
+    SettingsLoad load = LoadSettingsFrom(MemoryBytes(nothing), settings, onLine);
+    load.opened = false;
+    load.openError = openError;
+    return load;
+  }
+  SettingsLoad load = LoadSettingsFrom(FileBytes(file.get()), settings, onLine);
+  load.readError = std::ferror(file.get()) != 0;
   return load;
 }
 

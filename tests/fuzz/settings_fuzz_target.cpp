@@ -1,9 +1,9 @@
 // Any bytes as Hourvane.ini: the loader must come back with at least one
 // valid preset and usable options (a text scale within its range), and write only well-formed lines to
 // time.log; keys are two distinct codes and sounds names the game takes;
-// `hourvane check` must read the same file to the same settings. Each input
-// is served from memory through the simulated game's file seam, so a run
-// costs no disk. Built as a libFuzzer target, and with replay_main.cpp as a
+// `hourvane check` must read the same file to the same settings. The loader
+// and check are handed each input's bytes, read as a file would be, so a
+// run costs no disk. Built as a libFuzzer target, and with replay_main.cpp as a
 // plain program that runs the seed files once.
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,6 @@
 #include "log/event_log.h"
 #include "settings/key_names.h"
 #include "settings/settings_loader.h"
-#include "sim/sim_files.h"
 #include "sim/sim_hook.h"
 #include "tools/check/check.h"
 #include "tools/common/tool_text.h"
@@ -30,10 +29,8 @@ namespace {
 
 constexpr std::uint32_t kStartTick = 4294967000u;  // the tick is printed in every line
 
-// The name each input is served under: the simulated game holds it in memory,
-// so no input touches the disk. No folder of that name exists, so only the
-// memory copy can answer.
-constexpr const char* kMemoryFileName = "/nonexistent-hourvane-fuzz/Hourvane.ini";
+// The name check gives the bytes in its report.
+constexpr const char* kReportName = "Hourvane.ini";
 
 [[noreturn]] void Fail(const char* what, std::string_view detail = {}) {
   std::fprintf(stderr, "settings fuzz check failed: %s %.*s\n", what, static_cast<int>(detail.size()),
@@ -76,7 +73,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  SimServeFileFromMemory(kMemoryFileName, input);
   // The loader's log lines, caught as written.
   std::string log;
   InstallEventLogSink({[](void* context, std::string_view line, std::uint32_t) {
@@ -84,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        },
                        &log});
   Settings settings;
-  if (!LoadSettings(kMemoryFileName, settings).opened) Fail("the served file did not open");
+  static_cast<void>(LoadSettingsFromBytes(input, settings));
   InstallEventLogSink({});
 
   if (settings.presets.empty()) Fail("no preset after loading");
@@ -126,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   std::ostringstream report;
-  const int status = RunSettingsCheck({.file = kMemoryFileName}, report, report);
+  const int status = RunSettingsCheckOnBytes({.file = kReportName}, input, report, report);
   if (status != 0 && status != 1) Fail("hourvane check could not read the file");
   const std::string shown = report.str();
   for (const std::string& line : ExpectedSummaryLines(settings)) {

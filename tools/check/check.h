@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "plugin/plugin_files.h"
 
@@ -18,5 +19,8 @@ struct CheckOptions {
 // --quiet, which prints only the errors); 2 the file cannot be read, or is a
 // folder. The report goes to `out`; a file that cannot be read to `err`.
 int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);
+// The same on the bytes of a file, named options.file in the report, read as
+// the file would be.
+int RunSettingsCheckOnBytes(const CheckOptions& options, std::string_view bytes, std::ostream& out, std::ostream& err);
 
 }  // namespace hourvane

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "host/game_sounds.h"
@@ -38,6 +39,13 @@ void CheckEncoding(CheckReport& report, std::string_view firstLine) {
 
 // What a byte 26 keeps from the plug-in: read on from it, and look at the
 // byte before it.
+// The file check reads: by its name, or its bytes handed over (named in the
+// report all the same).
+struct CheckedFile {
+  const std::string& name;
+  std::optional<std::string_view> bytes;
+};
+
 struct LostToEndOfFileByte {
   bool atLineStart = true;      // it starts a line (or the file)
   bool restOfLine = false;      // mid-line: text after it on its line
@@ -45,13 +53,10 @@ struct LostToEndOfFileByte {
   bool anything = false;        // any text at all after it
 };
 
-LostToEndOfFileByte ReadPastEndOfFileByte(const std::string& path, std::uint64_t offset) {
+// What follows a byte 26: `rest` reads from the byte after it.
+LostToEndOfFileByte LostAfter(ByteSource rest, bool atLineStart) {
   LostToEndOfFileByte lost;
-  const OwnedFile owned{OpenFileForReading(path.c_str())};
-  std::FILE* file = owned.get();
-  if (file == nullptr) return lost;
-  if (offset > 0 && SeekFileTo(file, offset - 1)) lost.atLineStart = std::fgetc(file) == '\n';
-  if (!SeekFileTo(file, offset + 1)) return lost;
+  lost.atLineStart = atLineStart;
   std::size_t segment = 0;      // 0: the byte 26's own line; then the lines after it
   bool segmentHasText = false;  // bytes other than a line end's CR
   char chunk[1 << 16];
@@ -66,7 +71,7 @@ LostToEndOfFileByte ReadPastEndOfFileByte(const std::string& path, std::uint64_t
     segmentHasText = false;
   };
   bool pending = false;
-  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+  for (std::size_t n; (n = rest.read(rest.from, chunk, sizeof chunk)) > 0;) {
     for (std::size_t i = 0; i < n; ++i) {
       if (chunk[i] == '\n') {
         endSegment();
@@ -81,11 +86,28 @@ LostToEndOfFileByte ReadPastEndOfFileByte(const std::string& path, std::uint64_t
   return lost;
 }
 
+// What a byte 26 at `offset` keeps from the plug-in, read on in the file
+// (or in the bytes check was handed).
+LostToEndOfFileByte ReadPastEndOfFileByte(const CheckedFile& checked, std::uint64_t offset) {
+  if (checked.bytes) {
+    const std::string_view bytes = *checked.bytes;
+    MemoryBytesLeft rest{bytes.substr(static_cast<std::size_t>(offset) + 1)};
+    return LostAfter(MemoryBytes(rest), offset == 0 || bytes[static_cast<std::size_t>(offset) - 1] == '\n');
+  }
+  const OwnedFile owned{OpenFileForReading(checked.name.c_str())};
+  std::FILE* file = owned.get();
+  if (file == nullptr) return {};
+  bool atLineStart = true;
+  if (offset > 0 && SeekFileTo(file, offset - 1)) atLineStart = std::fgetc(file) == '\n';
+  if (!SeekFileTo(file, offset + 1)) return {.atLineStart = atLineStart};
+  return LostAfter(FileBytes(file), atLineStart);
+}
+
 // A byte 26 ends the file for the plug-in. Told with the line it stands on
 // and what is really lost; one at the very end loses nothing.
-void CheckEndOfFileByte(CheckReport& report, const CheckOptions& options, const SettingsLoad& load) {
+void CheckEndOfFileByte(CheckReport& report, const CheckedFile& checked, const SettingsLoad& load) {
   if (!load.stop.atEndOfFileByte) return;
-  const LostToEndOfFileByte lost = ReadPastEndOfFileByte(options.file, load.stop.offset);
+  const LostToEndOfFileByte lost = ReadPastEndOfFileByte(checked, load.stop.offset);
   if (!lost.anything) return;
   const std::string at = "a byte 26 (Ctrl-Z) at byte " + std::to_string(load.stop.offset) +
                          " ends the file for the plug-in: reading stops there, and ";
@@ -233,37 +255,37 @@ void ReportActionClash(CheckReport& report, const ActionClash& clash) {
 
 }  // namespace
 
-int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
-  if (auto why = NotASettingsFile(options.file)) {
-    err << options.file << ": error: " << *why << '\n';
-    return 2;
-  }
+namespace {
+
+int CheckFile(const CheckOptions& options, const CheckedFile& checked, std::ostream& out, std::ostream& err) {
   CheckReport report{options, out, 0, 0, {}};
   Settings settings;
   SettingsSeen seen;
   bool sawSettingName = false, sawNul = false, utf16WithBom = false;
-  const SettingsLoad load = LoadSettingsFile(
-      options.file.c_str(), settings, [&](std::string_view line, std::size_t number, const SettingsLine& effect, bool cut) {
-        if (number == 1) {
-          CheckEncoding(report, line);
-          utf16WithBom = IsUtf16WithBom(line);
-        }
-        sawSettingName = sawSettingName || effect.setting != SettingName::None;
-        sawNul = sawNul || line.find('\0') != std::string_view::npos;
-        if (cut) {
-          report.Warning(number, "this line is longer than " + std::to_string(kMaxLineBytes) +
-                                     " bytes: the plug-in reads its first " + std::to_string(kMaxLineBytes) +
-                                     " bytes and passes over the rest");
-        }
-        CheckLine(report, seen, line, number, effect);
-      });
+  const auto onLine = [&](std::string_view line, std::size_t number, const SettingsLine& effect, bool cut) {
+    if (number == 1) {
+      CheckEncoding(report, line);
+      utf16WithBom = IsUtf16WithBom(line);
+    }
+    sawSettingName = sawSettingName || effect.setting != SettingName::None;
+    sawNul = sawNul || line.find('\0') != std::string_view::npos;
+    if (cut) {
+      report.Warning(number, "this line is longer than " + std::to_string(kMaxLineBytes) +
+                                 " bytes: the plug-in reads its first " + std::to_string(kMaxLineBytes) +
+                                 " bytes and passes over the rest");
+    }
+    CheckLine(report, seen, line, number, effect);
+  };
+  MemoryBytesLeft handed{checked.bytes.value_or(std::string_view())};
+  const SettingsLoad load = checked.bytes ? LoadSettingsFrom(MemoryBytes(handed), settings, onLine)
+                                          : LoadSettingsFile(options.file.c_str(), settings, onLine);
   if (!load.opened) {
     err << options.file << ": error: cannot be read: " << SystemReason(load.openError)
         << " (the plug-in would use the default settings)\n";
     return 2;
   }
   if (load.readError) report.Error(0, "reading stopped at a read error; the lines before it count");
-  CheckEndOfFileByte(report, options, load);
+  CheckEndOfFileByte(report, checked, load);
   // A UTF-16 file with its byte-order mark is told of already, once.
   if (!utf16WithBom) CheckNothingRead(report, load, sawSettingName, sawNul);
   ReportActionClash(report, load.keyClash);
@@ -281,6 +303,20 @@ int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostrea
     out << report.errors << " error(s), " << report.warnings << " warning(s)\n";
   }
   return report.errors + report.warnings > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) {
+  if (auto why = NotASettingsFile(options.file)) {
+    err << options.file << ": error: " << *why << '\n';
+    return 2;
+  }
+  return CheckFile(options, {options.file, std::nullopt}, out, err);
+}
+
+int RunSettingsCheckOnBytes(const CheckOptions& options, std::string_view bytes, std::ostream& out, std::ostream& err) {
+  return CheckFile(options, {options.file, bytes}, out, err);
 }
 
 }  // namespace hourvane
