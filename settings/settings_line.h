@@ -94,7 +94,9 @@ inline constexpr SettingNote kGlideByMinutesNote{
     "from 55 to 0)"};
 inline constexpr SettingNote kDayLengthNote{
     "in free roam; the game's own paces in camps, chores and missions are kept",
-    "DayLength=0: the game's own pace, a day of 48 real minutes; the plug-in never touches the pace", nullptr};
+    "DayLength=0: the game's own pace, a day of 48 real minutes (after a reload that turns it off, the plug-in sets "
+    "the standard pace back once, and then leaves the pace alone)",
+    nullptr};
 
 // The type of field each form fills: a row whose field is of another type
 // does not compile.

@@ -41,6 +41,7 @@ struct Simulation {
   GameModel game;
   NativeCallFrame native;
   std::function<void(std::uint32_t)> waitObserver;
+  bool scriptGone = false;  // its fiber was deleted mid-pass: its calls reach nothing
 };
 
 // The tick as the plug-in reads it, published on every move of time so that
@@ -202,6 +203,8 @@ void SimScheduleRelease(std::uint64_t atMs, std::uint32_t key) {
 
 void SimAdvanceTo(std::uint64_t untilMs) { MoveTimeTo(untilMs); }
 
+void SimScriptGone(bool gone) { Sim().scriptGone = gone; }
+
 namespace {
 
 // Calls the script once; false when it ended on a call the game refused.
@@ -358,6 +361,11 @@ void nativePush64(std::uint64_t value) {
 
 std::uint64_t* nativeCall() {
   Simulation& sim = Sim();
+  if (sim.scriptGone) {
+    sim.native.result = 0;
+    Record(HostCallKind::NativeCall, 0);
+    return &sim.native.result;
+  }
   std::uint64_t* result = NativeFinish(sim.native, sim.game, SimTick());
   Record(HostCallKind::NativeCall, *result);
   // A call the game cannot take ends the run, as the game would end it.

@@ -121,6 +121,10 @@ void SimScheduleRelease(std::uint64_t atMs, std::uint32_t key);
 bool SimRunScript(std::uint64_t untilMs);
 // Moves time on to `untilMs` outside the script, delivering key events.
 void SimAdvanceTo(std::uint64_t untilMs);
+// For a driver that runs frame passes itself and plays a load inside one:
+// from now on the script's native calls reach nothing, as those of a fiber
+// the hook deleted where it waited (false: a new run's calls reach the game).
+void SimScriptGone(bool gone);
 
 // Sets what scriptWait(0) lasts from now on (at least 1 ms).
 void SimSetFrameMs(std::uint32_t frameMs);

@@ -494,6 +494,7 @@ TEST_F(SimulateTool, TellsWhatThePluginDid) {
   WriteFileBytes("f5.ini", "ReloadOnSave=1\nCycleKey=F5\n");
   WriteFileBytes("b.ini", "Time1=1,0\nTime2=2,0\n");
   WriteFileBytes("pad.ini", "CycleButton=RB+Up\nPauseButton=RB+Down\n");
+  WriteFileBytes("adm.ini", "ActDuringMissions=1\n");
   using Events = std::vector<std::pair<std::uint64_t, std::string>>;
   struct Case {
     const char* name;
@@ -519,11 +520,25 @@ TEST_F(SimulateTool, TellsWhatThePluginDid) {
        {"--ini", "a.ini", "--save", "12s=b.ini", "--game", "load@15s", "--for", "12s"},
        {{20000, "script starts again: settings loaded from b.ini"}},
        {}},
-      {"a load during a glide: no sound, notice or log line of it",
-       {"--keys", "F1@20s", "--game", "load@21s", "--for", "20s"},
+      {"a load during a glide: no sound, notice or log line of it, and the clock goes on from its last step",
+       {"--keys", "F1@20s,F1@28s", "--game", "load@21s", "--for", "20s"},
        {{20000, "glide 12:05 -> 6:00, cut short at 20.900 s: a save is loaded, and the script is deleted mid-glide "
-                "(no sound, notice or time.log line for it)"}},
-       {"sound ", "notice ", "time.log: "}},
+                "(no sound, notice or time.log line for it)"},
+        {28000, "glide 10:06 -> 6:00, until 30.100 s (2.100 s)"}},
+       {"time.log: Time cycle enabled at 6:00 with F1 at 22"}},
+      {"the pause menu during a glide holds it there",
+       {"--keys", "F1@20s", "--game", "menu@21s+3s", "--for", "20s"},
+       {{21000, "pause menu open until 24.000 s: the script waits, keys still arrive"},
+        {20000, "glide 12:05 -> 6:00, until 25.200 s (5.200 s)"}},
+       {}},
+      {"a key released the pass before the reload that makes it the plug-in's",
+       {"--ini", "a.ini", "--save", "10.5s=f5.ini", "--keys", "F5@12s", "--for", "8s"},
+       {{12000, "F5 released: accepted, cycling on"}},
+       {"F5 released: not one of"}},
+      {"a mission's hour set again during a glide, told when and as it was",
+       {"--ini", "adm.ini", "--game", "mission@12s-13s", "--keys", "F1@12.5s", "--for", "6s"},
+       {{12912, "the mission sets its hour again: 21:00 (it holds its time while it runs)"}},
+       {}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -556,9 +571,9 @@ TEST_F(SimulateTool, ThePictureMarksTheGamesEventsSavesAndPadPresses) {
         "data-kind=\"game\" data-label=\"load\" data-from-ms=\"120000\" data-until-ms=\"123000\"",
         "data-kind=\"save\" data-label=\"save: m.ini\" data-from-ms=\"60004\"",
         "data-kind=\"pad\" data-label=\"RB+Up\" data-from-ms=\"40000\" data-until-ms=\"40000\"><line x1=\"272.3\" "
-        "x2=\"272.3\" y1=\"334.0\" y2=\"360.0\" stroke=\"#16a34a\"",
+        "x2=\"272.3\" y1=\"400.0\" y2=\"426.0\" stroke=\"#16a34a\"",
         "data-kind=\"pad\" data-label=\"RB+Up\" data-from-ms=\"40200\" data-until-ms=\"40200\"><line x1=\"273.7\" "
-        "x2=\"273.7\" y1=\"334.0\" y2=\"360.0\" stroke=\"#dc2626\""}) {
+        "x2=\"273.7\" y1=\"400.0\" y2=\"426.0\" stroke=\"#dc2626\""}) {
     EXPECT_NE(svg.find(mark), std::string::npos) << mark;
   }
 
@@ -566,7 +581,10 @@ TEST_F(SimulateTool, ThePictureMarksTheGamesEventsSavesAndPadPresses) {
   ASSERT_FALSE(ParseSimulateArgs({"--keys", "F1@20s", "--for", "30s"}, plain));
   const auto quiet = Simulate(plain, error);
   ASSERT_TRUE(quiet) << error;
-  EXPECT_EQ(SimulateSvg(plain, *quiet).find("class=\"mark\""), std::string::npos);
+  EXPECT_NE(svg.find("height=\"444\""), std::string::npos) << "the marks have a strip of their own below the plot";
+  const std::string plainSvg = SimulateSvg(plain, *quiet);
+  EXPECT_EQ(plainSvg.find("class=\"mark\""), std::string::npos);
+  EXPECT_NE(plainSvg.find("height=\"400\""), std::string::npos);
 }
 
 TEST(SimulateArgs, BadArgumentsAreNamed) {

@@ -212,8 +212,12 @@ void DeliverAny(SimulateRun& s, const Delivery& d) {
 }
 
 void JudgeOtherKeys(SimulateRun& s, std::uint32_t testedAt) {
+  // A reload in a later pass may yet make it a key of the plug-in's while
+  // its release is fresh.
   const std::uint64_t testAt = s.clock.At(testedAt);
-  const auto other = [&](const Delivery& d) { return !IsPluginKey(s, d.key) && s.clock.At(d.tick) <= testAt; };
+  const auto other = [&](const Delivery& d) {
+    return !IsPluginKey(s, d.key) && s.clock.At(d.tick) + kReleaseWindowMs <= testAt;
+  };
   for (const Delivery& d : s.queue) {
     if (other(d)) DeliverOtherKey(s, d);
   }

@@ -115,6 +115,11 @@ struct SimulateRun {
   // A load that falls inside the current pass (a glide) deletes the script
   // there: what the pass did from then on never happens. 0: no such load.
   std::uint64_t cutAtMs = 0;
+  // The mission's resets of its hour: how many seen, and the first of the
+  // current pass (0: none yet) with the hour it set.
+  std::uint64_t hourResetsSeen = 0;
+  std::uint64_t hourResetAtMs = 0;
+  std::int32_t hourResetTo = 0;
 };
 
 // The line of what set off each action of a pass (a press, the timer's
@@ -181,8 +186,9 @@ void TakeKeyDeliveries(SimulateRun& s);
 // A delivery of any key, judged by the keys in effect now.
 void DeliverAny(SimulateRun& s, const Delivery& d);
 
-// The keys delivered up to the pass's test that are neither action's, by the
-// keys in effect at the test (after a reload the pass began with).
+// The releases too old for the pass's test, and any later one, of keys that
+// are neither action's by the keys in effect at the test (after a reload the
+// pass began with).
 void JudgeOtherKeys(SimulateRun& s, std::uint32_t testedAt);
 
 }  // namespace hourvane::simulate_internal

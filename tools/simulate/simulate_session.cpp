@@ -142,6 +142,7 @@ void PlayLoad(SimulateRun& s, CycleController& controller, const char* settingsP
   s.passLogLines = 0;
   // The session's start-up runs before the script: the standard pace.
   GameSetPace(SimGame(), kGameMsPerMinute, SimTick());
+  SimScriptGone(false);
   BeginRun(controller, settingsPath, true);
   CountLogLinesNotShown(s);
   s.loadLogs.clear();  // told among the lines of the new start
@@ -251,18 +252,44 @@ std::optional<std::string> CannotStart(const SimulateOptions& options, WorkCopy&
   return std::nullopt;
 }
 
+// A mission that sets its hour again does it at the start of a frame: the
+// first time in a pass is told, with the hour it set.
+void NoteMissionHourReset(SimulateRun& s) {
+  const GameModel& game = SimGame();
+  if (game.missionHourResets == s.hourResetsSeen) return;
+  s.hourResetsSeen = game.missionHourResets;
+  if (s.hourResetAtMs != 0) return;
+  s.hourResetAtMs = s.options.startMs + SimElapsed();
+  s.hourResetTo = game.missionHour >= 0 ? game.missionHour : game.hour;
+}
+
+// A glide step's wait: the pause menu opening during it holds the script
+// there until it closes; a load during it deletes the script where it
+// waits, so nothing the pass does after this step reaches the game.
+void HoldOrDeleteMidGlide(SimulateRun& s, std::uint32_t milliseconds) {
+  if (s.nextHeld >= s.held.size()) return;
+  const SimulateGameEvent& event = s.held[s.nextHeld];
+  const std::uint64_t now = s.options.startMs + SimElapsed();
+  if (event.atMs > now + milliseconds) return;
+  if (event.kind == SimulateGameEvent::Kind::Menu) {
+    ++s.nextHeld;
+    PlayMenu(s, event);
+  } else if (s.cutAtMs == 0) {
+    s.cutAtMs = now;
+    SimScriptGone(true);
+  }
+}
+
 // At every wait of the script: saves due during a glide change the file
-// then; a load due during a glide's wait deletes the script where it waits,
-// so the rest of the pass never happens in the game; and the frame that
-// would run past the session's end is cut short to end with it.
+// then; a menu or a load due during a glide's wait is played there (see
+// HoldOrDeleteMidGlide); and the frame that would run past the session's
+// end is cut short to end with it.
 void WatchWaits(SimulateRun& s) {
   SimSetWaitObserver([&s](std::uint32_t milliseconds) {
     SaveWhatIsDue(s);
+    NoteMissionHourReset(s);
     if (milliseconds != 0) {
-      const std::uint64_t now = s.options.startMs + SimElapsed();
-      const bool loadDue = s.nextHeld < s.held.size() && s.held[s.nextHeld].kind == SimulateGameEvent::Kind::Load &&
-                           s.held[s.nextHeld].atMs <= now + milliseconds;
-      if (s.cutAtMs == 0 && loadDue) s.cutAtMs = now;
+      HoldOrDeleteMidGlide(s, milliseconds);
       return;
     }
     const std::uint64_t now = SimElapsed(), end = s.options.forMs;
@@ -276,15 +303,14 @@ void RunPass(SimulateRun& s, CycleController& controller) {
   const SimulateOptions& options = s.options;
   SampleClock(s);
   const bool gamePausedBefore = SimGame().paused;
-  const std::uint64_t resetsBefore = SimGame().missionHourResets;
+  s.hourResetAtMs = 0;
   s.passStartMs = s.lastPassStartMs = options.startMs + SimElapsed();
   s.soundsBeforePass = SimGame().sounds.size();
   s.pausesBeforePass = SimGame().pauseSettings.size();
   const FramePassReport report = RunFramePass(controller);
-  if (SimGame().missionHourResets != resetsBefore) {
-    Add(s, options.startMs + SimElapsed(), Rank::Start,
-        "the mission sets its hour again: " + ClockText(SimGame().hour, SimGame().minute) +
-            " (it holds its time while it runs)");
+  if (s.hourResetAtMs != 0) {
+    Add(s, s.hourResetAtMs, Rank::Start,
+        "the mission sets its hour again: " + ClockText(s.hourResetTo, 0) + " (it holds its time while it runs)");
   }
   CountLogLinesNotShown(s);
   TellPace(s, report);

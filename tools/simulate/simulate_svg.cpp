@@ -177,12 +177,15 @@ void Keys(std::ostringstream& svg, const Scale& scale, const SimulateResult& res
   }
 }
 
-// Along the foot of the plot: the game's events as labelled bands (a moment
-// as a line), the saves and the pad presses as labelled lines, green when a
-// press acted, red when not. Labels that would fall on the one before wait
-// for the next free place in one of two rows.
+// A strip below the picture, added when there is something to mark: the
+// game's events as labelled bands (a moment as a line), the saves and the
+// pad presses as labelled lines, green when a press acted, red when not.
+// Labels that would fall on the one before wait for the next free place in
+// one of two rows.
+constexpr double kMarksHeight = 44;
+
 void Marks(std::ostringstream& svg, const Scale& scale, const SimulateResult& result) {
-  constexpr double kStripTop = kHeight - kBottom - 26, kStripHeight = 26;
+  constexpr double kStripTop = kHeight, kStripHeight = 26;
   double rowEnd[2] = {-1e9, -1e9};
   for (const SimulateMark& m : result.marks) {
     const char* kind = m.kind == SimulateMark::Kind::Game ? "game" : m.kind == SimulateMark::Kind::Save ? "save" : "pad";
@@ -216,10 +219,11 @@ void Marks(std::ostringstream& svg, const Scale& scale, const SimulateResult& re
 
 std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& result) {
   const Scale scale{options.startMs, result.endMs};
+  const double height = kHeight + (result.marks.empty() ? 0 : kMarksHeight);
   std::ostringstream svg;
   svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << kHeight
-      << "\" viewBox=\"0 0 " << kWidth << ' ' << kHeight << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << height
+      << "\" viewBox=\"0 0 " << kWidth << ' ' << height << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
       << "<title>Hourvane session: game clock against real time</title>\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   Axes(svg, scale);
@@ -231,9 +235,12 @@ std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& re
   Marks(svg, scale, result);
   svg << "<text class=\"legend\" x=\"" << kWidth - kRight << "\" y=\"" << kHeight - 2
       << "\" text-anchor=\"end\" fill=\"#555\">blue: game clock (time of day), dots: glide steps - yellow: notice on screen - "
-         "grey: clock paused - green/red dashes: key acted on/dropped"
-      << (result.marks.empty() ? "" : " - at the foot: the game's events (purple), saves (teal), pad presses")
-      << "</text>\n";
+         "grey: clock paused - green/red dashes: key acted on/dropped</text>\n";
+  if (!result.marks.empty()) {
+    svg << "<text class=\"legend\" x=\"" << kWidth - kRight << "\" y=\"" << height - 4
+        << "\" text-anchor=\"end\" fill=\"#555\">below: the game's events (purple), saves of the settings file (teal), "
+           "pad presses (green acted on, red not)</text>\n";
+  }
   svg << "</svg>\n";
   return svg.str();
 }

@@ -26,9 +26,13 @@
 namespace hourvane::simulate_internal {
 
 std::string PaceText(std::uint32_t msPerGameMinute) {
+  // A day to a tenth of a minute, whole minutes without the tenth: the pace
+  // of DayLength=100 (4167) gives a day of 100 minutes, not 100.008.
   char day[32];
-  std::snprintf(day, sizeof day, "%g", msPerGameMinute * 1440.0 / 60000.0);
-  return std::to_string(msPerGameMinute) + " ms per game minute, a day of " + day + " real minutes";
+  std::snprintf(day, sizeof day, "%.1f", msPerGameMinute * 1440.0 / 60000.0);
+  std::string minutes = day;
+  if (minutes.ends_with(".0")) minutes.resize(minutes.size() - 2);
+  return std::to_string(msPerGameMinute) + " ms per game minute, a day of " + minutes + " real minutes";
 }
 
 namespace {
