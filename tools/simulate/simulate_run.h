@@ -40,11 +40,6 @@ struct RankedEvent {
   bool dropped = false;  // made by a pass that a load cut short after it: never seen
 };
 
-// An action's time.log line: each action writes one, in their order.
-struct ActionLog {
-  std::size_t event;  // the line's index in SimulateRun::events
-};
-
 // Ticks shown as the session's own milliseconds (a session is under 2^32 ms).
 struct Clock {
   std::uint32_t startTick;
@@ -95,10 +90,10 @@ struct SimulateRun {
   std::vector<SimulateGameEvent> held{};
   std::size_t nextHeld = 0;
   std::uint64_t lastSampleMs = 0;
-  // The lines of the current pass's time.log that its actions wrote, and
-  // those a reload in it wrote for skipped settings: told under what caused
-  // them.
-  std::vector<ActionLog> actionLogs{};
+  // The lines of the current pass's time.log that its actions wrote (one
+  // each, in their order), and those a reload in it wrote for skipped
+  // settings, as indices in `events`: told under what caused them.
+  std::vector<std::size_t> actionLogs{};
   std::vector<std::size_t> loadLogs{};
   // The game's records made before the pass began (by a new run's start
   // after a load): no action of the pass made them.

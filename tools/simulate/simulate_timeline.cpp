@@ -84,7 +84,7 @@ void CatchLogLine(void* context, std::string_view line, std::uint32_t tick) {
   if (skipped) {
     s.loadLogs.push_back(index);
   } else {
-    s.actionLogs.push_back({index});
+    s.actionLogs.push_back(index);
   }
 }
 
@@ -187,17 +187,16 @@ void ReadGlides(SimulateRun& s, const FramePassReport& report, ActionHeads& head
 void ReadRecords(SimulateRun& s, const FramePassReport& report, bool gamePausedBefore, const ActionHeads& heads) {
   const GameModel& game = SimGame();
   const auto& sets = game.clockSettings;
-  for (const ClockSetting& set : sets) {
-    if (!CutOff(s, s.clock.At(set.tick))) s.result.clock.push_back({s.clock.At(set.tick), set.hour, set.minute});
-  }
+  // A load that cut the pass short left no record after the cut: the
+  // script's calls reached nothing from then on.
+  for (const ClockSetting& set : sets) s.result.clock.push_back({s.clock.At(set.tick), set.hour, set.minute});
   EmittersOf pausing{report, [](const ActionTaken& a) { return a.pauseCall != PauseCall::None; }};
   for (std::size_t i = 0; i < game.pauseSettings.size(); ++i) {
     const PauseSetting& p = game.pauseSettings[i];
     const std::uint64_t at = s.clock.At(p.tick);
-    if (CutOff(s, at)) continue;
     // The pass's last call holds the player's pause: told only when the
-    // game had lifted it.
-    const bool holding = report.pauseHeld && i + 1 == game.pauseSettings.size();
+    // game had lifted it (and never after a cut, which the hold comes after).
+    const bool holding = report.pauseHeld && s.cutAtMs == 0 && i + 1 == game.pauseSettings.size();
     if (holding && gamePausedBefore) continue;
     const std::size_t index =
         Add(s, at, Rank::Pause,
@@ -209,7 +208,6 @@ void ReadRecords(SimulateRun& s, const FramePassReport& report, bool gamePausedB
   EmittersOf sounding{report, [](const ActionTaken& a) { return a.sounded; }};
   for (std::size_t i = 0; i < game.sounds.size(); ++i) {
     const SoundPlayed& sound = game.sounds[i];
-    if (CutOff(s, s.clock.At(sound.tick))) continue;
     const std::size_t index =
         Add(s, s.clock.At(sound.tick), Rank::Sound,
             "sound " + sound.name + " (" + sound.soundSet + ")" +
@@ -217,7 +215,6 @@ void ReadRecords(SimulateRun& s, const FramePassReport& report, bool gamePausedB
     if (i >= s.soundsBeforePass) Follow(s, index, HeadOf(heads, NextEmitter(sounding)));
   }
   for (const TextDrawn& t : game.texts) {
-    if (CutOff(s, s.clock.At(t.tick))) continue;
     if (s.noticeOpen && t.text == s.notice.text) {
       SeeDrawn(s.notice, s.clock.At(t.tick));
     } else if (t.text == s.banner.text) {
@@ -258,10 +255,10 @@ void AfterPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBef
   ReadRecords(s, report, gamePausedBefore, heads);
   // Each action wrote one line, in their order; a reload's skipped settings
   // came before its own.
-  for (std::size_t k = 0; k < s.actionLogs.size(); ++k) Follow(s, s.actionLogs[k].event, HeadOf(heads, k));
+  for (std::size_t k = 0; k < s.actionLogs.size(); ++k) Follow(s, s.actionLogs[k], HeadOf(heads, k));
   for (const std::size_t index : s.loadLogs) Follow(s, index, reloadHead);
-  for (const ActionLog& logged : s.actionLogs) {
-    RankedEvent& line = s.events[logged.event];
+  for (const std::size_t logged : s.actionLogs) {
+    RankedEvent& line = s.events[logged];
     line.dropped = CutOff(s, line.event.atMs);
   }
   s.actionLogs.clear();
