@@ -1,7 +1,8 @@
 // One frame pass of the controller on the simulated hook: idle, and drawing
 // both the banner and a notice. Reports heap allocations per pass, and the
-// file-stamp reads and pad calls of all passes, beside the time. The simulator keeps no history here, so what is counted is the
-// plug-in's own work (and the simulated game answering its natives).
+// file-stamp reads and pad calls of all passes, beside the time. The simulator keeps no history
+// here, so what is counted is the plug-in's own work (and the simulated game answering its
+// natives).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -51,7 +52,8 @@ void ReportCounts(benchmark::State& state, const PassCounts& before, std::uint64
   state.counters["file_stamp_reads"] = static_cast<double>(after.stampReads - before.stampReads);
   state.counters["pad_calls"] = static_cast<double>(after.padCalls - before.padCalls);
   state.counters["allocs_per_pass"] = perPass(after.allocations - before.allocations);
-  state.counters["mission_flag_calls_per_pass"] = perPass(after.missionFlagCalls - before.missionFlagCalls);
+  state.counters["mission_flag_calls_per_pass"] =
+      perPass(after.missionFlagCalls - before.missionFlagCalls);
   state.counters["pause_calls_per_pass"] = perPass(pauseCalls);
   state.counters["pace_calls_per_pass"] = perPass(after.paceCalls - before.paceCalls);
 }
@@ -61,7 +63,8 @@ void Pass(benchmark::State& state, bool drawing) {
   const PassCounts before = ReadPassCounts();
   for (auto _ : state) RunFramePass(controller);
   ReportCounts(state, before, 0);
-  state.counters["texts_drawn"] = static_cast<double>(controller.banner.active) + static_cast<double>(controller.notice.active);
+  state.counters["texts_drawn"] =
+      static_cast<double>(controller.banner.active) + static_cast<double>(controller.notice.active);
 }
 
 void BM_FramePassIdle(benchmark::State& state) { Pass(state, false); }
@@ -139,6 +142,11 @@ BENCHMARK(BM_FramePassIdle);
 BENCHMARK(BM_FramePassIdleDayLength)->ArgName("day_length")->Arg(0)->Arg(96);
 BENCHMARK(BM_FramePassBannerAndNotice);
 BENCHMARK(BM_FramePassPaused)->ArgName("mission")->Arg(0)->Arg(1);
-BENCHMARK(BM_ReloadPassOfBadLines)->ArgName("held_log")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReloadPassOfBadLines)
+    ->ArgName("held_log")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

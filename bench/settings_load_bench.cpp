@@ -22,8 +22,10 @@ namespace {
 // Mixed lines: comments, options, blank lines, valid presets (one in 500),
 // keys in the wrong case, and now and then a long comment.
 std::string GeneratedFile(std::size_t megabytes) {
-  const auto path = std::filesystem::temp_directory_path() / ("hourvane-bench-" + std::to_string(megabytes) + "MB.ini");
-  if (std::filesystem::exists(path) && std::filesystem::file_size(path) >= megabytes << 20) return path.string();
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("hourvane-bench-" + std::to_string(megabytes) + "MB.ini");
+  if (std::filesystem::exists(path) && std::filesystem::file_size(path) >= megabytes << 20)
+    return path.string();
   std::FILE* file = std::fopen(path.string().c_str(), "wb");
   const std::string longComment = "; " + std::string(4000, 'z') + "\r\n";
   std::size_t written = 0;
@@ -31,17 +33,24 @@ std::string GeneratedFile(std::size_t megabytes) {
     char line[128];
     int n = 0;
     switch (i % 10) {
-      case 0: n = std::snprintf(line, sizeof line, "; comment line %zu about the presets below\r\n", i); break;
+      case 0:
+        n = std::snprintf(line, sizeof line, "; comment line %zu about the presets below\r\n", i);
+        break;
       case 1: n = std::snprintf(line, sizeof line, "CycleInterval=%zu\r\n", 10 + i % 50); break;
       case 2: n = std::snprintf(line, sizeof line, "TextX=0.%zu\r\n", i % 1000); break;
       case 3: n = std::snprintf(line, sizeof line, "TextY= %zu.5e-1\n", i % 9); break;
       case 4: n = std::snprintf(line, sizeof line, "\r\n"); break;
-      case 5: n = std::snprintf(line, sizeof line, "DisplayDuration=%zu\r\n", 1000 + i % 4000); break;
+      case 5:
+        n = std::snprintf(line, sizeof line, "DisplayDuration=%zu\r\n", 1000 + i % 4000);
+        break;
       case 6: n = std::snprintf(line, sizeof line, "[Section %zu]\r\n", i); break;
-      case 7: n = std::snprintf(line, sizeof line, "time%zu=6,0 (wrong case, ignored)\r\n", i); break;
+      case 7:
+        n = std::snprintf(line, sizeof line, "time%zu=6,0 (wrong case, ignored)\r\n", i);
+        break;
       case 8:
-        n = i % 500 == 8 ? std::snprintf(line, sizeof line, "Time%zu=%zu,%zu\r\n", i, i % 24, i % 60)
-                         : std::snprintf(line, sizeof line, "Timeout=5 (a Time line without comma)\r\n");
+        n = i % 500 == 8
+                ? std::snprintf(line, sizeof line, "Time%zu=%zu,%zu\r\n", i, i % 24, i % 60)
+                : std::snprintf(line, sizeof line, "Timeout=5 (a Time line without comma)\r\n");
         break;
       case 9:
         if (i % 1000 == 9) {
@@ -109,19 +118,22 @@ void LoadWithInih(const std::string& path) {
 void BM_ReadAndSplitLines(benchmark::State& state) {
   const std::string path = GeneratedFile(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(ReadAndSplit(path));
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 
 void BM_Inih(benchmark::State& state) {
   const std::string path = GeneratedFile(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) LoadWithInih(path);
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 
 double MillisecondsOf(void (*run)(const std::string&), const std::string& path) {
   const auto start = std::chrono::steady_clock::now();
   run(path);
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
 }
 
 // The three side by side, in one loop, so their ratios come from the same
@@ -130,7 +142,8 @@ void BM_LoaderRatios(benchmark::State& state) {
   const std::string path = GeneratedFile(static_cast<std::size_t>(state.range(0)));
   double split = 0, load = 0, inih = 0;
   for (auto _ : state) {
-    split += MillisecondsOf([](const std::string& p) { benchmark::DoNotOptimize(ReadAndSplit(p)); }, path);
+    split += MillisecondsOf([](const std::string& p) { benchmark::DoNotOptimize(ReadAndSplit(p)); },
+                            path);
     load += MillisecondsOf(LoadWithPlugin, path);
     inih += MillisecondsOf(LoadWithInih, path);
     state.SetIterationTime((split + load + inih) / 1000.0);
@@ -157,7 +170,8 @@ void BM_LoadSettings(benchmark::State& state) {
     presets = settings.presets.size();
     benchmark::DoNotOptimize(settings);
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(std::filesystem::file_size(path)));
   state.counters["presets"] = static_cast<double>(presets);
   state.counters["peak_heap_bytes_besides_presets"] = static_cast<double>(peakExtra);
 }
@@ -166,17 +180,20 @@ void BM_LoadSettings(benchmark::State& state) {
 // loader skips and logs (0), or one line of 1 GB without end (1). The load
 // must stay in a few KiB of heap whatever the file.
 std::string HostileFile(std::int64_t kind) {
-  const auto path = std::filesystem::temp_directory_path() /
-                    (kind == 0 ? "hourvane-bench-100MB-bad-lines.ini" : "hourvane-bench-1GB-one-line.ini");
+  const auto path =
+      std::filesystem::temp_directory_path() /
+      (kind == 0 ? "hourvane-bench-100MB-bad-lines.ini" : "hourvane-bench-1GB-one-line.ini");
   const std::size_t size = kind == 0 ? std::size_t{100} << 20 : std::size_t{1} << 30;
-  if (std::filesystem::exists(path) && std::filesystem::file_size(path) >= size) return path.string();
+  if (std::filesystem::exists(path) && std::filesystem::file_size(path) >= size)
+    return path.string();
   std::FILE* file = std::fopen(path.string().c_str(), "wb");
   const std::string block = kind == 0 ? [] {
     std::string lines;
     while (lines.size() < (1 << 16)) lines += "TextX=bad\r\n";
     return lines;
   }() : std::string(1 << 16, 'x');
-  for (std::size_t written = 0; written < size; written += block.size()) std::fwrite(block.data(), 1, block.size(), file);
+  for (std::size_t written = 0; written < size; written += block.size())
+    std::fwrite(block.data(), 1, block.size(), file);
   std::fclose(file);
   return path.string();
 }
@@ -193,7 +210,8 @@ void BM_LoadHostileFile(benchmark::State& state) {
     peak = ReadHeapCounters().peakBytes - base;
     benchmark::DoNotOptimize(settings);
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(std::filesystem::file_size(path)));
   state.counters["peak_heap_bytes"] = static_cast<double>(peak);
 }
 

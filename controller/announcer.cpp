@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "log/event_log.h"
-#include "log/log_formats.h"
 #include "host/host_natives.h"
 #include "host/tick_counter.h"
+#include "log/event_log.h"
+#include "log/log_formats.h"
 #include "settings/button_names.h"
 #include "settings/key_names.h"
 
@@ -14,17 +14,24 @@ namespace hourvane {
 void FormatNotice(char (&out)[kNoticeCapacity], ControllerAction action, const TimePreset& preset) {
   // "<lead><hour>:<minute, two digits>!": the hour never padded.
   const auto timed = [&](const char* lead) {
-    std::snprintf(out, sizeof out, "%s%d:%s%d!", lead, preset.hour, preset.minute < 10 ? "0" : "", preset.minute);
+    std::snprintf(out, sizeof out, "%s%d:%s%d!", lead, preset.hour, preset.minute < 10 ? "0" : "",
+                  preset.minute);
   };
   switch (action) {
     case ControllerAction::CycleOn: timed("Time cycle toggled to "); break;
-    case ControllerAction::CycleOff: std::snprintf(out, sizeof out, "Time cycle toggled off!"); break;
+    case ControllerAction::CycleOff:
+      std::snprintf(out, sizeof out, "Time cycle toggled off!");
+      break;
     case ControllerAction::Pause: std::snprintf(out, sizeof out, "Time paused!"); break;
     case ControllerAction::Resume: std::snprintf(out, sizeof out, "Time unpaused!"); break;
     case ControllerAction::AutoAdvance: timed("Time cycled to "); break;
-    case ControllerAction::SettingsReloaded: std::snprintf(out, sizeof out, "Settings reloaded!"); break;
+    case ControllerAction::SettingsReloaded:
+      std::snprintf(out, sizeof out, "Settings reloaded!");
+      break;
     case ControllerAction::CycleHeld:
-    case ControllerAction::PauseHeld: std::snprintf(out, sizeof out, "Not during a mission!"); break;
+    case ControllerAction::PauseHeld:
+      std::snprintf(out, sizeof out, "Not during a mission!");
+      break;
   }
 }
 
@@ -39,8 +46,8 @@ bool PlaySound(const Settings& settings, const SoundName& name) {
 
 }  // namespace
 
-Announcement Announce(CycleController& controller, ControllerAction action, const TimePreset& preset,
-                      Trigger trigger) {
+Announcement Announce(CycleController& controller, ControllerAction action,
+                      const TimePreset& preset, Trigger trigger) {
   // Written in place: no allocation, and the storage handed to the game for
   // earlier frames is never freed or moved.
   Notice& notice = controller.notice;
@@ -53,9 +60,11 @@ Announcement Announce(CycleController& controller, ControllerAction action, cons
   const Settings& settings = controller.settings;
   const bool isPauseKey = PlayerActionOf(action) == PlayerAction::Pause;
   // A reload, and a press a mission holds, are told by notice and log line alone.
-  const bool silent = action == ControllerAction::SettingsReloaded || action == ControllerAction::CycleHeld ||
+  const bool silent = action == ControllerAction::SettingsReloaded ||
+                      action == ControllerAction::CycleHeld ||
                       action == ControllerAction::PauseHeld;
-  const bool sounded = !silent && PlaySound(settings, isPauseKey ? settings.pauseSound : settings.cycleSound);
+  const bool sounded =
+      !silent && PlaySound(settings, isPauseKey ? settings.pauseSound : settings.cycleSound);
 
   // What set the action off, by the name the player knows it by.
   char keyName[kKeyNameCapacity], comboName[kComboNameCapacity];
@@ -76,13 +85,17 @@ Announcement Announce(CycleController& controller, ControllerAction action, cons
       AppendLogMessage(CycleLogMessage("disabled", preset.hour, preset.minute, triggerName));
       break;
     case ControllerAction::Pause: AppendLogMessage(PauseLogMessage("paused", triggerName)); break;
-    case ControllerAction::Resume: AppendLogMessage(PauseLogMessage("unpaused", triggerName)); break;
+    case ControllerAction::Resume:
+      AppendLogMessage(PauseLogMessage("unpaused", triggerName));
+      break;
     case ControllerAction::AutoAdvance:
       AppendLogMessage(AutoCycleLogMessage(preset.hour, preset.minute));
       break;
     case ControllerAction::SettingsReloaded: AppendLogMessage(SettingsReloadedLogMessage()); break;
     case ControllerAction::CycleHeld:
-    case ControllerAction::PauseHeld: AppendLogMessage(HeldForMissionLogMessage(triggerName)); break;
+    case ControllerAction::PauseHeld:
+      AppendLogMessage(HeldForMissionLogMessage(triggerName));
+      break;
   }
   return {now, sounded};
 }

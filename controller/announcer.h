@@ -19,7 +19,7 @@ struct Announcement {
 // action's sound, appends its log line. `preset` is used by CycleOn, CycleOff
 // and AutoAdvance; the log line names `trigger` (the key or the pad
 // combination of the action).
-Announcement Announce(CycleController& controller, ControllerAction action, const TimePreset& preset,
-                      Trigger trigger = Trigger::Key);
+Announcement Announce(CycleController& controller, ControllerAction action,
+                      const TimePreset& preset, Trigger trigger = Trigger::Key);
 
 }  // namespace hourvane

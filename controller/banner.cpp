@@ -17,8 +17,10 @@ void FormatBanner(char (&out)[kBannerCapacity], const Settings& settings) {
   char cycleButton[kComboNameCapacity], pauseButton[kComboNameCapacity];
   FormatButtonCombo(settings.cycleButton, cycleButton);
   FormatButtonCombo(settings.pauseButton, pauseButton);
-  std::snprintf(out, sizeof out, "Hourvane v" HOURVANE_VERSION " loaded! %s%s%s: Cycle, %s%s%s: Pause", cycleKey,
-                cycleButton[0] ? " or " : "", cycleButton, pauseKey, pauseButton[0] ? " or " : "", pauseButton);
+  std::snprintf(out, sizeof out,
+                "Hourvane v" HOURVANE_VERSION " loaded! %s%s%s: Cycle, %s%s%s: Pause", cycleKey,
+                cycleButton[0] ? " or " : "", cycleButton, pauseKey, pauseButton[0] ? " or " : "",
+                pauseButton);
 }
 
 void DrawBannerWhileDue(Banner& banner, const Settings& settings) {

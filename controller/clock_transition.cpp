@@ -29,8 +29,8 @@ struct StepTime {
 // The hour the shorter way round the dial, the minute plainly; offsets are
 // float products truncated toward zero. Rounded to float: step 7 lands a
 // hair below 0.35, which truncation sees.
-StepTime HourAndMinuteStep(std::int32_t fromHour, std::int32_t fromMinute, std::int32_t dh, std::int32_t dm,
-                           int step) {
+StepTime HourAndMinuteStep(std::int32_t fromHour, std::int32_t fromMinute, std::int32_t dh,
+                           std::int32_t dm, int step) {
   constexpr float kStepFraction = 0.05f;
   const float fraction = static_cast<float>(step) * kStepFraction;
   std::int32_t hour = fromHour + StepOffset(dh, fraction);
@@ -68,8 +68,9 @@ ClockGlide TransitionClockTo(std::int32_t targetHour, std::int32_t targetMinute,
   if (d < -kMinutesPerDay / 2) d += kMinutesPerDay;
 
   for (int step = 0; step < kGlideSteps; ++step) {
-    const StepTime time = path == GlidePath::ByMinutes ? ByMinutesStep(from, d, step)
-                                                       : HourAndMinuteStep(currentHour, currentMinute, dh, dm, step);
+    const StepTime time = path == GlidePath::ByMinutes
+                              ? ByMinutesStep(from, d, step)
+                              : HourAndMinuteStep(currentHour, currentMinute, dh, dm, step);
     SetClockTime(time.hour, time.minute, 0);
     scriptWait(kGlideStepMs);
   }

@@ -17,7 +17,16 @@ namespace hourvane {
 // SettingsReloaded: the settings file was saved and read again.
 // CycleHeld, PauseHeld: a press of the cycle or pause key (or combination)
 // came while a mission owns the clock, and did nothing but say so.
-enum class ControllerAction { CycleOn, CycleOff, Pause, Resume, AutoAdvance, SettingsReloaded, CycleHeld, PauseHeld };
+enum class ControllerAction {
+  CycleOn,
+  CycleOff,
+  Pause,
+  Resume,
+  AutoAdvance,
+  SettingsReloaded,
+  CycleHeld,
+  PauseHeld
+};
 
 // What set an action off: the action's key, its pad combination, the cycle
 // timer, or a save of the settings file.
@@ -39,7 +48,9 @@ inline constexpr ActionBinding kActionBindings[kPlayerActionCount] = {
     {&Settings::cycleKey, &Settings::cycleButton},
     {&Settings::pauseKey, &Settings::pauseButton},
 };
-constexpr const ActionBinding& BindingOf(PlayerAction action) { return kActionBindings[IndexOf(action)]; }
+constexpr const ActionBinding& BindingOf(PlayerAction action) {
+  return kActionBindings[IndexOf(action)];
+}
 
 // The announcement of a press of `action` that a mission held.
 constexpr ControllerAction HeldAnnouncement(PlayerAction action) {

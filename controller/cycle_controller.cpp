@@ -38,7 +38,8 @@ bool PassesDebounce(const CycleController& c, std::uint32_t now, Outcome& outcom
 
 // Whether a release of `key` is reported and passes the debounce, at `now`;
 // notes what became of the key's release in the report.
-HOURVANE_ALWAYS_INLINE inline bool AcceptRelease(const CycleController& c, std::uint32_t key, KeyOutcome& outcome, std::uint32_t& now) {
+HOURVANE_ALWAYS_INLINE inline bool AcceptRelease(const CycleController& c, std::uint32_t key,
+                                                 KeyOutcome& outcome, std::uint32_t& now) {
   now = ReadTickCount();
   outcome.testedAt = now;
   const KeyReleaseTest test = TestKeyRelease(key, now);
@@ -54,10 +55,11 @@ HOURVANE_ALWAYS_INLINE inline bool AcceptRelease(const CycleController& c, std::
 
 // Announces the action and notes it in the report, with the pause call it
 // made before.
-void Act(CycleController& c, FramePassReport& report, ControllerAction action, const TimePreset& preset,
-         Trigger trigger, PauseCall pauseCall = PauseCall::None) {
+void Act(CycleController& c, FramePassReport& report, ControllerAction action,
+         const TimePreset& preset, Trigger trigger, PauseCall pauseCall = PauseCall::None) {
   const Announcement told = Announce(c, action, preset, trigger);
-  report.actions[report.actionCount++] = {action, preset, told.at, trigger, pauseCall, told.sounded};
+  report.actions[report.actionCount++] = {action,  preset,    told.at,
+                                          trigger, pauseCall, told.sounded};
 }
 
 const TimePreset& CurrentPreset(const CycleController& c) {
@@ -82,7 +84,8 @@ PadReading PadStep(CycleController& c, FramePassReport& report) {
   report.padRead = reading.read;
   report.keyboardInUse = reading.keyboardInUse;
   for (const PlayerAction action : kPlayerActions) {
-    if (reading.dropped[IndexOf(action)]) report.presses[IndexOf(action)].button = {ReleaseOutcome::Dropped, reading.at, 0};
+    if (reading.dropped[IndexOf(action)])
+      report.presses[IndexOf(action)].button = {ReleaseOutcome::Dropped, reading.at, 0};
   }
   return reading;
 }
@@ -98,8 +101,9 @@ struct Press {
 // accepted as a key release would be (the same debounce). A combination that
 // became held in a pass where another press acted is dropped: one press, one
 // action.
-HOURVANE_ALWAYS_INLINE inline Press TriggerStep(const CycleController& c, PlayerAction action, bool buttonPressed,
-                                                PressOutcome& outcome, bool pressActed) {
+HOURVANE_ALWAYS_INLINE inline Press TriggerStep(const CycleController& c, PlayerAction action,
+                                                bool buttonPressed, PressOutcome& outcome,
+                                                bool pressActed) {
   Press press;
   if (AcceptRelease(c, c.settings.*BindingOf(action).key, outcome.key, press.at)) {
     press.accepted = true;
@@ -118,7 +122,8 @@ HOURVANE_ALWAYS_INLINE inline Press TriggerStep(const CycleController& c, Player
 }
 
 void Glide(const CycleController& c, FramePassReport& report, const TimePreset& preset) {
-  const GlidePath path = c.settings.glideByMinutes ? GlidePath::ByMinutes : GlidePath::HourAndMinute;
+  const GlidePath path =
+      c.settings.glideByMinutes ? GlidePath::ByMinutes : GlidePath::HourAndMinute;
   report.glides[report.glideCount++] = TransitionClockTo(preset.hour, preset.minute, path);
 }
 
@@ -196,7 +201,8 @@ void HoldPauseStep(const CycleController& c, FramePassReport& report, bool pause
 
 void AutoAdvanceStep(CycleController& c, FramePassReport& report) {
   if (!c.cyclingEnabled || c.clockPaused) return;
-  if (static_cast<std::uint32_t>(ReadTickCount() - c.lastActionTime) <= c.settings.cycleIntervalMs) return;
+  if (static_cast<std::uint32_t>(ReadTickCount() - c.lastActionTime) <= c.settings.cycleIntervalMs)
+    return;
   // A move due during a mission waits for its end; the interval then starts
   // again, so the next move comes one full interval after the mission.
   if (MissionRuns(c, report)) {

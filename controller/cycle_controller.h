@@ -16,7 +16,7 @@ enum class ReleaseOutcome : std::uint8_t {
   Acted,        // accepted: its action is in `actions`
   TooSoon,      // consumed and dropped: within 500 ms of the last action
   Stale,        // the key's last event is a release that came too long ago to count
-  Dropped,      // a combination dropped: another press acted in the pass, or a larger combination did
+  Dropped,  // a combination dropped: another press acted in the pass, or a larger combination did
 };
 
 struct KeyOutcome {
@@ -40,11 +40,11 @@ enum class PauseCall : std::uint8_t { None, Run, Pause };
 // its log line (every action writes one) and its notice.
 struct ActionTaken {
   ControllerAction action;
-  TimePreset preset;           // as handed to Announce
-  std::uint32_t announcedAt;   // tick of the announcement
-  Trigger trigger;             // the key or the combination (AutoAdvance: Key)
+  TimePreset preset;          // as handed to Announce
+  std::uint32_t announcedAt;  // tick of the announcement
+  Trigger trigger;            // the key or the combination (AutoAdvance: Key)
   PauseCall pauseCall = PauseCall::None;
-  bool sounded = false;        // it played its sound
+  bool sounded = false;  // it played its sound
 };
 
 // The steps of a pass that may act, each at most once a pass: the reload,
@@ -64,12 +64,12 @@ struct PressOutcome {
 
 struct FramePassReport {
   PressOutcome presses[kPlayerActionCount];  // by PlayerAction
-  bool padRead = false;          // a combination is set, so the pad was asked
-  bool keyboardInUse = false;    // it answered that keyboard and mouse are in use
-  bool missionAsked = false;     // the pass would have acted on the clock, so it asked the game
-  bool missionRunning = false;   // and a mission owned the clock: the pass stood aside
-  bool pauseHeld = false;        // the player's pause was applied again
-  PaceReport pace;               // DayLength: the pace read, and set
+  bool padRead = false;                      // a combination is set, so the pad was asked
+  bool keyboardInUse = false;                // it answered that keyboard and mouse are in use
+  bool missionAsked = false;    // the pass would have acted on the clock, so it asked the game
+  bool missionRunning = false;  // and a mission owned the clock: the pass stood aside
+  bool pauseHeld = false;       // the player's pause was applied again
+  PaceReport pace;              // DayLength: the pace read, and set
   // Only the first actionCount and glideCount entries hold anything; the
   // rest are left unset, as the pass runs every frame.
   ActionTaken actions[kActingSteps];  // in the order they were taken

@@ -19,8 +19,9 @@ inline constexpr std::uint32_t kStandardMsPerGameMinute = 2000;
 // The pace of a day of `minutes` real minutes (1 to kMaxDayLengthMinutes),
 // rounded to the nearest millisecond per game minute: minutes x 60000 / 1440.
 constexpr std::uint32_t DayPaceOf(std::uint32_t minutes) { return (minutes * 125 + 1) / 3; }
-static_assert(DayPaceOf(48) == kStandardMsPerGameMinute && DayPaceOf(96) == 4000 && DayPaceOf(100) == 4167 &&
-              DayPaceOf(47) == 1958 && DayPaceOf(1) == 42 && DayPaceOf(kMaxDayLengthMinutes) == 60000);
+static_assert(DayPaceOf(48) == kStandardMsPerGameMinute && DayPaceOf(96) == 4000 &&
+              DayPaceOf(100) == 4167 && DayPaceOf(47) == 1958 && DayPaceOf(1) == 42 &&
+              DayPaceOf(kMaxDayLengthMinutes) == 60000);
 
 struct DayPace {
   // The pace we set last, which may still be in effect; 0: none (what we
@@ -31,11 +32,11 @@ struct DayPace {
 
 // What a pass did with the pace.
 struct PaceReport {
-  bool read = false;       // the pass read the game's pace
-  std::uint32_t at = 0;    // the tick it read it at
-  std::uint32_t found = 0; // what it read
-  bool set = false;        // and set the pace
-  std::uint32_t setTo = 0; // to this
+  bool read = false;        // the pass read the game's pace
+  std::uint32_t at = 0;     // the tick it read it at
+  std::uint32_t found = 0;  // what it read
+  bool set = false;         // and set the pace
+  std::uint32_t setTo = 0;  // to this
 };
 
 // Whether a pass looks at the pace: DayLength is on, or a pace we set may

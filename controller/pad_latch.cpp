@@ -28,7 +28,8 @@ bool Pressed(const ButtonCombo& combo, bool& wasHeld, bool seenSinceLastPass) {
 // Whether the game's frames since the last pass were the script's too: not
 // at a run's first pass, nor after the script was held.
 bool SeenSinceLastPass(const PadLatch& latch, std::uint32_t now) {
-  return latch.passEnded && static_cast<std::uint32_t>(now - latch.passEndedAt) <= kScriptHeldAfterMs;
+  return latch.passEnded &&
+         static_cast<std::uint32_t>(now - latch.passEndedAt) <= kScriptHeldAfterMs;
 }
 
 }  // namespace
@@ -42,7 +43,8 @@ PadReading ReadSetCombinations(PadLatch& latch, const Settings& s) {
   }
   const bool seen = SeenSinceLastPass(latch, ReadTickCount());
   const ButtonCombo* combos[kCombinations] = {&s.cycleButton, &s.pauseButton};
-  for (std::size_t i = 0; i < kCombinations; ++i) reading.pressed[i] = Pressed(*combos[i], latch.held[i], seen);
+  for (std::size_t i = 0; i < kCombinations; ++i)
+    reading.pressed[i] = Pressed(*combos[i], latch.held[i], seen);
   if (reading.pressed[0] && reading.pressed[1]) {
     for (std::size_t i = 0; i < kCombinations; ++i) {
       if (ButtonsWithin(*combos[i], *combos[1 - i])) {

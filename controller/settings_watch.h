@@ -31,6 +31,8 @@ bool LookForASettledSave(SettingsWatch& watch);
 // look.
 inline void SaveRead(SettingsWatch& watch) { watch.read = watch.looked; }
 // Inline: without ReloadOnSave, a pass spends one test on it.
-inline bool SaveSettled(SettingsWatch& watch) { return watch.watching && LookForASettledSave(watch); }
+inline bool SaveSettled(SettingsWatch& watch) {
+  return watch.watching && LookForASettledSave(watch);
+}
 
 }  // namespace hourvane

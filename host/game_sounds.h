@@ -19,11 +19,13 @@ struct SoundSetSounds {
 };
 
 inline constexpr SoundSetSounds kKnownSounds[] = {
-    {"HUD_SHOP_SOUNDSET", {"BACK", "INFO", "INFO_HIDE", "PURCHASE", "QUIT", "READ", "SELECT", "SELL"}},
+    {"HUD_SHOP_SOUNDSET",
+     {"BACK", "INFO", "INFO_HIDE", "PURCHASE", "QUIT", "READ", "SELECT", "SELL"}},
     {"HUD_PLAYER_MENU",
      {"MENU_ENTER", "MENU_CLOSE", "SELECT", "BACK", "NAV_UP", "NAV_DOWN", "NAV_LEFT", "NAV_RIGHT"}},
     {"PAUSE_MENU_SOUNDSET", {"NAV_LEFT", "NAV_RIGHT"}},
-    {"Ledger_Sounds", {"INFO_HIDE", "INFO_SHOW", "NAV_UP", "NAV_DOWN", "NAV_LEFT", "NAV_RIGHT", "PURCHASE"}},
+    {"Ledger_Sounds",
+     {"INFO_HIDE", "INFO_SHOW", "NAV_UP", "NAV_DOWN", "NAV_LEFT", "NAV_RIGHT", "PURCHASE"}},
     {"HUD_REWARD_SOUNDSET", {"ITEM_TICKER_GENERIC", "REWARD_MORALE", "REWARD_NEW_GUN"}},
     {"HUD_FRONTEND_DEFAULT_SOUNDSET", {"JOURNAL_WRITE"}},
 };
@@ -46,7 +48,8 @@ constexpr bool IsKnownSound(std::string_view name, std::string_view set) {
   return false;
 }
 
-static_assert(IsKnownSound(kDefaultCycleSound, kDefaultSoundSet) && IsKnownSound(kDefaultPauseSound, kDefaultSoundSet),
+static_assert(IsKnownSound(kDefaultCycleSound, kDefaultSoundSet) &&
+                  IsKnownSound(kDefaultPauseSound, kDefaultSoundSet),
               "the default sounds are sounds the game plays");
 
 }  // namespace hourvane

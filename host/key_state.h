@@ -29,8 +29,8 @@ struct KeyStateTable {
 // Module-wide: all zero at load, kept for as long as the module is loaded.
 extern KeyStateTable g_keyStateTable;
 
-void OnKeyEvent(std::uint32_t key, std::uint16_t repeatCount, std::uint8_t scanCode,
-                int isExtended, int withAlt, int wasDown, int isUp);
+void OnKeyEvent(std::uint32_t key, std::uint16_t repeatCount, std::uint8_t scanCode, int isExtended,
+                int withAlt, int wasDown, int isUp);
 
 // Reports a release of `key` that is less than 100 ms old, once: a report
 // clears the record.

@@ -13,7 +13,9 @@ FileStamp ReadFileStamp(const char* utf8Path) {
   if (!ToWidePath(utf8Path, wide, 1024)) return {};
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (GetFileAttributesExW(wide, GetFileExInfoStandard, &data) == 0) return {};
-  return {true, (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime,
+  return {true,
+          (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+              data.ftLastWriteTime.dwLowDateTime,
           (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow};
 }
 

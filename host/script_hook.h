@@ -9,15 +9,16 @@
 
 #include <cstdint>
 
-struct HINSTANCE__;  // the module handle Windows gives DllMain
+// The module handle Windows gives DllMain, by the name Windows declares it.
+struct HINSTANCE__;  // NOLINT(bugprone-reserved-identifier)
 
 using ModuleHandle = HINSTANCE__*;
 using ScriptFunction = void (*)();
 // Seven parameters, in the hook's order: virtual-key code, repeat count, scan
 // code, extended-key flag, Alt flag, previous-state flag, key-up flag.
 using KeyboardCallback = void (*)(std::uint32_t key, std::uint16_t repeatCount,
-                                  std::uint8_t scanCode, int isExtended,
-                                  int withAlt, int wasDown, int isUp);
+                                  std::uint8_t scanCode, int isExtended, int withAlt, int wasDown,
+                                  int isUp);
 
 extern "C" {
 void scriptRegister(ModuleHandle module, ScriptFunction script);

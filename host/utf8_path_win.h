@@ -13,6 +13,8 @@ inline bool ToWidePath(const char* utf8, wchar_t* wide, int capacity) {
 
 // The length `utf8` needs as a wide name, its NUL included; 0 when it is not
 // UTF-8.
-inline int WidePathLength(const char* utf8) { return MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0); }
+inline int WidePathLength(const char* utf8) {
+  return MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+}
 
 }  // namespace hourvane

@@ -23,7 +23,8 @@ void WriteLine(std::FILE* file, std::string_view line) {
   const char* at = line.data();
   const char* const end = at + line.size();
   while (at < end) {
-    const char* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    const char* lf =
+        static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
     if (lf == nullptr) lf = end;
     std::fwrite(at, 1, static_cast<std::size_t>(lf - at), file);
     if (lf == end) break;
@@ -79,7 +80,8 @@ void AppendLogMessage(std::string_view message) {
   const std::uint32_t tick = ReadTickCount();
   // "%lu" of a 32-bit tick: the same digits on every build.
   char suffix[16];
-  const int length = std::snprintf(suffix, sizeof suffix, " at %lu", static_cast<unsigned long>(tick));
+  const int length =
+      std::snprintf(suffix, sizeof suffix, " at %lu", static_cast<unsigned long>(tick));
   std::string line;
   line.reserve(message.size() + static_cast<std::size_t>(length));
   line.append(message).append(suffix, static_cast<std::size_t>(length));

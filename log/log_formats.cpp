@@ -20,41 +20,51 @@ std::string Filled(Fill fill) {
 
 }  // namespace
 
-std::string CycleLogMessage(const char* state, std::int32_t hour, std::int32_t minute, const char* trigger) {
+std::string CycleLogMessage(const char* state, std::int32_t hour, std::int32_t minute,
+                            const char* trigger) {
   return Filled([&](char* out, std::size_t size) {
-    return std::snprintf(out, size, "Time cycle %s at %d:%02d with %s", state, hour, minute, trigger);
+    return std::snprintf(out, size, "Time cycle %s at %d:%02d with %s", state, hour, minute,
+                         trigger);
   });
 }
 
 std::string PauseLogMessage(const char* state, const char* trigger) {
-  return Filled([&](char* out, std::size_t size) { return std::snprintf(out, size, "Time %s with %s", state, trigger); });
+  return Filled([&](char* out, std::size_t size) {
+    return std::snprintf(out, size, "Time %s with %s", state, trigger);
+  });
 }
 
 std::string AutoCycleLogMessage(std::int32_t hour, std::int32_t minute) {
-  return Filled(
-      [&](char* out, std::size_t size) { return std::snprintf(out, size, "Time auto-cycled to %d:%02d", hour, minute); });
+  return Filled([&](char* out, std::size_t size) {
+    return std::snprintf(out, size, "Time auto-cycled to %d:%02d", hour, minute);
+  });
 }
 
 std::string HeldForMissionLogMessage(const char* trigger) {
-  return Filled(
-      [&](char* out, std::size_t size) { return std::snprintf(out, size, "Time held for a mission with %s", trigger); });
+  return Filled([&](char* out, std::size_t size) {
+    return std::snprintf(out, size, "Time held for a mission with %s", trigger);
+  });
 }
 
 std::string SettingsReloadedLogMessage() { return "Settings reloaded"; }
 
 std::string SkippedTimeLogMessage(const char* line, std::int32_t hour, std::int32_t minute) {
   return Filled([&](char* out, std::size_t size) {
-    return std::snprintf(out, size, "Invalid time skipped: %s (Hour: %d, Minute: %d)", line, hour, minute);
+    return std::snprintf(out, size, "Invalid time skipped: %s (Hour: %d, Minute: %d)", line, hour,
+                         minute);
   });
 }
 
 std::string SkippedTimeEntryLogMessage(const char* line) {
-  return Filled(
-      [&](char* out, std::size_t size) { return std::snprintf(out, size, "Invalid time entry skipped: %s", line); });
+  return Filled([&](char* out, std::size_t size) {
+    return std::snprintf(out, size, "Invalid time entry skipped: %s", line);
+  });
 }
 
 std::string SkippedSettingLogMessage(const char* line) {
-  return Filled([&](char* out, std::size_t size) { return std::snprintf(out, size, "Invalid setting skipped: %s", line); });
+  return Filled([&](char* out, std::size_t size) {
+    return std::snprintf(out, size, "Invalid setting skipped: %s", line);
+  });
 }
 
 }  // namespace hourvane

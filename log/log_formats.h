@@ -12,7 +12,8 @@ namespace hourvane {
 
 // The controller's actions. `state` is "enabled" or "disabled", "paused" or
 // "unpaused"; `trigger` the key's or the combination's name.
-std::string CycleLogMessage(const char* state, std::int32_t hour, std::int32_t minute, const char* trigger);
+std::string CycleLogMessage(const char* state, std::int32_t hour, std::int32_t minute,
+                            const char* trigger);
 std::string PauseLogMessage(const char* state, const char* trigger);
 std::string AutoCycleLogMessage(std::int32_t hour, std::int32_t minute);
 // A press that came while a mission owns the clock.

@@ -7,8 +7,9 @@ packages=(cmake make g++ libgtest-dev libbenchmark-dev libinih-dev python3
           g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev)
 if [[ "${1:-}" == "--test" ]]; then
   # Wine runs the real plug-in; clang and its runtimes build the sanitizer
-  # and fuzzer test programs.
-  packages+=(wine64 wine locales clang libclang-rt-dev)
+  # and fuzzer test programs; clang-format and clang-tidy check the layout
+  # and the code.
+  packages+=(wine64 wine locales clang libclang-rt-dev clang-format clang-tidy)
 fi
 
 missing=()

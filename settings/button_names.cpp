@@ -35,7 +35,8 @@ ComboReading ReadButtonCombo(std::string_view text) {
     const std::size_t plus = text.find('+');
     const std::string_view name = TrimBlanks(text.substr(0, plus));
     const auto button = ButtonNamed(name);
-    if (!button) return {std::nullopt, name.empty() ? ComboFault::EmptyName : ComboFault::UnknownName, name};
+    if (!button)
+      return {std::nullopt, name.empty() ? ComboFault::EmptyName : ComboFault::UnknownName, name};
     if (combo.count == kMaxComboButtons) return {std::nullopt, ComboFault::TooMany, name};
     if (Holds(combo, *button)) return {std::nullopt, ComboFault::NamedTwice, name};
     combo.buttons[combo.count++] = *button;

@@ -40,7 +40,8 @@ std::optional<std::uint32_t> SmallNumber(std::string_view text) {
 std::optional<std::uint32_t> FamilyKey(std::string_view text) {
   for (const KeyFamily& family : kFamilies) {
     const std::string_view prefix = family.prefix;
-    if (text.size() <= prefix.size() || !SameIgnoringCase(text.substr(0, prefix.size()), prefix)) continue;
+    if (text.size() <= prefix.size() || !SameIgnoringCase(text.substr(0, prefix.size()), prefix))
+      continue;
     const std::string_view number = text.substr(prefix.size());
     if (number.size() > 1 && number[0] == '0') continue;  // "F01" is no name
     const auto n = SmallNumber(number);
@@ -95,7 +96,8 @@ void FormatKeyName(std::uint32_t code, char (&out)[kKeyNameCapacity]) {
   }
   for (const KeyFamily& family : kFamilies) {
     if (code >= family.firstCode && code <= family.firstCode + (family.last - family.first)) {
-      std::snprintf(out, sizeof out, "%s%u", family.prefix, family.first + (code - family.firstCode));
+      std::snprintf(out, sizeof out, "%s%u", family.prefix,
+                    family.first + (code - family.firstCode));
       return;
     }
   }
@@ -107,7 +109,8 @@ void FormatKeyName(std::uint32_t code, char (&out)[kKeyNameCapacity]) {
 }
 
 bool IsTypingKey(std::uint32_t code) {
-  return (code >= 0x41 && code <= 0x5A) || (code >= 0x30 && code <= 0x39) || (code >= 0x60 && code <= 0x69);
+  return (code >= 0x41 && code <= 0x5A) || (code >= 0x30 && code <= 0x39) ||
+         (code >= 0x60 && code <= 0x69);
 }
 
 }  // namespace hourvane

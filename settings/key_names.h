@@ -14,7 +14,8 @@ inline constexpr std::size_t kKeyNameCapacity = 12;
 
 // The keys ParseKeyName takes, as the tools name them to a player.
 inline constexpr char kKeyNamesText[] =
-    "F1-F24, A-Z, 0-9, NumPad0-NumPad9, Insert, Delete, Home, End, PageUp, PageDown, or a code 1-254";
+    "F1-F24, A-Z, 0-9, NumPad0-NumPad9, Insert, Delete, Home, End, PageUp, PageDown, or a code "
+    "1-254";
 
 // The virtual-key code of `text`: a name of the table (see kKeyNamesText; in
 // any case; a single digit is the digit key), or a code 1-254 written in

@@ -14,7 +14,9 @@
 namespace hourvane::settings_internal {
 
 // The white space a number may start with: space, tab, VT, FF, CR.
-inline bool IsNumberBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
+inline bool IsNumberBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // `text` without that white space at either end: a value of text, or a part
 // of one.
@@ -68,7 +70,8 @@ struct DecimalText {
   bool shortForm = true;      // digits below 2^24 and a written exponent of at most two digits
 };
 
-HOURVANE_ALWAYS_INLINE inline void AddDigits(const char*& at, const char* end, DecimalText& d, bool fraction, bool& any) {
+HOURVANE_ALWAYS_INLINE inline void AddDigits(const char*& at, const char* end, DecimalText& d,
+                                             bool fraction, bool& any) {
   for (; at < end && IsDigit(*at); ++at) {
     any = true;
     if (!d.shortForm) continue;
@@ -107,10 +110,12 @@ HOURVANE_ALWAYS_INLINE inline DecimalText ReadDecimal(const char* at, const char
 // too (10^10 and below), one float multiplication or division gives the
 // correctly rounded value, as a full conversion would.
 inline bool ShortDecimalToFloat(const DecimalText& d, float& value) {
-  static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                           1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
   if (!d.shortForm || d.exponent < -10 || d.exponent > 10) return false;
   const auto significand = static_cast<float>(d.digits);
-  value = d.exponent < 0 ? significand / kPowersOfTen[-d.exponent] : significand * kPowersOfTen[d.exponent];
+  value = d.exponent < 0 ? significand / kPowersOfTen[-d.exponent]
+                         : significand * kPowersOfTen[d.exponent];
   return true;
 }
 
@@ -118,7 +123,8 @@ inline bool ShortDecimalToFloat(const DecimalText& d, float& value) {
 
 // Optional white space (space, tab, VT, FF, CR), optional "+" or "-", one or
 // more decimal digits; reading stops at the first non-digit.
-[[nodiscard]] HOURVANE_ALWAYS_INLINE inline ParsedNumber<std::int32_t> ParseIntegerForm(std::string_view text) {
+[[nodiscard]] HOURVANE_ALWAYS_INLINE inline ParsedNumber<std::int32_t> ParseIntegerForm(
+    std::string_view text) {
   using namespace number_forms_detail;
   ParsedNumber<std::int32_t> result;
   const char* const end = text.data() + text.size();
@@ -146,7 +152,8 @@ inline bool ShortDecimalToFloat(const DecimalText& d, float& value) {
 // Optional white space, optional sign, digits with an optional "." and
 // fraction, an optional exponent; "." is always the decimal separator.
 // "inf", "nan" and hexadecimal forms are not numbers here.
-[[nodiscard]] HOURVANE_ALWAYS_INLINE inline ParsedNumber<float> ParseFloatForm(std::string_view text) {
+[[nodiscard]] HOURVANE_ALWAYS_INLINE inline ParsedNumber<float> ParseFloatForm(
+    std::string_view text) {
   using namespace number_forms_detail;
   ParsedNumber<float> result;
   const char* const end = text.data() + text.size();
@@ -160,7 +167,8 @@ inline bool ShortDecimalToFloat(const DecimalText& d, float& value) {
 
   float magnitude = 0.0f;
   if (!ShortDecimalToFloat(decimal, magnitude)) {
-    const auto [stop, error] = std::from_chars(start, decimal.end, magnitude, std::chars_format::general);
+    const auto [stop, error] =
+        std::from_chars(start, decimal.end, magnitude, std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
       result.status = NumberStatus::OutOfRange;
       return result;

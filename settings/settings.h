@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "host/game_sounds.h"
-#include "settings/button_names.h"
 #include "host/key_state.h"
+#include "settings/button_names.h"
 
 namespace hourvane {
 
@@ -39,7 +39,9 @@ struct TextColor {
 };
 
 // CycleInterval's seconds as the interval in milliseconds, modulo 2^32.
-constexpr std::uint32_t CycleIntervalMs(std::int32_t seconds) { return static_cast<std::uint32_t>(seconds) * 1000u; }
+constexpr std::uint32_t CycleIntervalMs(std::int32_t seconds) {
+  return static_cast<std::uint32_t>(seconds) * 1000u;
+}
 
 // TextScale takes a number above 0 and up to this.
 inline constexpr float kMaxTextScale = 2.0f;
@@ -58,14 +60,15 @@ struct Settings {
   SoundName soundSet = MakeSoundName(kDefaultSoundSet);
   SoundName cycleSound = MakeSoundName(kDefaultCycleSound);  // the cycle key and the auto-advance
   SoundName pauseSound = MakeSoundName(kDefaultPauseSound);  // pause and resume
-  float textScale = 0.5f;  // TextScale: the size of banner and notices
-  TextColor textColor;     // TextColor: opaque white unless the file says otherwise
-  ButtonCombo cycleButton;  // CycleButton: a pad combination; none unless the file gives one
-  ButtonCombo pauseButton;  // PauseButton
-  bool reloadOnSave = false;  // ReloadOnSave: read the file again when it is saved
+  float textScale = 0.5f;          // TextScale: the size of banner and notices
+  TextColor textColor;             // TextColor: opaque white unless the file says otherwise
+  ButtonCombo cycleButton;         // CycleButton: a pad combination; none unless the file gives one
+  ButtonCombo pauseButton;         // PauseButton
+  bool reloadOnSave = false;       // ReloadOnSave: read the file again when it is saved
   bool actDuringMissions = false;  // ActDuringMissions: act while a mission owns the clock
-  bool glideByMinutes = false;     // GlideByMinutes: glide the time of day, not hour and minute apart
-  std::uint32_t dayLengthMinutes = 0;  // DayLength: real minutes a game day lasts at the standard pace; 0 off
+  bool glideByMinutes = false;  // GlideByMinutes: glide the time of day, not hour and minute apart
+  std::uint32_t dayLengthMinutes =
+      0;  // DayLength: real minutes a game day lasts at the standard pace; 0 off
   // Whole: a test that compares settings compares every one of them.
   friend bool operator==(const Settings&, const Settings&) = default;
 };

@@ -23,7 +23,7 @@ namespace hourvane {
 inline constexpr char kEndOfFileByte = 26;
 // The longest line read whole. A file that is one line of gigabytes (a
 // corrupted or hostile file) would otherwise take the game's memory with it.
-inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
+inline constexpr std::size_t kMaxLineBytes = std::size_t{64} * 1024;
 
 // Where the splitter reads its bytes: `read` fills `into` with up to `most`
 // bytes from `from` and returns how many; 0 ends the reading (the end, or an
@@ -34,7 +34,9 @@ struct ByteSource {
 };
 
 inline ByteSource FileBytes(std::FILE* file) {
-  return {[](void* from, char* into, std::size_t most) { return std::fread(into, 1, most, static_cast<std::FILE*>(from)); },
+  return {[](void* from, char* into, std::size_t most) {
+            return std::fread(into, 1, most, static_cast<std::FILE*>(from));
+          },
           file};
 }
 
@@ -55,10 +57,10 @@ inline ByteSource MemoryBytes(MemoryBytesLeft& left) {
 
 // How reading ended.
 struct SplitStop {
-  std::size_t lines = 0;        // lines handed over
-  std::size_t cutLines = 0;     // lines longer than kMaxLineBytes, handed over cut
+  std::size_t lines = 0;         // lines handed over
+  std::size_t cutLines = 0;      // lines longer than kMaxLineBytes, handed over cut
   bool atEndOfFileByte = false;  // a byte 26 ended the file
-  std::uint64_t offset = 0;     // bytes read before the end: the byte 26's offset, if it was one
+  std::uint64_t offset = 0;      // bytes read before the end: the byte 26's offset, if it was one
 };
 
 // Calls onLineFeed(std::size_t offset) for each line feed of `data`, in
@@ -72,7 +74,8 @@ void ForEachLineFeed(const char* data, std::size_t size, OnLineFeed&& onLineFeed
   for (; i + 16 <= size; i += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
     auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lineFeeds)));
-    for (; mask != 0; mask &= mask - 1) onLineFeed(i + static_cast<std::size_t>(std::countr_zero(mask)));
+    for (; mask != 0; mask &= mask - 1)
+      onLineFeed(i + static_cast<std::size_t>(std::countr_zero(mask)));
   }
 #endif
   for (; i < size; ++i) {

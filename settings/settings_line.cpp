@@ -49,7 +49,8 @@ template <class Number>
 void ReadOption(const Number& parsed, SettingsLine& out) {
   out.trailingText = parsed.trailingText;
   out.outOfRange = parsed.status == NumberStatus::OutOfRange;
-  out.verdict = parsed.status == NumberStatus::Ok ? LineVerdict::OptionSet : LineVerdict::InvalidSetting;
+  out.verdict =
+      parsed.status == NumberStatus::Ok ? LineVerdict::OptionSet : LineVerdict::InvalidSetting;
 }
 
 bool IsSoundName(std::string_view name) {
@@ -88,7 +89,8 @@ void ReadTextScale(std::string_view value, SettingsLine& out) {
   const auto parsed = ParseFloatForm(value);
   out.real = parsed.value;
   ReadOption(parsed, out);
-  if (!(parsed.value > 0.0f && parsed.value <= kMaxTextScale)) out.verdict = LineVerdict::InvalidSetting;
+  if (!(parsed.value > 0.0f && parsed.value <= kMaxTextScale))
+    out.verdict = LineVerdict::InvalidSetting;
 }
 
 // One channel of TextColor: decimal digits for 0 to 255, blanks around them.
@@ -165,7 +167,8 @@ SettingsLine ReadSettingsLine(std::string_view line) {
       const auto parsed = ParseIntegerForm(value);
       out.integer = parsed.value;
       ReadOption(parsed, out);
-      const bool inRange = parsed.value >= 0 && static_cast<std::uint32_t>(parsed.value) <= kMaxDayLengthMinutes;
+      const bool inRange =
+          parsed.value >= 0 && static_cast<std::uint32_t>(parsed.value) <= kMaxDayLengthMinutes;
       if (!inRange) out.verdict = LineVerdict::InvalidSetting;
       break;
     }
@@ -196,7 +199,9 @@ void Apply(ValueForm form, const SettingsLine& effect, std::uint32_t& field) {
 }
 void Apply(ValueForm, const SettingsLine& effect, float& field) { field = effect.real; }
 void Apply(ValueForm, const SettingsLine& effect, bool& field) { field = effect.integer != 0; }
-void Apply(ValueForm, const SettingsLine& effect, SoundName& field) { CopySoundName(effect.text, field); }
+void Apply(ValueForm, const SettingsLine& effect, SoundName& field) {
+  CopySoundName(effect.text, field);
+}
 void Apply(ValueForm, const SettingsLine& effect, TextColor& field) { field = effect.color; }
 void Apply(ValueForm, const SettingsLine& effect, ButtonCombo& field) { field = effect.combo; }
 // Presets are appended by UpdateSettings, not set.
@@ -219,7 +224,8 @@ std::string SkippedLineLogMessage(const SettingsLine& effect, std::string_view l
   switch (effect.verdict) {
     case LineVerdict::InvalidTime:
       return SkippedTimeLogMessage(std::string(line).c_str(), effect.time.hour, effect.time.minute);
-    case LineVerdict::InvalidTimeEntry: return SkippedTimeEntryLogMessage(std::string(line).c_str());
+    case LineVerdict::InvalidTimeEntry:
+      return SkippedTimeEntryLogMessage(std::string(line).c_str());
     case LineVerdict::InvalidSetting: return InvalidSettingLogMessage(line);
     default: return {};  // not a logged line: no copy of it
   }

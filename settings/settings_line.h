@@ -24,24 +24,24 @@ namespace hourvane {
 // A new setting of an existing form is a row here and its field (with its
 // default) in Settings; then its tests, the sample Hourvane.ini and
 // README.txt, which a test holds against this list.
-#define HOURVANE_SETTINGS(X)                                                                                        \
-  X(Time, Preset, presets, kNoNote)                                                                                 \
-  X(CycleInterval, Seconds, cycleIntervalMs, kNoNote)                                                               \
-  X(TextX, Position, textX, kNoNote)                                                                                \
-  X(TextY, Position, textY, kNoNote)                                                                                \
-  X(TextScale, Scale, textScale, kNoNote)                                                                           \
-  X(TextColor, Color, textColor, kNoNote)                                                                           \
-  X(DisplayDuration, Milliseconds, displayDurationMs, kDisplayDurationNote)                                         \
-  X(CycleKey, Key, cycleKey, kCycleNote)                                                                            \
-  X(PauseKey, Key, pauseKey, kPauseNote)                                                                            \
-  X(SoundSet, Sound, soundSet, kSoundSetNote)                                                                       \
-  X(CycleSound, Sound, cycleSound, kCycleSoundNote)                                                                 \
-  X(PauseSound, Sound, pauseSound, kPauseSoundNote)                                                                 \
-  X(CycleButton, Combo, cycleButton, kCycleNote)                                                                    \
-  X(PauseButton, Combo, pauseButton, kPauseNote)                                                                    \
-  X(ReloadOnSave, Switch, reloadOnSave, kReloadOnSaveNote)                                                          \
-  X(ActDuringMissions, Switch, actDuringMissions, kActDuringMissionsNote)                                           \
-  X(GlideByMinutes, Switch, glideByMinutes, kGlideByMinutesNote)                                                   \
+#define HOURVANE_SETTINGS(X)                                                \
+  X(Time, Preset, presets, kNoNote)                                         \
+  X(CycleInterval, Seconds, cycleIntervalMs, kNoNote)                       \
+  X(TextX, Position, textX, kNoNote)                                        \
+  X(TextY, Position, textY, kNoNote)                                        \
+  X(TextScale, Scale, textScale, kNoNote)                                   \
+  X(TextColor, Color, textColor, kNoNote)                                   \
+  X(DisplayDuration, Milliseconds, displayDurationMs, kDisplayDurationNote) \
+  X(CycleKey, Key, cycleKey, kCycleNote)                                    \
+  X(PauseKey, Key, pauseKey, kPauseNote)                                    \
+  X(SoundSet, Sound, soundSet, kSoundSetNote)                               \
+  X(CycleSound, Sound, cycleSound, kCycleSoundNote)                         \
+  X(PauseSound, Sound, pauseSound, kPauseSoundNote)                         \
+  X(CycleButton, Combo, cycleButton, kCycleNote)                            \
+  X(PauseButton, Combo, pauseButton, kPauseNote)                            \
+  X(ReloadOnSave, Switch, reloadOnSave, kReloadOnSaveNote)                  \
+  X(ActDuringMissions, Switch, actDuringMissions, kActDuringMissionsNote)   \
+  X(GlideByMinutes, Switch, glideByMinutes, kGlideByMinutesNote)            \
   X(DayLength, DayMinutes, dayLengthMinutes, kDayLengthNote)
 
 // The forms a value takes.
@@ -72,47 +72,90 @@ struct SettingNote {
 inline constexpr SettingNote kNoNote{};
 inline constexpr SettingNote kCycleNote{nullptr, nullptr, "cycles time"};
 inline constexpr SettingNote kPauseNote{nullptr, nullptr, "pauses the clock"};
-inline constexpr SettingNote kSoundSetNote{nullptr, "an empty SoundSet turns every sound off", "sound set of every sound"};
-inline constexpr SettingNote kCycleSoundNote{nullptr, nullptr, "sound of the cycle key and the auto-advance"};
+inline constexpr SettingNote kSoundSetNote{nullptr, "an empty SoundSet turns every sound off",
+                                           "sound set of every sound"};
+inline constexpr SettingNote kCycleSoundNote{nullptr, nullptr,
+                                             "sound of the cycle key and the auto-advance"};
 inline constexpr SettingNote kPauseSoundNote{nullptr, nullptr, "sound of pause and resume"};
 inline constexpr SettingNote kDisplayDurationNote{
-    nullptr, "DisplayDuration=0 turns notices off: no notice is drawn (sounds and time.log lines stay)",
+    nullptr,
+    "DisplayDuration=0 turns notices off: no notice is drawn (sounds and time.log lines stay)",
     "every notice stays"};
 inline constexpr SettingNote kReloadOnSaveNote{
-    "the plug-in reads this file again about two seconds after each save, without a restart of the game (a file "
+    "the plug-in reads this file again about two seconds after each save, without a restart of the "
+    "game (a file "
     "saved without this line is read once more, then no more)",
     "ReloadOnSave=0: the file is read once, when the game starts its scripts"};
 inline constexpr SettingNote kActDuringMissionsNote{
-    "the keys, the combinations, automatic cycling and a held pause act during missions too: the mission's own time "
+    "the keys, the combinations, automatic cycling and a held pause act during missions too: the "
+    "mission's own time "
     "and lighting are overridden, and the mission may set its time again",
-    "ActDuringMissions=0: while a mission runs the mission owns the clock; a key shows \"Not during a mission!\", "
+    "ActDuringMissions=0: while a mission runs the mission owns the clock; a key shows \"Not "
+    "during a mission!\", "
     "automatic cycling waits and a held pause comes back after the mission"};
 inline constexpr SettingNote kGlideByMinutesNote{
-    "the glide moves the time of day itself, minute by minute the shorter way round the clock (5:55 to 6:00 runs "
+    "the glide moves the time of day itself, minute by minute the shorter way round the clock "
+    "(5:55 to 6:00 runs "
     "forward five minutes)",
-    "GlideByMinutes=0: the glide moves the hour and the minute each on its own (5:55 to 6:00 sweeps the minute back "
+    "GlideByMinutes=0: the glide moves the hour and the minute each on its own (5:55 to 6:00 "
+    "sweeps the minute back "
     "from 55 to 0)"};
 inline constexpr SettingNote kDayLengthNote{
     "in free roam; the game's own paces in camps, chores and missions are kept",
-    "DayLength=0: the game's own pace, a day of 48 real minutes (after a reload that turns it off, the plug-in sets "
+    "DayLength=0: the game's own pace, a day of 48 real minutes (after a reload that turns it off, "
+    "the plug-in sets "
     "the standard pace back once, and then leaves the pace alone)",
     nullptr};
 
 // The type of field each form fills: a row whose field is of another type
 // does not compile.
-template <ValueForm Form> struct FieldOfForm;
-template <> struct FieldOfForm<ValueForm::Preset> { using Type = std::vector<TimePreset>; };
-template <> struct FieldOfForm<ValueForm::Seconds> { using Type = std::uint32_t; };
-template <> struct FieldOfForm<ValueForm::Milliseconds> { using Type = std::uint32_t; };
-template <> struct FieldOfForm<ValueForm::Position> { using Type = float; };
-template <> struct FieldOfForm<ValueForm::Scale> { using Type = float; };
-template <> struct FieldOfForm<ValueForm::Color> { using Type = TextColor; };
-template <> struct FieldOfForm<ValueForm::Key> { using Type = std::uint32_t; };
-template <> struct FieldOfForm<ValueForm::Sound> { using Type = SoundName; };
-template <> struct FieldOfForm<ValueForm::Combo> { using Type = ButtonCombo; };
-template <> struct FieldOfForm<ValueForm::Switch> { using Type = bool; };
-template <> struct FieldOfForm<ValueForm::DayMinutes> { using Type = std::uint32_t; };
-#define HOURVANE_SETTING_FIELD_FITS(name, form, field, note)                                          \
+template <ValueForm Form>
+struct FieldOfForm;
+template <>
+struct FieldOfForm<ValueForm::Preset> {
+  using Type = std::vector<TimePreset>;
+};
+template <>
+struct FieldOfForm<ValueForm::Seconds> {
+  using Type = std::uint32_t;
+};
+template <>
+struct FieldOfForm<ValueForm::Milliseconds> {
+  using Type = std::uint32_t;
+};
+template <>
+struct FieldOfForm<ValueForm::Position> {
+  using Type = float;
+};
+template <>
+struct FieldOfForm<ValueForm::Scale> {
+  using Type = float;
+};
+template <>
+struct FieldOfForm<ValueForm::Color> {
+  using Type = TextColor;
+};
+template <>
+struct FieldOfForm<ValueForm::Key> {
+  using Type = std::uint32_t;
+};
+template <>
+struct FieldOfForm<ValueForm::Sound> {
+  using Type = SoundName;
+};
+template <>
+struct FieldOfForm<ValueForm::Combo> {
+  using Type = ButtonCombo;
+};
+template <>
+struct FieldOfForm<ValueForm::Switch> {
+  using Type = bool;
+};
+template <>
+struct FieldOfForm<ValueForm::DayMinutes> {
+  using Type = std::uint32_t;
+};
+#define HOURVANE_SETTING_FIELD_FITS(name, form, field, note)                                   \
   static_assert(std::is_same_v<decltype(Settings::field), FieldOfForm<ValueForm::form>::Type>, \
                 #name "'s field is not of the type its form fills");
 HOURVANE_SETTINGS(HOURVANE_SETTING_FIELD_FITS)
@@ -129,7 +172,8 @@ struct SettingRow {
   SettingNote note;
 };
 
-#define HOURVANE_SETTING_ROW(name, form, field, note) SettingRow{SettingName::name, #name, ValueForm::form, note},
+#define HOURVANE_SETTING_ROW(name, form, field, note) \
+  SettingRow{SettingName::name, #name, ValueForm::form, note},
 inline constexpr SettingRow kSettingRows[] = {HOURVANE_SETTINGS(HOURVANE_SETTING_ROW)};
 #undef HOURVANE_SETTING_ROW
 inline constexpr std::size_t kSettingNameCount = sizeof kSettingRows / sizeof kSettingRows[0];
@@ -152,14 +196,14 @@ constexpr std::string_view SettingNameText(SettingName setting) {
 }
 
 enum class LineVerdict {
-  Ignored,           // no setting name stands at the line's first byte
-  PresetAdded,       // a valid Time line
-  TimeWithoutEquals, // Time line skipped silently: no "="
-  TimeWithoutComma,  // Time line skipped silently: its value has no ","
-  InvalidTimeEntry,  // hour or minute not a number, or out of range: logged
-  InvalidTime,       // hour not 0-23 or minute not 0-59: logged
-  OptionSet,         // an option line with a usable number
-  InvalidSetting,    // an option line whose value is no usable number: logged
+  Ignored,            // no setting name stands at the line's first byte
+  PresetAdded,        // a valid Time line
+  TimeWithoutEquals,  // Time line skipped silently: no "="
+  TimeWithoutComma,   // Time line skipped silently: its value has no ","
+  InvalidTimeEntry,   // hour or minute not a number, or out of range: logged
+  InvalidTime,        // hour not 0-23 or minute not 0-59: logged
+  OptionSet,          // an option line with a usable number
+  InvalidSetting,     // an option line whose value is no usable number: logged
 };
 
 // The verdicts that write a line to the event log.
@@ -171,15 +215,17 @@ constexpr bool IsLogged(LineVerdict verdict) {
 struct SettingsLine {
   SettingName setting = SettingName::None;
   LineVerdict verdict = LineVerdict::Ignored;
-  TimePreset time{0, 0};        // PresetAdded and InvalidTime: the numbers read
-  std::int32_t integer = 0;     // OptionSet of CycleInterval, DisplayDuration, a switch; of CycleKey, PauseKey: the key code
-  float real = 0.0f;            // OptionSet of TextX, TextY, TextScale; TextScale out of range: the number
-  TextColor color;              // OptionSet of TextColor
-  ButtonCombo combo;            // OptionSet of CycleButton, PauseButton (none: turned off)
-  std::string_view text;        // OptionSet of a sound: the name (empty: off), in the line
-  std::string_view value;       // a setting's line: what follows its first "=" (the whole line without one)
-  bool trailingText = false;    // a number was followed by other text
-  bool outOfRange = false;      // InvalidSetting: a number past a 32-bit integer's or float's range
+  TimePreset time{0, 0};     // PresetAdded and InvalidTime: the numbers read
+  std::int32_t integer = 0;  // OptionSet of CycleInterval, DisplayDuration, a switch; of CycleKey,
+                             // PauseKey: the key code
+  float real = 0.0f;  // OptionSet of TextX, TextY, TextScale; TextScale out of range: the number
+  TextColor color;    // OptionSet of TextColor
+  ButtonCombo combo;  // OptionSet of CycleButton, PauseButton (none: turned off)
+  std::string_view text;  // OptionSet of a sound: the name (empty: off), in the line
+  std::string_view
+      value;  // a setting's line: what follows its first "=" (the whole line without one)
+  bool trailingText = false;  // a number was followed by other text
+  bool outOfRange = false;    // InvalidSetting: a number past a 32-bit integer's or float's range
 };
 
 // The bytes a setting name starts with.
@@ -187,7 +233,8 @@ inline constexpr auto kNameFirstBytes = [] {
   struct Bytes {
     bool starts[256] = {};
   } bytes{};
-  for (const SettingRow& row : kSettingRows) bytes.starts[static_cast<unsigned char>(row.name[0])] = true;
+  for (const SettingRow& row : kSettingRows)
+    bytes.starts[static_cast<unsigned char>(row.name[0])] = true;
   return bytes;
 }();
 

@@ -15,9 +15,10 @@ template <class Load>
 SettingsFileRead LoadAndLog(Load&& loadWith) {
   // The skipped lines of the whole file through one open of the log.
   const EventLogRun logRun;
-  const SettingsLoad load = loadWith([](std::string_view line, std::size_t, const SettingsLine& effect, bool) {
-    LogSkippedLine(effect, line);
-  });
+  const SettingsLoad load =
+      loadWith([](std::string_view line, std::size_t, const SettingsLine& effect, bool) {
+        LogSkippedLine(effect, line);
+      });
   if (load.keyClash.found) AppendLogMessage(InvalidSettingLogMessage(load.keyClash.line));
   if (load.buttonClash.found) AppendLogMessage(InvalidSettingLogMessage(load.buttonClash.line));
   return {load.opened, load.namedASetting};
@@ -31,15 +32,17 @@ SettingsFileRead LoadSettings(const char* path, Settings& settings) {
 
 SettingsFileRead LoadSettingsFromBytes(std::string_view bytes, Settings& settings) {
   MemoryBytesLeft left{bytes};
-  return LoadAndLog([&](auto&& onLine) { return LoadSettingsFrom(MemoryBytes(left), settings, onLine); });
+  return LoadAndLog(
+      [&](auto&& onLine) { return LoadSettingsFrom(MemoryBytes(left), settings, onLine); });
 }
 
 SettingsFileProbe ProbeSettingsFile(const char* path) {
   Settings scratch;
   bool text = false;
-  const SettingsLoad load = LoadSettingsFile(path, scratch, [&](std::string_view line, std::size_t, const SettingsLine&, bool) {
-    text = text || !TrimBlanks(line).empty();
-  });
+  const SettingsLoad load = LoadSettingsFile(
+      path, scratch, [&](std::string_view line, std::size_t, const SettingsLine&, bool) {
+        text = text || !TrimBlanks(line).empty();
+      });
   return {load.opened, load.namedASetting, text};
 }
 

@@ -12,9 +12,13 @@ namespace hourvane {
 
 namespace {
 
-std::int32_t Int(std::uint64_t slot) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(slot)); }
+std::int32_t Int(std::uint64_t slot) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(slot));
+}
 float Float(std::uint64_t slot) { return std::bit_cast<float>(static_cast<std::uint32_t>(slot)); }
-const char* Text(std::uint64_t slot) { return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot)); }
+const char* Text(std::uint64_t slot) {
+  return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot));
+}
 
 // Keeps the first fault only: later ones follow from it.
 void Fault(GameModel& game, const char* text) {
@@ -26,12 +30,14 @@ const NativeEntry* Admit(const NativeCallFrame& call, GameModel& game) {
   char text[160];
   const NativeEntry* entry = FindNative(call.hash);
   if (entry == nullptr || !NativeExistsOn(*entry, game.build)) {
-    std::snprintf(text, sizeof text, "unknown native 0x%016" PRIX64 " (game build %u)", call.hash, game.build);
+    std::snprintf(text, sizeof text, "unknown native 0x%016" PRIX64 " (game build %u)", call.hash,
+                  game.build);
     Fault(game, text);
     return nullptr;
   }
   if (call.count != entry->argCount) {
-    std::snprintf(text, sizeof text, "native 0x%016" PRIX64 " (%s) takes %u arguments, called with %zu", call.hash,
+    std::snprintf(text, sizeof text,
+                  "native 0x%016" PRIX64 " (%s) takes %u arguments, called with %zu", call.hash,
                   entry->name, static_cast<unsigned>(entry->argCount), call.count);
     Fault(game, text);
     return nullptr;
@@ -45,7 +51,8 @@ void Display(const std::uint64_t* a, GameModel& game, std::uint32_t tick) {
     ++game.badTextHandles;
     return;
   }
-  game.frameDraws.push_back({tick, Float(a[1]), Float(a[2]), game.frameTexts[index], game.textStyle});
+  game.frameDraws.push_back(
+      {tick, Float(a[1]), Float(a[2]), game.frameTexts[index], game.textStyle});
 }
 
 void PlaySound(const std::uint64_t* a, GameModel& game, std::uint32_t tick) {
@@ -66,10 +73,12 @@ void SetGameTime(GameModel& game, std::int32_t hour, std::int32_t minute, std::i
 // The pad: the device in use, and a front-end control held.
 std::uint64_t AnswerPad(NativeId id, const std::uint64_t* a, GameModel& game) {
   ++game.padCalls;
-  if (id == NativeId::IsUsingKeyboardAndMouse) return kHighHalfNoise | (game.usingKeyboardAndMouse ? 1u : 0u);
+  if (id == NativeId::IsUsingKeyboardAndMouse)
+    return kHighHalfNoise | (game.usingKeyboardAndMouse ? 1u : 0u);
   // Only the front-end controls are modelled; any other index reads idle.
-  const bool held = Int(a[0]) == 2 && std::find(game.heldControls.begin(), game.heldControls.end(),
-                                                 static_cast<std::uint32_t>(a[1])) != game.heldControls.end();
+  const bool held =
+      Int(a[0]) == 2 && std::find(game.heldControls.begin(), game.heldControls.end(),
+                                  static_cast<std::uint32_t>(a[1])) != game.heldControls.end();
   return kHighHalfNoise | (held ? 1u : 0u);
 }
 
@@ -109,8 +118,12 @@ std::uint64_t* NativeFinish(NativeCallFrame& call, GameModel& game, std::uint32_
   switch (entry->id) {
     // The game leaves the high half of a 32-bit result undefined; it holds
     // noise here, so a reader that takes all 64 bits is caught.
-    case NativeId::GetClockHours: call.result = kHighHalfNoise | static_cast<std::uint32_t>(game.hour); break;
-    case NativeId::GetClockMinutes: call.result = kHighHalfNoise | static_cast<std::uint32_t>(game.minute); break;
+    case NativeId::GetClockHours:
+      call.result = kHighHalfNoise | static_cast<std::uint32_t>(game.hour);
+      break;
+    case NativeId::GetClockMinutes:
+      call.result = kHighHalfNoise | static_cast<std::uint32_t>(game.minute);
+      break;
     case NativeId::SetClockTime:
       SetGameTime(game, Int(a[0]), Int(a[1]), Int(a[2]));
       if (game.record) game.clockSettings.push_back({tick, game.hour, game.minute, game.second});
@@ -188,7 +201,7 @@ void GameAdvanceClock(GameModel& game, std::uint64_t ms) {
   const std::uint64_t seconds = total / game.msPerGameMinute;
   game.clockCarry = total % game.msPerGameMinute;
   if (seconds == 0) return;
-  constexpr std::uint64_t kDay = 24 * 3600;
+  constexpr std::uint64_t kDay = std::uint64_t{24} * 3600;
   const std::uint64_t now = static_cast<std::uint64_t>(((game.hour % 24) + 24) % 24) * 3600 +
                             static_cast<std::uint64_t>(std::clamp(game.minute, 0, 59)) * 60 +
                             static_cast<std::uint64_t>(std::clamp(game.second, 0, 59));

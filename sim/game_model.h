@@ -92,9 +92,9 @@ struct GameModel {
   // (missionHour 0-23; -1: it does not).
   bool missionRunning = false;
   std::int32_t missionHour = -1;
-  std::uint64_t missionFlagCalls = 0;  // calls of the mission flag native
-  std::uint64_t paceReads = 0;         // calls of the pace reading native
-  std::uint64_t paceSets = 0;          // calls of the pace setting native
+  std::uint64_t missionFlagCalls = 0;   // calls of the mission flag native
+  std::uint64_t paceReads = 0;          // calls of the pace reading native
+  std::uint64_t paceSets = 0;           // calls of the pace setting native
   std::uint64_t missionHourResets = 0;  // times the mission set its hour again
   std::uint64_t frame = 0;
   bool record = true;  // off: keep the state, keep no history (benchmarks)
@@ -110,7 +110,7 @@ struct GameModel {
   std::vector<PauseSetting> pauseSettings;
   std::vector<PaceSetting> paceSettings;  // ours and the game's, in their order
   std::vector<SoundPlayed> sounds;
-  std::vector<TextDrawn> texts;  // what reached the screen, frame by frame
+  std::vector<TextDrawn> texts;      // what reached the screen, frame by frame
   std::uint64_t renderedChars = 0;   // texts rendered while not recording, by length
   std::uint64_t noOpCalls = 0;       // calls of natives that do nothing on this build
   std::uint64_t badTextHandles = 0;  // draws with a handle not made this frame

@@ -13,7 +13,7 @@ namespace hourvane {
 
 namespace {
 
-struct SimStop {};   // thrown from scriptWait when the run's time is up
+struct SimStop {};    // thrown from scriptWait when the run's time is up
 struct GameFault {};  // thrown from nativeCall when the game cannot take the call
 
 struct Simulation {
@@ -26,7 +26,7 @@ struct Simulation {
   KeyboardCallback keyboard = nullptr;
   std::vector<SimKeyEvent> pendingKeys;  // sorted by time, stable
   std::size_t nextKey = 0;
-  std::vector<SimPadEvent> pendingPad;   // sorted by time, stable
+  std::vector<SimPadEvent> pendingPad;  // sorted by time, stable
   std::size_t nextPad = 0;
   std::vector<SimGameEvent> pendingGame;  // sorted by time, stable
   std::size_t nextGame = 0;
@@ -59,7 +59,8 @@ std::uint32_t TickAt(std::uint64_t elapsed) {
 
 void Record(HostCallKind kind, std::uint64_t value, std::int32_t detail = 0) {
   Simulation& sim = Sim();
-  if (sim.config.record) sim.calls.push_back({TickAt(sim.elapsed), sim.elapsed, kind, value, detail});
+  if (sim.config.record)
+    sim.calls.push_back({TickAt(sim.elapsed), sim.elapsed, kind, value, detail});
 }
 
 void SetElapsed(std::uint64_t elapsed) {
@@ -114,13 +115,14 @@ void ApplyGameUpTo(std::uint64_t until) {
     const SimGameEvent& event = sim.pendingGame[sim.nextGame];
     if (event.kind == SimGameEvent::Kind::Load || event.kind == SimGameEvent::Kind::Menu) {
       if (sim.scriptRunning) break;  // scriptWait takes it
-      ++sim.nextGame;               // no script to hold: nothing to do
+      ++sim.nextGame;                // no script to hold: nothing to do
       continue;
     }
     ++sim.nextGame;
     switch (event.kind) {
       case SimGameEvent::Kind::MissionStart:
-        GameStartMission(sim.game, {event.hour, event.minute, event.holdHour, event.pace}, SimTick());
+        GameStartMission(sim.game, {event.hour, event.minute, event.holdHour, event.pace},
+                         SimTick());
         break;
       case SimGameEvent::Kind::MissionEnd: GameEndMission(sim.game, SimTick()); break;
       case SimGameEvent::Kind::Pace: GameSetPace(sim.game, event.pace, SimTick()); break;
@@ -236,7 +238,9 @@ bool SimRunScript(std::uint64_t untilMs) {
   return ok;
 }
 
-void SimSetFrameMs(std::uint32_t frameMs) { Sim().config.frameMs = std::max<std::uint32_t>(frameMs, 1); }
+void SimSetFrameMs(std::uint32_t frameMs) {
+  Sim().config.frameMs = std::max<std::uint32_t>(frameMs, 1);
+}
 
 void SimSetWaitObserver(std::function<void(std::uint32_t)> observer) {
   Sim().waitObserver = std::move(observer);
@@ -271,8 +275,11 @@ FileStamp ReadFileStamp(const char* utf8Path) {
   std::error_code error;
   // As the game's system answers: a folder has a stamp too (of size 0).
   if (!std::filesystem::exists(path, error)) return {};
-  FileStamp stamp{true, 0, std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0};
-  stamp.writeTime = static_cast<std::uint64_t>(std::filesystem::last_write_time(path, error).time_since_epoch().count());
+  FileStamp stamp{
+      true, 0,
+      std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0};
+  stamp.writeTime = static_cast<std::uint64_t>(
+      std::filesystem::last_write_time(path, error).time_since_epoch().count());
   for (const auto& [saved, time] : sim.saves) {
     if (saved == name) stamp.writeTime = time;
   }
@@ -322,7 +329,8 @@ void scriptWait(std::uint32_t milliseconds) {
       MoveTimeTo(event.atMs);
       ++sim.nextGame;
       // Not resumed while the menu is open: at its next frame after it closes.
-      resume = std::max(resume, event.atMs + event.lengthMs + (milliseconds == 0 ? sim.config.frameMs : 0));
+      resume = std::max(resume,
+                        event.atMs + event.lengthMs + (milliseconds == 0 ? sim.config.frameMs : 0));
     } else if (event.kind == SimGameEvent::Kind::Load) {
       MoveTimeTo(event.atMs);
       ++sim.nextGame;

@@ -19,15 +19,15 @@
 namespace hourvane {
 
 enum class HostCallKind {
-  ScriptRegister,       // value: module handle
-  ScriptUnregister,     // value: module handle
-  KeyboardRegister,     // value: callback address
-  KeyboardUnregister,   // value: callback address
-  ScriptWait,           // value: milliseconds
-  NativeInit,           // value: hash
-  NativePush,           // value: the 64-bit slot
-  NativeCall,           // value: the result slot's content after the call
-  KeyDelivered,         // hook to plug-in: value: key code; isUp in `detail`
+  ScriptRegister,      // value: module handle
+  ScriptUnregister,    // value: module handle
+  KeyboardRegister,    // value: callback address
+  KeyboardUnregister,  // value: callback address
+  ScriptWait,          // value: milliseconds
+  NativeInit,          // value: hash
+  NativePush,          // value: the 64-bit slot
+  NativeCall,          // value: the result slot's content after the call
+  KeyDelivered,        // hook to plug-in: value: key code; isUp in `detail`
 };
 
 struct HostCall {

@@ -20,7 +20,9 @@ inline const std::string kDefaultBanner = BannerNaming("F1: Cycle, F2: Pause");
 
 class ControllerTest : public SimTest {
  protected:
-  static ModuleHandle Module() { return reinterpret_cast<ModuleHandle>(std::uintptr_t{0x180000000}); }
+  static ModuleHandle Module() {
+    return reinterpret_cast<ModuleHandle>(std::uintptr_t{0x180000000});
+  }
 
   // Writes Hourvane.ini (none when `ini` is empty), resets the simulation
   // and loads the module.

@@ -4,9 +4,9 @@
 
 #include "controller/clock_transition.h"
 #include "controller/cycle_controller.h"
+#include "controller_fixture.h"
 #include "host/key_state.h"
 #include "plugin/module_entry.h"
-#include "controller_fixture.h"
 #include "test_support.h"
 
 using namespace hourvane;
@@ -26,7 +26,8 @@ std::vector<std::pair<std::uint32_t, std::string>> GlideEnds() {
   const auto& sets = SimGame().clockSettings;
   constexpr std::size_t kSettingsPerGlide = kGlideSteps + 1;
   for (std::size_t i = kSettingsPerGlide - 1; i < sets.size(); i += kSettingsPerGlide) {
-    out.emplace_back(sets[i].tick, std::to_string(sets[i].hour) + ":" + std::to_string(sets[i].minute));
+    out.emplace_back(sets[i].tick,
+                     std::to_string(sets[i].hour) + ":" + std::to_string(sets[i].minute));
   }
   return out;
 }
@@ -55,7 +56,8 @@ TEST_F(Controller, WorkedSessionWithDefaults) {
 
   // F2 at 90 s pauses (pass 90012); 90.4 s is 400 ms later and dropped; 91 s
   // resumes (pass 91004). No auto-advance after the resume: cycling is off.
-  EXPECT_EQ(PauseChanges(), (std::vector<std::pair<std::uint32_t, std::int32_t>>{{90012, 1}, {91004, 0}}));
+  EXPECT_EQ(PauseChanges(),
+            (std::vector<std::pair<std::uint32_t, std::int32_t>>{{90012, 1}, {91004, 0}}));
   // The pause is held at every pass between the two: 90028 to 90988.
   EXPECT_EQ(PauseReapplies(), 61u);
 
@@ -92,7 +94,8 @@ TEST_F(Controller, WorkedSessionWithDefaults) {
   EXPECT_EQ(DrawTicks("Time cycle toggled to 0:00!").front(), 97104u);
 
   // Nothing is drawn while a glide runs.
-  for (const TextDrawn& t : SimGame().texts) EXPECT_FALSE(t.tick > 20000 && t.tick < 22100) << t.tick;
+  for (const TextDrawn& t : SimGame().texts)
+    EXPECT_FALSE(t.tick > 20000 && t.tick < 22100) << t.tick;
 }
 
 enum class Input { F1, F2, Timer };
@@ -140,7 +143,8 @@ TEST_P(StateTable, CellGivesNextStateAndCalls) {
   EXPECT_EQ(c.cyclingEnabled, cell.nextCycling);
   EXPECT_EQ(c.clockPaused, cell.nextPaused);
   EXPECT_EQ(flags, cell.pauseFlags);
-  EXPECT_EQ(lastPassHeld, cell.nextPaused) << "a pause is held at every pass that begins and ends with it";
+  EXPECT_EQ(lastPassHeld, cell.nextPaused)
+      << "a pause is held at every pass that begins and ends with it";
   EXPECT_EQ(SimGame().clockSettings.size(), cell.glides ? 22u : 0u);
   const std::string log = ReadFileBytes("time.log");
   if (*cell.logLine == '\0') {
@@ -154,18 +158,90 @@ TEST_P(StateTable, CellGivesNextStateAndCalls) {
 INSTANTIATE_TEST_SUITE_P(
     Cells, StateTable,
     ::testing::Values(
-        Cell{"offRunning_F1", false, false, Input::F1, true, false, {}, true, "Time cycle enabled at 12:00 with F1 at"},
-        Cell{"offRunning_F2", false, false, Input::F2, false, true, {1}, false, "Time paused with F2 at"},
+        Cell{"offRunning_F1",
+             false,
+             false,
+             Input::F1,
+             true,
+             false,
+             {},
+             true,
+             "Time cycle enabled at 12:00 with F1 at"},
+        Cell{"offRunning_F2",
+             false,
+             false,
+             Input::F2,
+             false,
+             true,
+             {1},
+             false,
+             "Time paused with F2 at"},
         Cell{"offRunning_Timer", false, false, Input::Timer, false, false, {}, false, ""},
-        Cell{"onRunning_F1", true, false, Input::F1, false, false, {0}, false, "Time cycle disabled at 6:00 with F1 at"},
-        Cell{"onRunning_F2", true, false, Input::F2, false, true, {1}, false, "Time paused with F2 at"},
-        Cell{"onRunning_Timer", true, false, Input::Timer, true, false, {}, true, "Time auto-cycled to 12:00 at"},
-        Cell{"offPaused_F1", false, true, Input::F1, true, true, {}, true, "Time cycle enabled at 12:00 with F1 at"},
-        Cell{"offPaused_F2", false, true, Input::F2, false, false, {0}, false, "Time unpaused with F2 at"},
+        Cell{"onRunning_F1",
+             true,
+             false,
+             Input::F1,
+             false,
+             false,
+             {0},
+             false,
+             "Time cycle disabled at 6:00 with F1 at"},
+        Cell{"onRunning_F2",
+             true,
+             false,
+             Input::F2,
+             false,
+             true,
+             {1},
+             false,
+             "Time paused with F2 at"},
+        Cell{"onRunning_Timer",
+             true,
+             false,
+             Input::Timer,
+             true,
+             false,
+             {},
+             true,
+             "Time auto-cycled to 12:00 at"},
+        Cell{"offPaused_F1",
+             false,
+             true,
+             Input::F1,
+             true,
+             true,
+             {},
+             true,
+             "Time cycle enabled at 12:00 with F1 at"},
+        Cell{"offPaused_F2",
+             false,
+             true,
+             Input::F2,
+             false,
+             false,
+             {0},
+             false,
+             "Time unpaused with F2 at"},
         Cell{"offPaused_Timer", false, true, Input::Timer, false, true, {}, false, ""},
         // Switching cycling off leaves the player's pause on.
-        Cell{"onPaused_F1", true, true, Input::F1, false, true, {}, false, "Time cycle disabled at 6:00 with F1 at"},
-        Cell{"onPaused_F2", true, true, Input::F2, true, false, {0}, false, "Time unpaused with F2 at"},
+        Cell{"onPaused_F1",
+             true,
+             true,
+             Input::F1,
+             false,
+             true,
+             {},
+             false,
+             "Time cycle disabled at 6:00 with F1 at"},
+        Cell{"onPaused_F2",
+             true,
+             true,
+             Input::F2,
+             true,
+             false,
+             {0},
+             false,
+             "Time unpaused with F2 at"},
         Cell{"onPaused_Timer", true, true, Input::Timer, true, true, {}, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -216,7 +292,8 @@ TEST_F(ControllerEdges, PausingWhileCyclingStopsCyclingAndOnlyAnnouncesThePause)
   EXPECT_TRUE(c.clockPaused);
   EXPECT_EQ(SimGame().clockSettings.size(), 22u) << "no auto-advance after the pause";
   const std::string log = ReadFileBytes("time.log");
-  EXPECT_EQ(log, "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 104000\r\n");
+  EXPECT_EQ(log,
+            "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 104000\r\n");
 }
 
 TEST_F(ControllerEdges, F1WhilePausedGlidesButTimerWaitsForTheResume) {
@@ -243,12 +320,15 @@ TEST_F(ControllerEdges, F1OffWhilePausedKeepsThePause) {
   SimScheduleRelease(5000, kKeyF1);  // off: the pause holds, no PauseClock(0)
   SimScheduleRelease(6000, kKeyF2);  // announces Resume, PauseClock(0)
   RunUntil(7000);
-  EXPECT_EQ(PauseChanges(), (std::vector<std::pair<std::uint32_t, std::int32_t>>{{101000, 1}, {106000, 0}}));
+  EXPECT_EQ(PauseChanges(),
+            (std::vector<std::pair<std::uint32_t, std::int32_t>>{{101000, 1}, {106000, 0}}));
   EXPECT_TRUE(SimGame().clockSettings.size() == 22u && !SimGame().paused);
   EXPECT_FALSE(c.clockPaused);
   const std::string log = ReadFileBytes("time.log");
-  EXPECT_NE(log.find("Time cycle disabled at 6:00 with F1 at 105000\r\nTime unpaused with F2 at 106000\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      log.find(
+          "Time cycle disabled at 6:00 with F1 at 105000\r\nTime unpaused with F2 at 106000\r\n"),
+      std::string::npos)
       << log;
 }
 
@@ -402,7 +482,8 @@ struct KeyConfigCase {
 };
 void PrintTo(const KeyConfigCase& c, std::ostream* os) { *os << c.name; }
 
-class ConfiguredKeys : public ControllerTest, public ::testing::WithParamInterface<KeyConfigCase> {};
+class ConfiguredKeys : public ControllerTest,
+                       public ::testing::WithParamInterface<KeyConfigCase> {};
 
 TEST_P(ConfiguredKeys, ActSoundAndLogAsConfigured) {
   const KeyConfigCase& c = GetParam();
@@ -426,33 +507,70 @@ const std::string kDefaultActions = "F1: Cycle, F2: Pause";
 INSTANTIATE_TEST_SUITE_P(
     Settings, ConfiguredKeys,
     ::testing::Values(
-        KeyConfigCase{"defaultsUnchanged", "", {{1000, kKeyF1}, {6000, kKeyF2}},
-                      "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n",
-                      {kSelect, kBack}, kDefaultActions},
-        KeyConfigCase{"f5CyclesAndF1DoesNothing", "CycleKey=F5\n", {{1000, kKeyF1}, {2000, kF5}, {6000, kKeyF2}},
-                      "Time cycle enabled at 6:00 with F5 at 104100\r\nTime paused with F2 at 106000\r\n",
-                      {kSelect, kBack}, "F5: Cycle, F2: Pause"},
-        KeyConfigCase{"swappedKeys", "CycleKey=F2\nPauseKey=F1\n", {{1000, kKeyF2}, {6000, kKeyF1}},
-                      "Time cycle enabled at 6:00 with F2 at 103100\r\nTime paused with F1 at 106000\r\n",
-                      {kSelect, kBack}, "F2: Cycle, F1: Pause"},
-        KeyConfigCase{"sameKeyFallsBack", "CycleKey=F6\nPauseKey = F6\n", {{1000, kF6}, {2000, kKeyF1}, {6000, kKeyF2}},
-                      "Invalid setting skipped: PauseKey = F6 at 100000\r\n"
-                      "Time cycle enabled at 6:00 with F1 at 104100\r\nTime paused with F2 at 106000\r\n",
-                      {kSelect, kBack}, kDefaultActions},
-        KeyConfigCase{"namesAndCodesInTheBanner", "CycleKey=numpad3\nPauseKey=192\n", {{1000, 0x63}, {6000, 192}},
-                      "Time cycle enabled at 6:00 with NumPad3 at 103100\r\nTime paused with Key 192 at 106000\r\n",
-                      {kSelect, kBack}, "NumPad3: Cycle, Key 192: Pause"},
-        KeyConfigCase{"emptyCycleSoundMakesNoCall", "CycleSound=\n", {{1000, kKeyF1}, {6000, kKeyF2}},
-                      "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n", {kBack},
-                      kDefaultActions},
-        KeyConfigCase{"otherSoundsAndSet", "SoundSet=HUD_PLAYER_MENU\nCycleSound=BACK\n", {{1000, kKeyF1}, {6000, kKeyF2}},
-                      "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n",
-                      {"BACK/HUD_PLAYER_MENU", "BACK/HUD_PLAYER_MENU"}, kDefaultActions},
-        KeyConfigCase{"emptySoundSetSilencesBoth", "SoundSet=\n", {{1000, kKeyF1}, {6000, kKeyF2}},
-                      "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n", {}, kDefaultActions},
-        KeyConfigCase{"badKeyKeepsTheDefault", "CycleKey=F25\n", {{1000, kKeyF1}},
-                      "Invalid setting skipped: CycleKey=F25 at 100000\r\nTime cycle enabled at 6:00 with F1 at 103100\r\n",
-                      {kSelect}, kDefaultActions}),
+        KeyConfigCase{
+            "defaultsUnchanged",
+            "",
+            {{1000, kKeyF1}, {6000, kKeyF2}},
+            "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n",
+            {kSelect, kBack},
+            kDefaultActions},
+        KeyConfigCase{
+            "f5CyclesAndF1DoesNothing",
+            "CycleKey=F5\n",
+            {{1000, kKeyF1}, {2000, kF5}, {6000, kKeyF2}},
+            "Time cycle enabled at 6:00 with F5 at 104100\r\nTime paused with F2 at 106000\r\n",
+            {kSelect, kBack},
+            "F5: Cycle, F2: Pause"},
+        KeyConfigCase{
+            "swappedKeys",
+            "CycleKey=F2\nPauseKey=F1\n",
+            {{1000, kKeyF2}, {6000, kKeyF1}},
+            "Time cycle enabled at 6:00 with F2 at 103100\r\nTime paused with F1 at 106000\r\n",
+            {kSelect, kBack},
+            "F2: Cycle, F1: Pause"},
+        KeyConfigCase{
+            "sameKeyFallsBack",
+            "CycleKey=F6\nPauseKey = F6\n",
+            {{1000, kF6}, {2000, kKeyF1}, {6000, kKeyF2}},
+            "Invalid setting skipped: PauseKey = F6 at 100000\r\n"
+            "Time cycle enabled at 6:00 with F1 at 104100\r\nTime paused with F2 at 106000\r\n",
+            {kSelect, kBack},
+            kDefaultActions},
+        KeyConfigCase{"namesAndCodesInTheBanner",
+                      "CycleKey=numpad3\nPauseKey=192\n",
+                      {{1000, 0x63}, {6000, 192}},
+                      "Time cycle enabled at 6:00 with NumPad3 at 103100\r\nTime paused with Key "
+                      "192 at 106000\r\n",
+                      {kSelect, kBack},
+                      "NumPad3: Cycle, Key 192: Pause"},
+        KeyConfigCase{
+            "emptyCycleSoundMakesNoCall",
+            "CycleSound=\n",
+            {{1000, kKeyF1}, {6000, kKeyF2}},
+            "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n",
+            {kBack},
+            kDefaultActions},
+        KeyConfigCase{
+            "otherSoundsAndSet",
+            "SoundSet=HUD_PLAYER_MENU\nCycleSound=BACK\n",
+            {{1000, kKeyF1}, {6000, kKeyF2}},
+            "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n",
+            {"BACK/HUD_PLAYER_MENU", "BACK/HUD_PLAYER_MENU"},
+            kDefaultActions},
+        KeyConfigCase{
+            "emptySoundSetSilencesBoth",
+            "SoundSet=\n",
+            {{1000, kKeyF1}, {6000, kKeyF2}},
+            "Time cycle enabled at 6:00 with F1 at 103100\r\nTime paused with F2 at 106000\r\n",
+            {},
+            kDefaultActions},
+        KeyConfigCase{"badKeyKeepsTheDefault",
+                      "CycleKey=F25\n",
+                      {{1000, kKeyF1}},
+                      "Invalid setting skipped: CycleKey=F25 at 100000\r\nTime cycle enabled at "
+                      "6:00 with F1 at 103100\r\n",
+                      {kSelect},
+                      kDefaultActions}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

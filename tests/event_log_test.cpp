@@ -46,8 +46,8 @@ TEST_F(EventLog, UnopenableLogLosesOnlyTheLine) {
 }
 
 std::size_t OpenDescriptors() {
-  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                                std::filesystem::directory_iterator{}));
+  return static_cast<std::size_t>(std::distance(
+      std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{}));
 }
 
 // A load logs every skipped line through one open of the log, closed before
@@ -87,7 +87,8 @@ TEST_F(EventLog, ALoadWritesItsLinesThroughOneOpen) {
   std::string expected;
   for (int i = 0; i < 1000; ++i) {
     const std::string line = "Time1=25," + std::to_string(i % 60);
-    expected += "Invalid time skipped: " + line + " (Hour: 25, Minute: " + std::to_string(i % 60) + ") at 0\r\n";
+    expected += "Invalid time skipped: " + line + " (Hour: 25, Minute: " + std::to_string(i % 60) +
+                ") at 0\r\n";
   }
   EXPECT_EQ(ReadFileBytes("time.log"), expected);
   // Lines after the load open the log for themselves again.

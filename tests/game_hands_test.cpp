@@ -18,7 +18,8 @@ constexpr std::uint32_t kStart = 100000;  // the tick at elapsed 0
 class GameHands : public ControllerTest {
  protected:
   void LoadModule(const std::string& ini = "") { Load(ini, {.startTick = kStart, .frameMs = 16}); }
-  static void Mission(std::uint64_t from, std::uint64_t to, std::int32_t hour = 21, bool holdHour = true) {
+  static void Mission(std::uint64_t from, std::uint64_t to, std::int32_t hour = 21,
+                      bool holdHour = true) {
     SimScheduleGame({from, SimGameEvent::Kind::MissionStart, 0, hour, 0, holdHour});
     SimScheduleGame({to, SimGameEvent::Kind::MissionEnd});
   }
@@ -32,7 +33,8 @@ class GameHands : public ControllerTest {
   }
   static bool Logged(const std::string& prefix) {
     const auto lines = LogLines();
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.starts_with(prefix); });
   }
 };
 
@@ -46,7 +48,10 @@ TEST_F(GameHands, APauseLiftedByTheGameIsBackOnTheNextFrame) {
   };
   const Case cases[] = {
       {"a mission's end", [] { Mission(3000, 6000); }, "21:00"},
-      {"a death that wakes in camp", [] { SimScheduleGame({6000, SimGameEvent::Kind::Death, 0, 0, 0, false, true}); },
+      {"a death that wakes in camp",
+       [] {
+         SimScheduleGame({6000, SimGameEvent::Kind::Death, 0, 0, 0, false, true});
+       },
        "8:00"},
   };
   for (const Case& k : cases) {
@@ -57,16 +62,19 @@ TEST_F(GameHands, APauseLiftedByTheGameIsBackOnTheNextFrame) {
     k.lift();
     SimRunScript(8000);
     const auto& pauses = SimGame().pauseSettings;
-    const auto firstAfter = std::find_if(pauses.begin(), pauses.end(),
-                                         [](const PauseSetting& p) { return p.tick >= kStart + 6000; });
+    const auto firstAfter = std::find_if(pauses.begin(), pauses.end(), [](const PauseSetting& p) {
+      return p.tick >= kStart + 6000;
+    });
     ASSERT_NE(firstAfter, pauses.end());
     EXPECT_EQ(firstAfter->flag, 1);
-    EXPECT_LT(firstAfter->tick, kStart + 6000 + 16) << "on the first frame after the game lifted it";
+    EXPECT_LT(firstAfter->tick, kStart + 6000 + 16)
+        << "on the first frame after the game lifted it";
     EXPECT_TRUE(SimGame().paused);
     EXPECT_EQ(std::to_string(SimGame().hour) + ":" + (SimGame().minute < 10 ? "0" : "") +
                   std::to_string(SimGame().minute),
               k.timeLeft);
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{"Time paused with F2 at 101008"})) << "no line for holding it";
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"Time paused with F2 at 101008"}))
+        << "no line for holding it";
     EXPECT_EQ(SimGame().sounds.size(), 1u) << "no sound for holding it";
   }
 }
@@ -164,7 +172,8 @@ TEST_F(GameHands, ARetryInsideAMissionLeavesTheMissionItsClock) {
     EXPECT_EQ(SimScriptRestarts(), 1u);
     EXPECT_EQ(PauseFlagsFrom(15000), k.pausesOfTheNewRun);
     EXPECT_EQ(SimGame().paused, k.pausedDuringTheMission);
-    EXPECT_EQ(SimGame().missionFlagCalls > 0, k.pausesOfTheNewRun.empty()) << "asked only without the setting";
+    EXPECT_EQ(SimGame().missionFlagCalls > 0, k.pausesOfTheNewRun.empty())
+        << "asked only without the setting";
   }
 }
 
@@ -188,11 +197,13 @@ TEST_F(GameHands, ACombinationHeldWhileTheScriptWasStoppedWaitsForANewPress) {
     hold(7000, 7200);
     SimRunScript(10000);
     ASSERT_FALSE(SimGame().clockSettings.empty());
-    EXPECT_GE(SimGame().clockSettings.front().tick, kStart + 7000) << "acted before it was pressed again";
+    EXPECT_GE(SimGame().clockSettings.front().tick, kStart + 7000)
+        << "acted before it was pressed again";
     const auto lines = LogLines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.starts_with("Time cycle enabled"); }),
-              1);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.starts_with("Time cycle enabled"); }),
+        1);
   }
 }
 
@@ -208,7 +219,8 @@ TEST_F(GameHands, KeysPressedInThePauseMenuDoNothing) {
   EXPECT_TRUE(SimGame().pauseSettings.empty());
   EXPECT_EQ(LogLines(), std::vector<std::string>{});
   for (const TextDrawn& t : SimGame().texts) {
-    EXPECT_FALSE(t.tick > kStart + 1500 && t.tick < kStart + 21500) << "a frame ran in the menu at " << t.tick;
+    EXPECT_FALSE(t.tick > kStart + 1500 && t.tick < kStart + 21500)
+        << "a frame ran in the menu at " << t.tick;
   }
 }
 
@@ -221,7 +233,8 @@ TEST_F(GameHands, AThousandLoadsLeakNothingAndEachRunStartsClean) {
   LoadModule("Time1=6,0\nTime2=25,0\n");
   SimScheduleRelease(500, kKeyF2);  // pauses the first run
   constexpr std::uint64_t kLoads = 1000, kEvery = 300, kLoading = 100;
-  for (std::uint64_t i = 0; i < kLoads; ++i) SimScheduleGame({1000 + i * kEvery, SimGameEvent::Kind::Load, kLoading});
+  for (std::uint64_t i = 0; i < kLoads; ++i)
+    SimScheduleGame({1000 + i * kEvery, SimGameEvent::Kind::Load, kLoading});
   SimScheduleRelease(1050, kKeyF1);  // released while loading: not a press of the next run
   // What the runs showed is kept here and the simulation's records are
   // dropped at every wait, so that the heap holds only what the plug-in
@@ -252,15 +265,19 @@ TEST_F(GameHands, AThousandLoadsLeakNothingAndEachRunStartsClean) {
   EXPECT_LE(heapMost, heapAtLoad10 + 4096) << "the heap grows with the loads";
   const auto lines = LogLines();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& l) { return l.starts_with("Invalid time skipped: Time2=25,0"); }),
+                          [](const std::string& l) {
+                            return l.starts_with("Invalid time skipped: Time2=25,0");
+                          }),
             static_cast<std::ptrdiff_t>(kLoads + 1))
       << "every run reads the settings file";
   EXPECT_NE(std::find(banner.begin(), banner.end(), kStart + 1000 + kLoading), banner.end());
-  EXPECT_NE(std::find(banner.begin(), banner.end(), kStart + 1000 + (kLoads - 1) * kEvery + kLoading), banner.end());
+  EXPECT_NE(
+      std::find(banner.begin(), banner.end(), kStart + 1000 + (kLoads - 1) * kEvery + kLoading),
+      banner.end());
   EXPECT_TRUE(clockSets.empty()) << "a key released while loading acted";
   // The first run's pause, then one lift at the first restart, and no more.
-  EXPECT_EQ(pauses, (std::vector<std::pair<std::uint32_t, std::int32_t>>{{kStart + 512, 1},
-                                                                                 {kStart + 1000 + kLoading, 0}}));
+  EXPECT_EQ(pauses, (std::vector<std::pair<std::uint32_t, std::int32_t>>{
+                        {kStart + 512, 1}, {kStart + 1000 + kLoading, 0}}));
   EXPECT_FALSE(SimGame().paused);
 }
 
@@ -278,8 +295,8 @@ TEST_F(GameHands, AfterALoadWhilePausedTheKeysWorkAtOnce) {
   EXPECT_EQ(LogLines(), (std::vector<std::string>{"Time paused with F2 at 100512",
                                                   "Time cycle enabled at 6:00 with F1 at 105212",
                                                   "Time paused with F2 at 105612"}));
-  EXPECT_EQ(PauseChanges(),
-            (std::vector<std::pair<std::uint32_t, std::int32_t>>{{100512, 1}, {103000, 0}, {105612, 1}}));
+  EXPECT_EQ(PauseChanges(), (std::vector<std::pair<std::uint32_t, std::int32_t>>{
+                                {100512, 1}, {103000, 0}, {105612, 1}}));
 }
 
 }  // namespace

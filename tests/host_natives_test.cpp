@@ -109,7 +109,8 @@ TEST_F(HostNatives, DrawMakesATextHandleThenDrawsItWithFloatBitPatterns) {
   // _BG_DISPLAY_TEXT: the one display native that draws on current builds.
   // The handle is passed on whole, all 64 bits.
   EXPECT_EQ(natives[1].hash, 0x16794E044C9EFB58ull);
-  EXPECT_EQ(natives[1].pushed, (std::vector<std::uint64_t>{natives[0].result, Bits(0.25f), Bits(0.1f)}));
+  EXPECT_EQ(natives[1].pushed,
+            (std::vector<std::uint64_t>{natives[0].result, Bits(0.25f), Bits(0.1f)}));
   EXPECT_NE(natives[0].result >> 32, 0u);
 
   EXPECT_TRUE(SimGame().texts.empty()) << "nothing is on screen before the frame is rendered";
@@ -162,12 +163,13 @@ TEST_P(GameRefuses, ACallItCannotTakeFaultsAndNamesTheHash) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, GameRefuses,
-    ::testing::Values(BadCall{"unknownHash", 0x1234567890ABCDEFull, 0,
-                              "unknown native 0x1234567890ABCDEF (game build 1491)"},
-                      BadCall{"tooFewArguments", 0x3A52C59FFB2DEED8ull, 2,
-                              "native 0x3A52C59FFB2DEED8 (SET_CLOCK_TIME) takes 3 arguments, called with 2"},
-                      BadCall{"tooManyArguments", 0x4D1A590C92BF377Eull, 3,
-                              "native 0x4D1A590C92BF377E (PAUSE_CLOCK) takes 2 arguments, called with 3"}),
+    ::testing::Values(
+        BadCall{"unknownHash", 0x1234567890ABCDEFull, 0,
+                "unknown native 0x1234567890ABCDEF (game build 1491)"},
+        BadCall{"tooFewArguments", 0x3A52C59FFB2DEED8ull, 2,
+                "native 0x3A52C59FFB2DEED8 (SET_CLOCK_TIME) takes 3 arguments, called with 2"},
+        BadCall{"tooManyArguments", 0x4D1A590C92BF377Eull, 3,
+                "native 0x4D1A590C92BF377E (PAUSE_CLOCK) takes 2 arguments, called with 3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A script that makes such a call is stopped there, and the run says so.

@@ -39,7 +39,8 @@ TEST_P(KeyTable, ReleaseIsReportedOnlyWithinItsWindow) {
     EXPECT_FALSE(WasKeyJustReleased(c.testKey));
     const KeyState& r = g_keyStateTable.keys[c.testKey];
     EXPECT_EQ(r.eventTime.load() | static_cast<std::uint32_t>(r.isUp.load()) |
-                  static_cast<std::uint32_t>(r.wasDown.load()) | static_cast<std::uint32_t>(r.withAlt.load()),
+                  static_cast<std::uint32_t>(r.wasDown.load()) |
+                  static_cast<std::uint32_t>(r.withAlt.load()),
               0u);
   }
 }

@@ -73,7 +73,9 @@ bool Match(std::string_view line, std::string_view format) {
 
 }  // namespace
 
-bool LineMatchesFormat(std::string_view line, std::string_view format) { return Match(line, format); }
+bool LineMatchesFormat(std::string_view line, std::string_view format) {
+  return Match(line, format);
+}
 
 namespace {
 
@@ -82,7 +84,8 @@ std::string WithKeyNames(std::string_view format, const LogKeyNames& keys) {
   std::string text(format);
   for (const auto& [mark, name] : {std::pair{std::string_view("{cycle}"), keys.cycle},
                                    std::pair{std::string_view("{pause}"), keys.pause}}) {
-    if (const std::size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), name);
+    if (const std::size_t at = text.find(mark); at != std::string::npos)
+      text.replace(at, mark.size(), name);
   }
   return text;
 }

@@ -35,7 +35,8 @@ struct LogKeyNames {
 
 // The tick a well-formed line ends with, or nothing when the line matches no
 // format (with `keys` as the names in the action lines).
-std::optional<std::uint32_t> WellFormedLineTick(std::string_view line, const LogKeyNames& keys = {});
+std::optional<std::uint32_t> WellFormedLineTick(std::string_view line,
+                                                const LogKeyNames& keys = {});
 
 // Splits the bytes of time.log after each LF. A last piece without one is
 // kept, so a torn line shows up as a line that matches nothing.

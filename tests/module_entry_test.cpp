@@ -68,13 +68,15 @@ TEST_F(ModuleEntry, RestartedScriptStartsAfreshAndRereadsSettings) {
   SimScheduleRelease(6000, kKeyF1);
   SimRunScript(9000);
   ASSERT_EQ(SimGame().clockSettings.size(), 44u);
-  EXPECT_EQ(SimGame().clockSettings.back().hour, 20) << "index starts again at 0, and the new file counts";
+  EXPECT_EQ(SimGame().clockSettings.back().hour, 20)
+      << "index starts again at 0, and the new file counts";
   EXPECT_EQ(SimGame().texts.back().x, 0.1f);
   EXPECT_EQ(g_keyStateTable.keys[0x41].eventTime.load(), 15000u);
   // The banner shows again for the new run.
-  const auto banners = std::count_if(SimGame().texts.begin(), SimGame().texts.end(), [](const TextDrawn& t) {
-    return t.tick >= 14000 && t.text.starts_with("Hourvane v1.3 loaded!");
-  });
+  const auto banners =
+      std::count_if(SimGame().texts.begin(), SimGame().texts.end(), [](const TextDrawn& t) {
+        return t.tick >= 14000 && t.text.starts_with("Hourvane v1.3 loaded!");
+      });
   EXPECT_GT(banners, 0);
 }
 

@@ -28,7 +28,7 @@ TEST(NumberForms, FloatRangeEdges) {
   EXPECT_EQ(ParseFloatForm("3.5e38").status, NumberStatus::OutOfRange);
   EXPECT_EQ(ParseFloatForm("-1e39").status, NumberStatus::OutOfRange);
   EXPECT_EQ(ParseFloatForm("1e-50").status, NumberStatus::OutOfRange);  // underflows to zero
-  EXPECT_EQ(ParseFloatForm("1e-40").status, NumberStatus::Ok);           // a denormal is kept
+  EXPECT_EQ(ParseFloatForm("1e-40").status, NumberStatus::Ok);          // a denormal is kept
   EXPECT_EQ(ParseFloatForm("5.").value, 5.0f);
   EXPECT_EQ(ParseFloatForm("-0").value, 0.0f);
   EXPECT_TRUE(std::signbit(ParseFloatForm("-0").value));
@@ -55,7 +55,8 @@ TEST(NumberForms, ShortDecimalsConvertExactlyAsTheFullConversion) {
       continue;
     }
     ASSERT_EQ(parsed.status, NumberStatus::Ok) << text;
-    ASSERT_EQ(std::bit_cast<std::uint32_t>(parsed.value), std::bit_cast<std::uint32_t>(-expected)) << text;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(parsed.value), std::bit_cast<std::uint32_t>(-expected))
+        << text;
   }
 }
 

@@ -2,11 +2,11 @@
 // game with a pad whose buttons go down and up at given times.
 #include <algorithm>
 
+#include "controller_fixture.h"
 #include "host/key_state.h"
 #include "host/pad_controls.h"
 #include "plugin/module_entry.h"
 #include "settings/settings_line.h"
-#include "controller_fixture.h"
 #include "test_support.h"
 
 using namespace hourvane;
@@ -21,19 +21,32 @@ TEST(PadSettings, ButtonValues) {
     bool valid;
     const char* written;  // as the plug-in writes it back
   };
-  for (const Case& c : {Case{"CycleButton=RB+Left", true, "RB+Left"}, Case{"CycleButton = rb + left ", true, "RB+Left"},
-                        Case{"PauseButton=Left+RB", true, "Left+RB"}, Case{"PauseButton=LB+RB+X", true, "LB+RB+X"},
-                        Case{"CycleButton=a", true, "A"}, Case{"CycleButton=up\t+\tDOWN", true, "Up+Down"},
-                        Case{"CycleButton=LT+RT+Y", true, "LT+RT+Y"}, Case{"CycleButton=", true, ""},
-                        Case{"CycleButton=  ", true, ""}, Case{"CycleButton=RB+RB", false, ""},
-                        Case{"CycleButton=rb+RB", false, ""}, Case{"CycleButton=LB+RB+X+Y", false, ""},
-                        Case{"CycleButton=RB+", false, ""}, Case{"CycleButton=+RB", false, ""},
-                        Case{"CycleButton=RB++Left", false, ""}, Case{"CycleButton=Start", false, ""},
-                        Case{"CycleButton=RB Left", false, ""}, Case{"CycleButton", false, ""},
-                        Case{"PauseButton=RB+Left ; menus", false, ""}, Case{"CycleButton=DPadLeft", false, ""}}) {
+  for (const Case& c : {Case{"CycleButton=RB+Left", true, "RB+Left"},
+                        Case{"CycleButton = rb + left ", true, "RB+Left"},
+                        Case{"PauseButton=Left+RB", true, "Left+RB"},
+                        Case{"PauseButton=LB+RB+X", true, "LB+RB+X"},
+                        Case{"CycleButton=a", true, "A"},
+                        Case{"CycleButton=up\t+\tDOWN", true, "Up+Down"},
+                        Case{"CycleButton=LT+RT+Y", true, "LT+RT+Y"},
+                        Case{"CycleButton=", true, ""},
+                        Case{"CycleButton=  ", true, ""},
+                        Case{"CycleButton=RB+RB", false, ""},
+                        Case{"CycleButton=rb+RB", false, ""},
+                        Case{"CycleButton=LB+RB+X+Y", false, ""},
+                        Case{"CycleButton=RB+", false, ""},
+                        Case{"CycleButton=+RB", false, ""},
+                        Case{"CycleButton=RB++Left", false, ""},
+                        Case{"CycleButton=Start", false, ""},
+                        Case{"CycleButton=RB Left", false, ""},
+                        Case{"CycleButton", false, ""},
+                        Case{"PauseButton=RB+Left ; menus", false, ""},
+                        Case{"CycleButton=DPadLeft", false, ""}}) {
     const SettingsLine effect = ReadSettingsLine(c.line);
-    EXPECT_TRUE(effect.setting == SettingName::CycleButton || effect.setting == SettingName::PauseButton) << c.line;
-    ASSERT_EQ(effect.verdict, c.valid ? LineVerdict::OptionSet : LineVerdict::InvalidSetting) << c.line;
+    EXPECT_TRUE(effect.setting == SettingName::CycleButton ||
+                effect.setting == SettingName::PauseButton)
+        << c.line;
+    ASSERT_EQ(effect.verdict, c.valid ? LineVerdict::OptionSet : LineVerdict::InvalidSetting)
+        << c.line;
     char written[kComboNameCapacity];
     FormatButtonCombo(effect.combo, written);
     if (c.valid) {
@@ -71,7 +84,8 @@ void SchedulePad(const PadChange& change) {
   const auto combo = ParseButtonCombo(change.buttons);
   ASSERT_TRUE(combo);
   for (std::size_t i = 0; i < combo->count; ++i) {
-    SimSchedulePad({change.atMs, SimPadEvent::Kind::Control, PadButtonOf(combo->buttons[i]).control, change.on});
+    SimSchedulePad({change.atMs, SimPadEvent::Kind::Control, PadButtonOf(combo->buttons[i]).control,
+                    change.on});
   }
 }
 
@@ -100,67 +114,126 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // RB+Left at 3000: the pass at 3008 acts; its glide ends at 5108.
         // RB+Right at 8000: the pass at 8004 pauses.
-        PadCase{"rbLeftCyclesRbRightPauses", kBothSet,
-                {{3000, "RB+Left", true}, {3200, "RB+Left", false}, {8000, "RB+Right", true}, {8150, "RB+Right", false}},
+        PadCase{"rbLeftCyclesRbRightPauses",
+                kBothSet,
+                {{3000, "RB+Left", true},
+                 {3200, "RB+Left", false},
+                 {8000, "RB+Right", true},
+                 {8150, "RB+Right", false}},
                 {},
-                "Time cycle enabled at 6:00 with RB+Left at 15108\r\nTime paused with RB+Right at 18004\r\n",
-                kBothBanner, true},
+                "Time cycle enabled at 6:00 with RB+Left at 15108\r\nTime paused with RB+Right at "
+                "18004\r\n",
+                kBothBanner,
+                true},
         // Keyboard and mouse in use: the combination does nothing, F1 works.
-        PadCase{"keyboardInUse", kBothSet,
+        PadCase{"keyboardInUse",
+                kBothSet,
                 {{0, "KBM", true}, {3000, "RB+Left", true}, {3200, "RB+Left", false}},
                 {{6000, kKeyF1}},
-                "Time cycle enabled at 6:00 with F1 at 18100\r\n", kBothBanner, true},
+                "Time cycle enabled at 6:00 with F1 at 18100\r\n",
+                kBothBanner,
+                true},
         // Held for nine seconds, across its own glide: it acts once.
-        PadCase{"heldAcrossAGlideActsOnce", kBothSet, {{3000, "RB+Left", true}, {12000, "RB+Left", false}}, {},
-                "Time cycle enabled at 6:00 with RB+Left at 15108\r\n", kBothBanner, true},
+        PadCase{"heldAcrossAGlideActsOnce",
+                kBothSet,
+                {{3000, "RB+Left", true}, {12000, "RB+Left", false}},
+                {},
+                "Time cycle enabled at 6:00 with RB+Left at 15108\r\n",
+                kBothBanner,
+                true},
         // Left first, then RB: acts when the second goes down (pass 3312);
         // then RB first, then Left: cycling off at the pass at 9412.
-        PadCase{"eitherOrder", kBothSet,
-                {{3000, "Left", true}, {3300, "RB", true}, {3500, "RB+Left", false},
-                 {9000, "RB", true}, {9400, "Left", true}, {9600, "RB+Left", false}},
+        PadCase{"eitherOrder",
+                kBothSet,
+                {{3000, "Left", true},
+                 {3300, "RB", true},
+                 {3500, "RB+Left", false},
+                 {9000, "RB", true},
+                 {9400, "Left", true},
+                 {9600, "RB+Left", false}},
                 {},
-                "Time cycle enabled at 6:00 with RB+Left at 15412\r\nTime cycle disabled at 6:00 with RB+Left at 19412\r\n",
-                kBothBanner, true},
-        PadCase{"oneButtonAlone", "CycleButton=A\n", {{3000, "A", true}, {3100, "A", false}}, {},
-                "Time cycle enabled at 6:00 with A at 15108\r\n", "F1 or A: Cycle, F2: Pause",
+                "Time cycle enabled at 6:00 with RB+Left at 15412\r\nTime cycle disabled at 6:00 "
+                "with RB+Left at 19412\r\n",
+                kBothBanner,
+                true},
+        PadCase{"oneButtonAlone",
+                "CycleButton=A\n",
+                {{3000, "A", true}, {3100, "A", false}},
+                {},
+                "Time cycle enabled at 6:00 with A at 15108\r\n",
+                "F1 or A: Cycle, F2: Pause",
                 true},
         // LB+RB held alone does nothing; X joining it acts.
-        PadCase{"threeButtons", "PauseButton=LB+RB+X\n",
-                {{3000, "LB+RB", true}, {3500, "X", true}, {3700, "LB+RB+X", false}}, {},
-                "Time paused with LB+RB+X at 13504\r\n", "F1: Cycle, F2 or LB+RB+X: Pause", true},
+        PadCase{"threeButtons",
+                "PauseButton=LB+RB+X\n",
+                {{3000, "LB+RB", true}, {3500, "X", true}, {3700, "LB+RB+X", false}},
+                {},
+                "Time paused with LB+RB+X at 13504\r\n",
+                "F1: Cycle, F2 or LB+RB+X: Pause",
+                true},
         // The same combination for both: both off, keys untouched, no pad call.
-        PadCase{"sameCombinationForBoth", "CycleButton=RB+Left\nTime1=0,0\nPauseButton=Left+RB\nTime2=6,0\n",
-                {{3000, "RB+Left", true}, {3200, "RB+Left", false}}, {{6000, kKeyF1}},
-                "Invalid setting skipped: PauseButton=Left+RB at 10000\r\nTime cycle enabled at 6:00 with F1 at 18100\r\n",
-                kPlainBanner, false},
+        PadCase{"sameCombinationForBoth",
+                "CycleButton=RB+Left\nTime1=0,0\nPauseButton=Left+RB\nTime2=6,0\n",
+                {{3000, "RB+Left", true}, {3200, "RB+Left", false}},
+                {{6000, kKeyF1}},
+                "Invalid setting skipped: PauseButton=Left+RB at 10000\r\nTime cycle enabled at "
+                "6:00 with F1 at 18100\r\n",
+                kPlainBanner,
+                false},
         // F2 pauses at the pass at 13008; RB+Left 300 ms later (pass 13312)
         // is dropped; pressed again at 4000 it acts at the pass at 14000.
-        PadCase{"tooSoonAfterAKeyThenActs", kBothSet,
-                {{3300, "RB+Left", true}, {3400, "RB+Left", false}, {4000, "RB+Left", true}, {4100, "RB+Left", false}},
-                {{3000, kKeyF2}},
-                "Time paused with F2 at 13008\r\nTime cycle enabled at 6:00 with RB+Left at 16100\r\n", kBothBanner, true},
+        PadCase{
+            "tooSoonAfterAKeyThenActs",
+            kBothSet,
+            {{3300, "RB+Left", true},
+             {3400, "RB+Left", false},
+             {4000, "RB+Left", true},
+             {4100, "RB+Left", false}},
+            {{3000, kKeyF2}},
+            "Time paused with F2 at 13008\r\nTime cycle enabled at 6:00 with RB+Left at 16100\r\n",
+            kBothBanner,
+            true},
         // A key release and the combination in one pass (3008): one action.
-        PadCase{"keyAndCombinationTogether", kBothSet, {{3000, "RB+Left", true}, {3100, "RB+Left", false}},
-                {{3000, kKeyF1}}, "Time cycle enabled at 6:00 with F1 at 15108\r\n", kBothBanner, true},
+        PadCase{"keyAndCombinationTogether",
+                kBothSet,
+                {{3000, "RB+Left", true}, {3100, "RB+Left", false}},
+                {{3000, kKeyF1}},
+                "Time cycle enabled at 6:00 with F1 at 15108\r\n",
+                kBothBanner,
+                true},
         // One press, one action: a pause combination that becomes held in
         // the pass where F1 acts is dropped, not acted on after the glide.
-        PadCase{"pauseCombinationWithTheCycleKey", "CycleButton=RB+Up\nPauseButton=RB+Down\n",
-                {{3000, "RB+Down", true}, {3200, "RB+Down", false}}, {{3000, kKeyF1}},
+        PadCase{"pauseCombinationWithTheCycleKey",
+                "CycleButton=RB+Up\nPauseButton=RB+Down\n",
+                {{3000, "RB+Down", true}, {3200, "RB+Down", false}},
+                {{3000, kKeyF1}},
                 "Time cycle enabled at 6:00 with F1 at 15108\r\n",
-                "F1 or RB+Up: Cycle, F2 or RB+Down: Pause", true},
+                "F1 or RB+Up: Cycle, F2 or RB+Down: Pause",
+                true},
         // RB+Up+Down holds both combinations at once: the cycle acts alone.
-        PadCase{"bothCombinationsInOnePress", "CycleButton=RB+Up\nPauseButton=RB+Down\n",
-                {{3000, "RB+Up+Down", true}, {3200, "RB+Up+Down", false}}, {},
+        PadCase{"bothCombinationsInOnePress",
+                "CycleButton=RB+Up\nPauseButton=RB+Down\n",
+                {{3000, "RB+Up+Down", true}, {3200, "RB+Up+Down", false}},
+                {},
                 "Time cycle enabled at 6:00 with RB+Up at 15108\r\n",
-                "F1 or RB+Up: Cycle, F2 or RB+Down: Pause", true},
+                "F1 or RB+Up: Cycle, F2 or RB+Down: Pause",
+                true},
         // One combination inside the other, both held at once: the larger acts.
-        PadCase{"theLargerCombinationActs", "CycleButton=RB\nPauseButton=RB+Down\n",
-                {{3000, "RB+Down", true}, {3200, "RB+Down", false}}, {},
-                "Time paused with RB+Down at 13008\r\n", "F1 or RB: Cycle, F2 or RB+Down: Pause",
+        PadCase{"theLargerCombinationActs",
+                "CycleButton=RB\nPauseButton=RB+Down\n",
+                {{3000, "RB+Down", true}, {3200, "RB+Down", false}},
+                {},
+                "Time paused with RB+Down at 13008\r\n",
+                "F1 or RB: Cycle, F2 or RB+Down: Pause",
                 true},
         // No combination set: not one pad call.
-        PadCase{"noneSetNoPadCall", "", {{3000, "RB+Left", true}}, {{6000, kKeyF1}},
-                "Time cycle enabled at 6:00 with F1 at 18100\r\n", kPlainBanner, false}),
+        PadCase{"noneSetNoPadCall",
+                "",
+                {{3000, "RB+Left", true}},
+                {{6000, kKeyF1}},
+                "Time cycle enabled at 6:00 with F1 at 18100\r\n",
+                kPlainBanner,
+                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Each pass with a combination set asks the device once, then reads every
@@ -175,12 +248,13 @@ TEST_F(PadCombinations, OneDeviceCallThenEachButton) {
     call.insert(call.end(), n.pushed.begin(), n.pushed.end());
     pass.push_back(call);
   }
-  EXPECT_EQ(pass, (std::vector<std::vector<std::uint64_t>>{{0xA571D46727E2B718ull, 2},
-                                                           {0xE2587F8CBBD87B1Dull, 2, 0xE885EF16u},
-                                                           {0xE2587F8CBBD87B1Dull, 2, 0x17BEC168u},
-                                                           {0xE2587F8CBBD87B1Dull, 2, 0x6DB8C62Fu},
-                                                           {0xE2587F8CBBD87B1Dull, 2, 0x17BEC168u},
-                                                           {0xE2587F8CBBD87B1Dull, 2, 0xDEB34313u}}));
+  EXPECT_EQ(pass,
+            (std::vector<std::vector<std::uint64_t>>{{0xA571D46727E2B718ull, 2},
+                                                     {0xE2587F8CBBD87B1Dull, 2, 0xE885EF16u},
+                                                     {0xE2587F8CBBD87B1Dull, 2, 0x17BEC168u},
+                                                     {0xE2587F8CBBD87B1Dull, 2, 0x6DB8C62Fu},
+                                                     {0xE2587F8CBBD87B1Dull, 2, 0x17BEC168u},
+                                                     {0xE2587F8CBBD87B1Dull, 2, 0xDEB34313u}}));
 }
 
 }  // namespace

@@ -11,7 +11,9 @@ namespace {
 // The plug-in from tick 100000 with 16 ms frames, reading Hourvane.ini.
 class Reload : public ControllerTest {
  protected:
-  void Start(const std::string& ini) { ControllerTest::Start(ini, {.startTick = 100000, .frameMs = 16}); }
+  void Start(const std::string& ini) {
+    ControllerTest::Start(ini, {.startTick = 100000, .frameMs = 16});
+  }
 };
 
 // Looks come at the first pass a second or more after the last: 1008, 2016,
@@ -77,9 +79,10 @@ TEST_F(Reload, TwoQuickSavesMakeOneReloadWithItsBadLinesFirst) {
   RunUntil(3100);
   Save("ReloadOnSave=1\nTime1=26,0\nTextX=left\n");
   RunUntil(7000);
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{
-                            "Invalid time skipped: Time1=26,0 (Hour: 26, Minute: 0) at 105040",
-                            "Invalid setting skipped: TextX=left at 105040", "Settings reloaded at 105040"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{
+                "Invalid time skipped: Time1=26,0 (Hour: 26, Minute: 0) at 105040",
+                "Invalid setting skipped: TextX=left at 105040", "Settings reloaded at 105040"}));
 }
 
 // A saved file without the setting is read, and then the looking stops.

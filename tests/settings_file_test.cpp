@@ -43,8 +43,10 @@ std::string RandomFile(std::mt19937& random) {
     const bool special = random() % 100 < 6;
     c = special ? specials[random() % 6] : static_cast<char>('A' + random() % 26);
   }
-  if (random() % 3 == 0) bytes += std::string(70000, 'x');  // a line longer than a read and the limit
-  if (random() % 4 == 0) bytes.insert(random() % (bytes.size() + 1), "\n" + std::string(kMaxLineBytes, 'y') + "\r\n");
+  if (random() % 3 == 0)
+    bytes += std::string(70000, 'x');  // a line longer than a read and the limit
+  if (random() % 4 == 0)
+    bytes.insert(random() % (bytes.size() + 1), "\n" + std::string(kMaxLineBytes, 'y') + "\r\n");
   if (random() % 3 == 0 && !bytes.empty()) bytes[random() % bytes.size()] = kEndOfFileByte;
   return bytes;
 }
@@ -59,18 +61,20 @@ TEST_F(SettingsFileSplit, MatchesAByteAtATimeReading) {
     std::FILE* file = std::fopen("split.ini", "rb");
     ASSERT_NE(file, nullptr);
     std::vector<std::string> lines;
-    const SplitStop stop = ForEachSettingsLine(FileBytes(file), [&](std::string_view line, std::size_t number) {
-      EXPECT_EQ(number, lines.size() + 1);
-      lines.emplace_back(line);
-    });
+    const SplitStop stop =
+        ForEachSettingsLine(FileBytes(file), [&](std::string_view line, std::size_t number) {
+          EXPECT_EQ(number, lines.size() + 1);
+          lines.emplace_back(line);
+        });
     std::fclose(file);
     const std::vector<std::string> expected = ReferenceSplit(bytes);
     ASSERT_EQ(lines, expected) << "round " << round << ", " << bytes.size() << " bytes";
     // The same bytes handed over from memory split alike.
     std::vector<std::string> fromMemory;
     MemoryBytesLeft left{bytes};
-    const SplitStop memoryStop =
-        ForEachSettingsLine(MemoryBytes(left), [&](std::string_view line, std::size_t) { fromMemory.emplace_back(line); });
+    const SplitStop memoryStop = ForEachSettingsLine(
+        MemoryBytes(left),
+        [&](std::string_view line, std::size_t) { fromMemory.emplace_back(line); });
     EXPECT_EQ(fromMemory, expected);
     EXPECT_EQ(memoryStop.offset, stop.offset);
     EXPECT_EQ(stop.lines, expected.size());
@@ -95,7 +99,8 @@ TEST_F(SettingsFileSplit, LinesPastTheLimitAreCutAndTheRestPassedOver) {
       {"oneByteOver", atLimit + "b\n", kMaxLineBytes, true},
       {"oneByteOverWithCrLf", atLimit + "b\r\n", kMaxLineBytes, true},
       {"twentyMegabytes", std::string(20 << 20, 'c') + "\n", kMaxLineBytes, true},
-      {"lastLineWithoutLineFeed", std::string(3 * kMaxLineBytes, 'd'), kMaxLineBytes, true},  // takes Time2 in
+      {"lastLineWithoutLineFeed", std::string(3 * kMaxLineBytes, 'd'), kMaxLineBytes,
+       true},  // takes Time2 in
   };
   for (const Case& c : cases) {
     // After a short line, so that the long one spans reads.
@@ -103,7 +108,8 @@ TEST_F(SettingsFileSplit, LinesPastTheLimitAreCutAndTheRestPassedOver) {
     std::FILE* file = std::fopen("long.ini", "rb");
     ASSERT_NE(file, nullptr);
     std::vector<std::pair<std::string, bool>> lines;
-    const SplitStop stop = ForEachSettingsLine(FileBytes(file), [&](std::string_view line, std::size_t, bool cut) {
+    const SplitStop stop = ForEachSettingsLine(FileBytes(file), [&](std::string_view line,
+                                                                    std::size_t, bool cut) {
       lines.emplace_back(std::string(line.substr(0, 16)) + "/" + std::to_string(line.size()), cut);
     });
     std::fclose(file);

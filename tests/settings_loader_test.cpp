@@ -68,8 +68,9 @@ TEST_F(SettingsFile, MissingFileLeavesEveryDefault) {
 // Bytes handed over read as the same bytes in a file, for the loader (its
 // log lines too) and for check: the fuzzer's inputs go through this.
 TEST_F(SettingsFile, BytesHandedOverReadLikeAFile) {
-  for (const std::string& bytes : {std::string("Time1=7,30\nCycleInterval=5\nTextX=left\n"), std::string(""),
-                                  std::string("Time1=6,0\r\n\x1aTime2=7,0\r\nTime3=8,0")}) {
+  for (const std::string& bytes :
+       {std::string("Time1=7,30\nCycleInterval=5\nTextX=left\n"), std::string(""),
+        std::string("Time1=6,0\r\n\x1aTime2=7,0\r\nTime3=8,0")}) {
     SCOPED_TRACE(bytes);
     WriteFileBytes("Hourvane.ini", bytes);
     Settings fromFile, fromBytes;
@@ -81,7 +82,8 @@ TEST_F(SettingsFile, BytesHandedOverReadLikeAFile) {
     EXPECT_EQ(ReadFileBytes("time.log"), fileLog);
     std::filesystem::remove("time.log");
     std::ostringstream onFile, onBytes, err;
-    EXPECT_EQ(RunSettingsCheckOnBytes({}, bytes, onBytes, err), RunSettingsCheck({}, onFile, err)) << err.str();
+    EXPECT_EQ(RunSettingsCheckOnBytes({}, bytes, onBytes, err), RunSettingsCheck({}, onFile, err))
+        << err.str();
     EXPECT_EQ(onBytes.str(), onFile.str());
   }
 }
@@ -120,29 +122,72 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, LineCases,
     ::testing::Values(
         // Time lines: bounds, negatives, number forms.
-        FileCase{"timeBounds", "Time1=23,59\nTime2=0,0\nTime3=24,0\nTime4=0,60\n", {{23, 59}, {0, 0}}, 30000, 0.5f, 0.5f, 3000,
+        FileCase{"timeBounds",
+                 "Time1=23,59\nTime2=0,0\nTime3=24,0\nTime4=0,60\n",
+                 {{23, 59}, {0, 0}},
+                 30000,
+                 0.5f,
+                 0.5f,
+                 3000,
                  "Invalid time skipped: Time3=24,0 (Hour: 24, Minute: 0) at 0\r\n"
                  "Invalid time skipped: Time4=0,60 (Hour: 0, Minute: 60) at 0\r\n"},
-        FileCase{"negativeHour", "Time1=-1,30\n", {}, 30000, 0.5f, 0.5f, 3000,
+        FileCase{"negativeHour",
+                 "Time1=-1,30\n",
+                 {},
+                 30000,
+                 0.5f,
+                 0.5f,
+                 3000,
                  "Invalid time skipped: Time1=-1,30 (Hour: -1, Minute: 30) at 0\r\n"},
-        FileCase{"negativeMinute", "Time1=5,-0\nTime2=5,-1\n", {{5, 0}}, 30000, 0.5f, 0.5f, 3000,
+        FileCase{"negativeMinute",
+                 "Time1=5,-0\nTime2=5,-1\n",
+                 {{5, 0}},
+                 30000,
+                 0.5f,
+                 0.5f,
+                 3000,
                  "Invalid time skipped: Time2=5,-1 (Hour: 5, Minute: -1) at 0\r\n"},
-        FileCase{"digitsStopAtNonDigit", "Time1=6.5,0\nTime2=6,30,45\nTime3=+7,\t+5x\n", {{6, 0}, {6, 30}, {7, 5}}},
+        FileCase{"digitsStopAtNonDigit",
+                 "Time1=6.5,0\nTime2=6,30,45\nTime3=+7,\t+5x\n",
+                 {{6, 0}, {6, 30}, {7, 5}}},
         FileCase{"blanksBeforeNumbers", "Time1=\v\f\r 8,\t9\n", {{8, 9}}},
-        FileCase{"emptyNumbers", "Time1=,30\nTime2=6,\nTime3=+ 6,0\nTime4=+-6,0\n", {}, 30000, 0.5f, 0.5f, 3000,
-                 std::string(kEntry) + "Time1=,30 at 0\r\n" + kEntry + "Time2=6, at 0\r\n" + kEntry +
-                     "Time3=+ 6,0 at 0\r\n" + kEntry + "Time4=+-6,0 at 0\r\n"},
-        FileCase{"elevenDigits", "Time1=12345678901,0\nTime2=0,-2147483649\nTime3=2147483647,-2147483648\n", {}, 30000,
-                 0.5f, 0.5f, 3000,
-                 std::string(kEntry) + "Time1=12345678901,0 at 0\r\n" + kEntry + "Time2=0,-2147483649 at 0\r\n" +
-                     "Invalid time skipped: Time3=2147483647,-2147483648 (Hour: 2147483647, Minute: -2147483648) at 0\r\n"},
+        FileCase{"emptyNumbers",
+                 "Time1=,30\nTime2=6,\nTime3=+ 6,0\nTime4=+-6,0\n",
+                 {},
+                 30000,
+                 0.5f,
+                 0.5f,
+                 3000,
+                 std::string(kEntry) + "Time1=,30 at 0\r\n" + kEntry + "Time2=6, at 0\r\n" +
+                     kEntry + "Time3=+ 6,0 at 0\r\n" + kEntry + "Time4=+-6,0 at 0\r\n"},
+        FileCase{"elevenDigits",
+                 "Time1=12345678901,0\nTime2=0,-2147483649\nTime3=2147483647,-2147483648\n",
+                 {},
+                 30000,
+                 0.5f,
+                 0.5f,
+                 3000,
+                 std::string(kEntry) + "Time1=12345678901,0 at 0\r\n" + kEntry +
+                     "Time2=0,-2147483649 at 0\r\n" +
+                     "Invalid time skipped: Time3=2147483647,-2147483648 (Hour: 2147483647, "
+                     "Minute: -2147483648) at 0\r\n"},
         FileCase{"noCommaOrNoEquals", "Time1=6:30\nTime2=6 30\nTimeout=5\nTime 6,0\n"},
         // Key matching.
-        FileCase{"anythingUpToEquals", "TimeMorning=6,15\nTime1 = 7,0\nCycleIntervalSeconds=45\n", {{6, 15}, {7, 0}}, 45000},
-        FileCase{"keyMustStartTheLine", " Time1=6,0\n\tTime2=7,0\ntime3=8,0\n\xEF\xBB\xBFTime4=9,0\ncycleinterval=5\n[Times]\n"},
+        FileCase{"anythingUpToEquals",
+                 "TimeMorning=6,15\nTime1 = 7,0\nCycleIntervalSeconds=45\n",
+                 {{6, 15}, {7, 0}},
+                 45000},
+        FileCase{"keyMustStartTheLine",
+                 " Time1=6,0\n\tTime2=7,0\ntime3=8,0\n\xEF\xBB\xBFTime4=9,0\ncycleinterval=5\n["
+                 "Times]\n"},
         FileCase{"duplicatesKept", "Time1=6,0\nTime2=6,0\n", {{6, 0}, {6, 0}}},
         // Options.
-        FileCase{"lastLineWins", "TextY=0.2\nTextY=0.3\nCycleInterval=10\nCycleInterval=20\n", {}, 20000, 0.5f, 0.3f},
+        FileCase{"lastLineWins",
+                 "TextY=0.2\nTextY=0.3\nCycleInterval=10\nCycleInterval=20\n",
+                 {},
+                 20000,
+                 0.5f,
+                 0.3f},
         FileCase{"intervalForms", "CycleInterval = 45\n", {}, 45000},
         FileCase{"intervalFraction", "CycleInterval=1.5\n", {}, 1000},
         FileCase{"intervalZero", "CycleInterval=0\n", {}, 0},
@@ -155,18 +200,50 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"floatCommaEndsNumber", "TextX=0,5\nTextY=+2.5E+1x\n", {}, 30000, 0.0f, 25.0f},
         FileCase{"floatExponentWithoutDigits", "TextX=3e\nTextY=-4.e+\n", {}, 30000, 3.0f, -4.0f},
         // Options whose value is no number: kept, logged, loading goes on.
-        FileCase{"invalidInterval", "CycleInterval=abc\nTime1=6,0\n", {{6, 0}}, 30000, 0.5f, 0.5f, 3000,
+        FileCase{"invalidInterval",
+                 "CycleInterval=abc\nTime1=6,0\n",
+                 {{6, 0}},
+                 30000,
+                 0.5f,
+                 0.5f,
+                 3000,
                  std::string(kSetting) + "CycleInterval=abc at 0\r\n"},
         FileCase{"hexReadsAsZero", "TextX=0x10\n", {}, 30000, 0.0f},
-        FileCase{"invalidTextX", "TextX=0.3\nTextX=nan\nTextX=1e39\n", {}, 30000, 0.3f, 0.5f, 3000,
+        FileCase{"invalidTextX",
+                 "TextX=0.3\nTextX=nan\nTextX=1e39\n",
+                 {},
+                 30000,
+                 0.3f,
+                 0.5f,
+                 3000,
                  std::string(kSetting) + "TextX=nan at 0\r\n" + kSetting + "TextX=1e39 at 0\r\n"},
-        FileCase{"invalidTextY", "TextY=inf\nTextY=-infinity\nTextY=.\n", {}, 30000, 0.5f, 0.5f, 3000,
-                 std::string(kSetting) + "TextY=inf at 0\r\n" + kSetting + "TextY=-infinity at 0\r\n" + kSetting +
-                     "TextY=. at 0\r\n"},
-        FileCase{"invalidDuration", "DisplayDuration=99999999999\nDisplayDuration\n", {}, 30000, 0.5f, 0.5f, 3000,
-                 std::string(kSetting) + "DisplayDuration=99999999999 at 0\r\n" + kSetting + "DisplayDuration at 0\r\n"},
-        FileCase{"optionWithoutEquals", "CycleInterval 45\nTextX 0.1\n", {}, 30000, 0.5f, 0.5f, 3000,
-                 std::string(kSetting) + "CycleInterval 45 at 0\r\n" + kSetting + "TextX 0.1 at 0\r\n"}),
+        FileCase{"invalidTextY",
+                 "TextY=inf\nTextY=-infinity\nTextY=.\n",
+                 {},
+                 30000,
+                 0.5f,
+                 0.5f,
+                 3000,
+                 std::string(kSetting) + "TextY=inf at 0\r\n" + kSetting +
+                     "TextY=-infinity at 0\r\n" + kSetting + "TextY=. at 0\r\n"},
+        FileCase{"invalidDuration",
+                 "DisplayDuration=99999999999\nDisplayDuration\n",
+                 {},
+                 30000,
+                 0.5f,
+                 0.5f,
+                 3000,
+                 std::string(kSetting) + "DisplayDuration=99999999999 at 0\r\n" + kSetting +
+                     "DisplayDuration at 0\r\n"},
+        FileCase{
+            "optionWithoutEquals",
+            "CycleInterval 45\nTextX 0.1\n",
+            {},
+            30000,
+            0.5f,
+            0.5f,
+            3000,
+            std::string(kSetting) + "CycleInterval 45 at 0\r\n" + kSetting + "TextX 0.1 at 0\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // How the file splits into lines.
@@ -193,14 +270,23 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"lf", "Time1=6,0\nTime2=7,0\n", {{6, 0}, {7, 0}}, ""},
         SplitCase{"noFinalLineFeed", "Time1=6,0\nTime2=7,0", {{6, 0}, {7, 0}}, ""},
         // A lone CR stays in the line: it is blank to a number, text in the log.
-        SplitCase{"loneCrInsideLines", "Time1=\r6,0\nTime2=x\r,0\r\n", {{6, 0}},
+        SplitCase{"loneCrInsideLines",
+                  "Time1=\r6,0\nTime2=x\r,0\r\n",
+                  {{6, 0}},
                   "Invalid time entry skipped: Time2=x\r,0 at 0\r\n"},
-        SplitCase{"crOnlyBeforeLf", "Time1=6,0\r\r\nTime2=25,0\r\r\n", {{6, 0}},
+        SplitCase{"crOnlyBeforeLf",
+                  "Time1=6,0\r\r\nTime2=25,0\r\r\n",
+                  {{6, 0}},
                   "Invalid time skipped: Time2=25,0\r (Hour: 25, Minute: 0) at 0\r\n"},
-        SplitCase{"ctrlZEndsTheFile", std::string("Time1=6,0\nTime2=7,0\x1ATime3=8,0\nTime4=9,0\n"), {{6, 0}, {7, 0}}, ""},
+        SplitCase{"ctrlZEndsTheFile",
+                  std::string("Time1=6,0\nTime2=7,0\x1ATime3=8,0\nTime4=9,0\n"),
+                  {{6, 0}, {7, 0}},
+                  ""},
         SplitCase{"ctrlZAtLineStart", std::string("Time1=6,0\n\x1ATime2=25,0\n"), {{6, 0}}, ""},
         SplitCase{"bomHidesFirstKey", "\xEF\xBB\xBFTime1=6,0\nTime2=7,0\n", {{7, 0}}, ""},
-        SplitCase{"nulInsideLine", std::string("Time1=6,0\0junk\nTime2=25,0\0x\n", 27), {{6, 0}},
+        SplitCase{"nulInsideLine",
+                  std::string("Time1=6,0\0junk\nTime2=25,0\0x\n", 27),
+                  {{6, 0}},
                   "Invalid time skipped: Time2=25,0 (Hour: 25, Minute: 0) at 0\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -208,7 +294,7 @@ TEST_F(SettingsFile, LongLinesAndChunkBoundariesReadWhole) {
   // A 200 000-byte comment, then a CR LF that straddles the 64 KiB read size.
   std::string file(200000, ';');
   file += "\nTime1=6,0";
-  file += std::string(65536 * 4 - file.size() - 1, ' ');
+  file += std::string(std::size_t{65536} * 4 - file.size() - 1, ' ');
   file += "\r\nTime2=7,0\n";
   EXPECT_EQ(Load(file).presets, (Presets{{6, 0}, {7, 0}}));
 }
@@ -273,7 +359,9 @@ TEST_F(SettingsFile, ShippedSampleGivesExactlyTheDefaults) {
       return;
     }
     ++settingLines;
-    EXPECT_TRUE(effect.verdict == LineVerdict::PresetAdded || effect.verdict == LineVerdict::OptionSet) << line;
+    EXPECT_TRUE(effect.verdict == LineVerdict::PresetAdded ||
+                effect.verdict == LineVerdict::OptionSet)
+        << line;
     EXPECT_FALSE(effect.trailingText) << line;
   });
   std::fclose(file);

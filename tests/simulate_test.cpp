@@ -18,7 +18,8 @@ using SimulateTool = SimTest;
 
 TEST_F(SimulateTool, DefaultSessionWithTheKeysOfTheWorkedSequence) {
   SimulateOptions options;
-  ASSERT_FALSE(ParseSimulateArgs({"--keys", "F1@20s,F2@90s,F2@90.4s,F2@91s,F1@95s", "--for", "90s"}, options));
+  ASSERT_FALSE(ParseSimulateArgs({"--keys", "F1@20s,F2@90s,F2@90.4s,F2@91s,F1@95s", "--for", "90s"},
+                                 options));
   std::string error;
   const auto result = Simulate(options, error);
   ASSERT_TRUE(result) << error;
@@ -40,8 +41,9 @@ TEST_F(SimulateTool, DefaultSessionWithTheKeysOfTheWorkedSequence) {
       {95004, "glide 18:04 -> 0:00, until 97.104 s (2.100 s)"},
   };
   for (const SimulateEvent& e : expected) {
-    const bool found = std::any_of(result->timeline.begin(), result->timeline.end(),
-                                   [&](const SimulateEvent& t) { return t.atMs == e.atMs && t.text == e.text; });
+    const bool found =
+        std::any_of(result->timeline.begin(), result->timeline.end(),
+                    [&](const SimulateEvent& t) { return t.atMs == e.atMs && t.text == e.text; });
     EXPECT_TRUE(found) << e.atMs << " " << e.text;
   }
   EXPECT_EQ(result->glides.size(), 4u);
@@ -50,18 +52,21 @@ TEST_F(SimulateTool, DefaultSessionWithTheKeysOfTheWorkedSequence) {
 
 TEST_F(SimulateTool, ReleaseDuringAGlideIsTooOld) {
   SimulateOptions options;
-  ASSERT_FALSE(ParseSimulateArgs({"--keys", "F1@20s,F2@21s", "--for", "20s", "--clock", "6:00"}, options));
+  ASSERT_FALSE(
+      ParseSimulateArgs({"--keys", "F1@20s,F2@21s", "--for", "20s", "--clock", "6:00"}, options));
   std::string error;
   const auto result = Simulate(options, error);
   ASSERT_TRUE(result);
   EXPECT_EQ(result->glides.at(0).fromHour, 6);
-  const bool tooOld = std::any_of(result->timeline.begin(), result->timeline.end(), [](const SimulateEvent& e) {
-    return e.atMs == 21000 && e.text.starts_with("F2 released: dropped, too old");
-  });
+  const bool tooOld =
+      std::any_of(result->timeline.begin(), result->timeline.end(), [](const SimulateEvent& e) {
+        return e.atMs == 21000 && e.text.starts_with("F2 released: dropped, too old");
+      });
   EXPECT_TRUE(tooOld);
 }
 
-std::optional<SimulateResult> SimulateWithArgs(const std::vector<std::string>& args, std::string& error) {
+std::optional<SimulateResult> SimulateWithArgs(const std::vector<std::string>& args,
+                                               std::string& error) {
   SimulateOptions options;
   if (auto bad = ParseSimulateArgs(args, options)) {
     error = *bad;
@@ -71,8 +76,9 @@ std::optional<SimulateResult> SimulateWithArgs(const std::vector<std::string>& a
 }
 
 std::size_t CountStartingWith(const SimulateResult& result, const std::string& prefix) {
-  return static_cast<std::size_t>(std::count_if(result.timeline.begin(), result.timeline.end(),
-                                                [&](const SimulateEvent& e) { return e.text.starts_with(prefix); }));
+  return static_cast<std::size_t>(
+      std::count_if(result.timeline.begin(), result.timeline.end(),
+                    [&](const SimulateEvent& e) { return e.text.starts_with(prefix); }));
 }
 
 bool HasEvent(const SimulateResult& result, std::uint64_t atMs, const std::string& text) {
@@ -85,53 +91,70 @@ bool HasEvent(const SimulateResult& result, std::uint64_t atMs, const std::strin
 TEST_F(SimulateTool, EveryAnnouncementHasItsNotice) {
   WriteFileBytes("fast.ini", "CycleInterval=1\n");
   std::string error;
-  const auto result = SimulateWithArgs({"--ini", "fast.ini", "--keys", "F1@20s", "--for", "30s"}, error);
+  const auto result =
+      SimulateWithArgs({"--ini", "fast.ini", "--keys", "F1@20s", "--for", "30s"}, error);
   ASSERT_TRUE(result) << error;
   EXPECT_GT(CountStartingWith(*result, "sound "), 2u);
   EXPECT_EQ(CountStartingWith(*result, "notice "), CountStartingWith(*result, "sound "));
-  EXPECT_TRUE(HasEvent(*result, 22100, "notice \"Time cycle toggled to 6:00!\" never drawn (replaced at once, or "
-                                       "DisplayDuration 0)"));
+  EXPECT_TRUE(HasEvent(*result, 22100,
+                       "notice \"Time cycle toggled to 6:00!\" never drawn (replaced at once, or "
+                       "DisplayDuration 0)"));
 }
 
 TEST_F(SimulateTool, ConfiguredKeysAndOtherKeysAreNamed) {
   WriteFileBytes("keys.ini", "CycleKey=F5\n");
   std::string error;
-  const auto result = SimulateWithArgs({"--ini", "keys.ini", "--keys", "F5@20s,F1@30s,pageup@40s"}, error);
+  const auto result =
+      SimulateWithArgs({"--ini", "keys.ini", "--keys", "F5@20s,F1@30s,pageup@40s"}, error);
   ASSERT_TRUE(result) << error;
   EXPECT_TRUE(HasEvent(*result, 20000, "F5 released: accepted, cycling on"));
-  EXPECT_TRUE(HasEvent(*result, 30000, "F1 released: not one of the plug-in's keys (cycle: F5, pause: F2)"));
-  EXPECT_TRUE(HasEvent(*result, 40000, "PageUp released: not one of the plug-in's keys (cycle: F5, pause: F2)"));
+  EXPECT_TRUE(HasEvent(*result, 30000,
+                       "F1 released: not one of the plug-in's keys (cycle: F5, pause: F2)"));
+  EXPECT_TRUE(HasEvent(*result, 40000,
+                       "PageUp released: not one of the plug-in's keys (cycle: F5, pause: F2)"));
   EXPECT_TRUE(HasEvent(*result, 22100, "time.log: Time cycle enabled at 6:00 with F5 at 22100"));
 }
 
 // Sounds of names this game lacks (an earlier version's defaults) play
 // nothing: said so.
 TEST_F(SimulateTool, SoundsTheGameLacksAreNotHeard) {
-  WriteFileBytes("old.ini", "SoundSet=HUD_FRONTEND_DEFAULT_SOUNDSET\nPauseSound=TOGGLE_ON\nCycleSound=JOURNAL_WRITE\n");
+  WriteFileBytes(
+      "old.ini",
+      "SoundSet=HUD_FRONTEND_DEFAULT_SOUNDSET\nPauseSound=TOGGLE_ON\nCycleSound=JOURNAL_WRITE\n");
   std::string error;
-  const auto result = SimulateWithArgs({"--ini", "old.ini", "--keys", "F1@20s,F2@30s", "--for", "30s"}, error);
+  const auto result =
+      SimulateWithArgs({"--ini", "old.ini", "--keys", "F1@20s,F2@30s", "--for", "30s"}, error);
   ASSERT_TRUE(result) << error;
-  EXPECT_TRUE(HasEvent(*result, 22100, "sound JOURNAL_WRITE (HUD_FRONTEND_DEFAULT_SOUNDSET), heard"));
-  EXPECT_TRUE(HasEvent(*result, 30004, "sound TOGGLE_ON (HUD_FRONTEND_DEFAULT_SOUNDSET), not heard: not a sound the "
-                                       "game is known to play"));
+  EXPECT_TRUE(
+      HasEvent(*result, 22100, "sound JOURNAL_WRITE (HUD_FRONTEND_DEFAULT_SOUNDSET), heard"));
+  EXPECT_TRUE(
+      HasEvent(*result, 30004,
+               "sound TOGGLE_ON (HUD_FRONTEND_DEFAULT_SOUNDSET), not heard: not a sound the "
+               "game is known to play"));
 }
 
 // Pad combinations and the device in use, told press by press.
 TEST_F(SimulateTool, PadCombinationsAndTheDeviceInUse) {
   WriteFileBytes("pad.ini", "CycleButton=RB+Left\nPauseButton=RB+Right\n");
   std::string error;
-  const auto result = SimulateWithArgs({"--ini", "pad.ini", "--keys", "RB+Left@20s,RB+Right@25.3s,LB+RB@30s,RB+Left@40s",
-                                        "--device", "keyboard@35s,pad@45s", "--for", "40s"},
-                                       error);
+  const auto result = SimulateWithArgs(
+      {"--ini", "pad.ini", "--keys", "RB+Left@20s,RB+Right@25.3s,LB+RB@30s,RB+Left@40s", "--device",
+       "keyboard@35s,pad@45s", "--for", "40s"},
+      error);
   ASSERT_TRUE(result) << error;
   EXPECT_TRUE(HasEvent(*result, 20000, "RB+Left pressed: accepted, cycling on"));
-  EXPECT_TRUE(HasEvent(*result, 22100, "time.log: Time cycle enabled at 6:00 with RB+Left at 22100"));
+  EXPECT_TRUE(
+      HasEvent(*result, 22100, "time.log: Time cycle enabled at 6:00 with RB+Left at 22100"));
   EXPECT_TRUE(HasEvent(*result, 25300, "RB+Right pressed: accepted, clock paused (cycling off)"));
-  EXPECT_TRUE(HasEvent(*result, 30000, "LB+RB pressed: not one of the plug-in's combinations (cycle: RB+Left, pause: "
-                                       "RB+Right)"));
+  EXPECT_TRUE(
+      HasEvent(*result, 30000,
+               "LB+RB pressed: not one of the plug-in's combinations (cycle: RB+Left, pause: "
+               "RB+Right)"));
   EXPECT_TRUE(HasEvent(*result, 35000, "keyboard and mouse in use"));
-  EXPECT_TRUE(HasEvent(*result, 40000, "RB+Left pressed: no effect: keyboard and mouse are in use, and combinations "
-                                       "act only while the pad is"));
+  EXPECT_TRUE(
+      HasEvent(*result, 40000,
+               "RB+Left pressed: no effect: keyboard and mouse are in use, and combinations "
+               "act only while the pad is"));
 }
 
 // Saves during the session play on a copy: the reload shows in the
@@ -140,8 +163,9 @@ TEST_F(SimulateTool, SavesOfTheSettingsFileAreReloaded) {
   WriteFileBytes("start.ini", "ReloadOnSave=1\nTime1=0,0\nTime2=6,0\n");
   WriteFileBytes("saved.ini", "ReloadOnSave=1\nTime1=1,0\nTime2=9,30\nTime3=25,0\n");
   std::string error;
-  const auto result = SimulateWithArgs(
-      {"--ini", "start.ini", "--keys", "F1@30s", "--save", "20s=saved.ini,20.6s=saved.ini", "--for", "30s"}, error);
+  const auto result = SimulateWithArgs({"--ini", "start.ini", "--keys", "F1@30s", "--save",
+                                        "20s=saved.ini,20.6s=saved.ini", "--for", "30s"},
+                                       error);
   ASSERT_TRUE(result) << error;
   EXPECT_EQ(CountStartingWith(*result, "settings file saved: it now holds saved.ini"), 2u);
   EXPECT_EQ(CountStartingWith(*result, "settings file read again"), 1u);
@@ -158,28 +182,39 @@ TEST_F(SimulateTool, TextThatCannotBeSeenIsWarnedOf) {
   const auto result = SimulateWithArgs({"--ini", "faint.ini", "--for", "1s"}, error);
   ASSERT_TRUE(result) << error;
   EXPECT_EQ(result->warnings,
-            (std::vector<std::string>{"TextColor has alpha 0, fully transparent: banner and notices are drawn but "
-                                      "cannot be seen",
-                                      "TextScale 0.1 is below a readable size: banner and notices are drawn but "
-                                      "cannot be read"}));
+            (std::vector<std::string>{
+                "TextColor has alpha 0, fully transparent: banner and notices are drawn but "
+                "cannot be seen",
+                "TextScale 0.1 is below a readable size: banner and notices are drawn but "
+                "cannot be read"}));
 }
 
 // A file of which the plug-in reads nothing is said to be one; a file with
 // no text at all, or with a setting, is not.
 TEST_F(SimulateTool, AFileOfWhichNothingIsReadIsWarnedOf) {
-  WriteFileBytes("utf16.ini", std::string("\xFF\xFET\0i\0m\0e\0" "1\0=\0" "6\0,\0" "0\0", 20));
+  WriteFileBytes("utf16.ini", std::string("\xFF\xFET\0i\0m\0e\0"
+                                          "1\0=\0"
+                                          "6\0,\0"
+                                          "0\0",
+                                          20));
   WriteFileBytes("comments.ini", "; Time1=6,0\r\n[Hourvane]\r\n");
   WriteFileBytes("empty.ini", "");
   WriteFileBytes("blank.ini", "\r\n \t\n");
   WriteFileBytes("one.ini", "; morning\nTime1=6,0\n");
-  for (const auto& [file, warned] : {std::pair{"utf16.ini", true}, {"comments.ini", true}, {"empty.ini", false},
-                                     {"blank.ini", false}, {"one.ini", false}}) {
-    const std::string warning = "no line of " + std::string(file) +
-                                " names a setting, so the plug-in reads nothing from it and uses the defaults";
+  for (const auto& [file, warned] : {std::pair{"utf16.ini", true},
+                                     {"comments.ini", true},
+                                     {"empty.ini", false},
+                                     {"blank.ini", false},
+                                     {"one.ini", false}}) {
+    const std::string warning =
+        "no line of " + std::string(file) +
+        " names a setting, so the plug-in reads nothing from it and uses the defaults";
     std::string error;
     const auto result = SimulateWithArgs({"--ini", file, "--for", "1s"}, error);
     ASSERT_TRUE(result) << error;
-    EXPECT_EQ(result->warnings, warned ? std::vector<std::string>{warning} : std::vector<std::string>{}) << file;
+    EXPECT_EQ(result->warnings,
+              warned ? std::vector<std::string>{warning} : std::vector<std::string>{})
+        << file;
   }
 }
 
@@ -188,7 +223,8 @@ TEST_F(SimulateTool, PressesAfterTheEndAreWarnedOf) {
   const auto result = SimulateWithArgs({"--keys", "F1@20s,F2@200s", "--for", "60s"}, error);
   ASSERT_TRUE(result) << error;
   EXPECT_EQ(result->warnings,
-            std::vector<std::string>{"F2 at 200.000 s is after the session ends at 70.000 s: not pressed"});
+            std::vector<std::string>{
+                "F2 at 200.000 s is after the session ends at 70.000 s: not pressed"});
 }
 
 TEST_F(SimulateTool, AFolderIsNoSettingsFile) {
@@ -203,11 +239,13 @@ TEST_F(SimulateTool, AFolderIsNoSettingsFile) {
 TEST_F(SimulateTool, LongSessionsKeepEventsNotFrames) {
   WriteFileBytes("long.ini", "DisplayDuration=-1\nCycleInterval=600\n");
   std::string error;
-  const auto result = SimulateWithArgs({"--ini", "long.ini", "--keys", "F1@20s", "--for", "120m", "--frame", "1ms"}, error);
+  const auto result = SimulateWithArgs(
+      {"--ini", "long.ini", "--keys", "F1@20s", "--for", "120m", "--frame", "1ms"}, error);
   ASSERT_TRUE(result) << error;
   EXPECT_EQ(result->glides.size(), 12u);
   // The clock's settings, and a reading of the running clock now and then.
-  const auto settings = std::count_if(result->clock.begin(), result->clock.end(), [](const ClockPoint& p) { return !p.running; });
+  const auto settings = std::count_if(result->clock.begin(), result->clock.end(),
+                                      [](const ClockPoint& p) { return !p.running; });
   EXPECT_EQ(static_cast<std::size_t>(settings), 1 + 22 * result->glides.size());
   EXPECT_LE(result->clock.size() - static_cast<std::size_t>(settings), 1001u);
   EXPECT_LT(result->timeline.size(), 100u);
@@ -225,19 +263,23 @@ struct Line {
 };
 
 // Whether `lines` stand one after another in the timeline.
-::testing::AssertionResult TellsTogether(const SimulateResult& result, const std::vector<Line>& lines) {
+::testing::AssertionResult TellsTogether(const SimulateResult& result,
+                                         const std::vector<Line>& lines) {
   const auto same = [](const SimulateEvent& e, const Line& l) {
     return e.atMs == l.atMs && e.follows == l.follows && e.text.starts_with(l.text);
   };
   const auto& t = result.timeline;
-  const auto first = std::find_if(t.begin(), t.end(), [&](const SimulateEvent& e) { return same(e, lines.front()); });
+  const auto first = std::find_if(t.begin(), t.end(),
+                                  [&](const SimulateEvent& e) { return same(e, lines.front()); });
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const auto at = static_cast<std::ptrdiff_t>(i);
     if (first == t.end() || t.end() - first <= at || !same(first[at], lines[i])) {
       std::string told;
-      for (const SimulateEvent& e : t) told += std::to_string(e.atMs) + (e.follows ? "    " : "  ") + e.text + "\n";
-      return ::testing::AssertionFailure() << "line " << i << " (" << lines[i].atMs << " " << lines[i].text
-                                           << ") is not where expected in:\n" << told;
+      for (const SimulateEvent& e : t)
+        told += std::to_string(e.atMs) + (e.follows ? "    " : "  ") + e.text + "\n";
+      return ::testing::AssertionFailure() << "line " << i << " (" << lines[i].atMs << " "
+                                           << lines[i].text << ") is not where expected in:\n"
+                                           << told;
     }
   }
   return ::testing::AssertionSuccess();
@@ -306,12 +348,14 @@ TEST_F(SimulateTool, ASaveDuringAGlideIsToldWhenTheFileChanges) {
   WriteFileBytes("start.ini", "ReloadOnSave=1\nTime1=3,0\n");
   WriteFileBytes("saved.ini", "ReloadOnSave=1\nTime1=9,0\nTime2=25,0\n");
   std::string error;
-  const auto result = SimulateWithArgs(
-      {"--ini", "start.ini", "--keys", "F1@20s", "--save", "21s=saved.ini,21.05s=saved.ini", "--for", "20s"}, error);
+  const auto result = SimulateWithArgs({"--ini", "start.ini", "--keys", "F1@20s", "--save",
+                                        "21s=saved.ini,21.05s=saved.ini", "--for", "20s"},
+                                       error);
   ASSERT_TRUE(result) << error;
   EXPECT_TRUE(HasEvent(*result, 21000, "settings file saved: it now holds saved.ini"));
   // Between glide steps, 100 ms apart: the step after its time.
-  EXPECT_TRUE(HasEvent(*result, 21100, "settings file saved: it now holds saved.ini (planned for 21.050 s)"));
+  EXPECT_TRUE(HasEvent(*result, 21100,
+                       "settings file saved: it now holds saved.ini (planned for 21.050 s)"));
   EXPECT_TRUE(TellsTogether(*result, {{23124, false, "settings file read again: saved and settled"},
                                       {23124, true, "notice \"Settings reloaded!\""},
                                       {23124, true, "time.log: Invalid time skipped: Time2=25,0"},
@@ -337,9 +381,10 @@ TEST_F(SimulateTool, TheSessionEndsAtItsLength) {
     const auto result = SimulateWithArgs(c.args, error);
     ASSERT_TRUE(result) << error;
     EXPECT_EQ(result->endMs, c.endMs) << c.args[1];
-    EXPECT_EQ(HasEvent(*result, 100000, "--for ends the session here, but a glide is under way (from 99.008 s to "
-                                        "101.108 s): the plug-in glides within one frame pass, which the simulated "
-                                        "game does not cut short, so the session ends with that pass at 101.108 s"),
+    EXPECT_EQ(HasEvent(*result, 100000,
+                       "--for ends the session here, but a glide is under way (from 99.008 s to "
+                       "101.108 s): the plug-in glides within one frame pass, which the simulated "
+                       "game does not cut short, so the session ends with that pass at 101.108 s"),
               c.carriedOn)
         << c.args[1];
   }
@@ -349,16 +394,21 @@ TEST_F(SimulateTool, TheSessionEndsAtItsLength) {
 // whichever device was in use.
 TEST_F(SimulateTool, APressAtTheEndIsNotYetTested) {
   WriteFileBytes("pad.ini", "CycleButton=RB+Left\nPauseButton=RB+Right\n");
-  for (const std::vector<std::string>& device : {std::vector<std::string>{}, {"--device", "keyboard"}}) {
-    std::vector<std::string> args{"--ini", "pad.ini", "--keys", "F2@30s,RB+Left@30s,pad:A@30s", "--for", "20s"};
+  for (const std::vector<std::string>& device :
+       {std::vector<std::string>{}, {"--device", "keyboard"}}) {
+    std::vector<std::string> args{"--ini", "pad.ini", "--keys", "F2@30s,RB+Left@30s,pad:A@30s",
+                                  "--for", "20s"};
     args.insert(args.end(), device.begin(), device.end());
     std::string error;
     const auto result = SimulateWithArgs(args, error);
     ASSERT_TRUE(result) << error;
-    EXPECT_TRUE(HasEvent(*result, 30000, "F2 released: not yet tested when the session ended")) << device.size();
-    EXPECT_TRUE(HasEvent(*result, 30000, "RB+Left pressed: not yet tested when the session ended")) << device.size();
-    EXPECT_TRUE(HasEvent(*result, 30000, "A pressed: not one of the plug-in's combinations (cycle: RB+Left, pause: "
-                                         "RB+Right)"))
+    EXPECT_TRUE(HasEvent(*result, 30000, "F2 released: not yet tested when the session ended"))
+        << device.size();
+    EXPECT_TRUE(HasEvent(*result, 30000, "RB+Left pressed: not yet tested when the session ended"))
+        << device.size();
+    EXPECT_TRUE(HasEvent(*result, 30000,
+                         "A pressed: not one of the plug-in's combinations (cycle: RB+Left, pause: "
+                         "RB+Right)"))
         << device.size();
   }
 }
@@ -368,14 +418,16 @@ TEST_F(SimulateTool, APressAtTheEndIsNotYetTested) {
 TEST_F(SimulateTool, DevicesAndSavesAfterTheEndAreWarnedOf) {
   WriteFileBytes("other.ini", "Time1=9,0\n");
   std::string error;
-  const auto result = SimulateWithArgs(
-      {"--device", "keyboard@20s,pad@80s", "--save", "90s=other.ini", "--keys", "F1@75s", "--for", "60s"}, error);
+  const auto result = SimulateWithArgs({"--device", "keyboard@20s,pad@80s", "--save",
+                                        "90s=other.ini", "--keys", "F1@75s", "--for", "60s"},
+                                       error);
   ASSERT_TRUE(result) << error;
   EXPECT_EQ(result->warnings,
-            (std::vector<std::string>{"F1 at 75.000 s is after the session ends at 70.000 s: not pressed",
-                                      "the change to the pad at 80.000 s is after the session ends at 70.000 s: not made",
-                                      "the save of other.ini at 90.000 s is after the session ends at 70.000 s: not "
-                                      "saved"}));
+            (std::vector<std::string>{
+                "F1 at 75.000 s is after the session ends at 70.000 s: not pressed",
+                "the change to the pad at 80.000 s is after the session ends at 70.000 s: not made",
+                "the save of other.ini at 90.000 s is after the session ends at 70.000 s: not "
+                "saved"}));
   EXPECT_TRUE(HasEvent(*result, 20000, "keyboard and mouse in use"));
   EXPECT_EQ(CountStartingWith(*result, "the pad in use"), 0u);
   EXPECT_EQ(CountStartingWith(*result, "settings file saved"), 0u);
@@ -388,21 +440,24 @@ TEST_F(SimulateTool, DevicesAndSavesAfterTheEndAreWarnedOf) {
 TEST_F(SimulateTool, ManyPadPressesCostLittleMore) {
   WriteFileBytes("pad.ini", "CycleButton=RB\n");
   std::string presses;
-  for (int i = 0; i < 4000; ++i) presses += (i ? ",RB@" : "RB@") + std::to_string(10000 + i * 800) + "ms";
+  for (int i = 0; i < 4000; ++i)
+    presses += (i ? ",RB@" : "RB@") + std::to_string(10000 + i * 800) + "ms";
   const auto timed = [](const std::vector<std::string>& args, std::string& error) {
     const auto started = std::chrono::steady_clock::now();
     auto result = SimulateWithArgs(args, error);
     return std::make_pair(std::move(result), std::chrono::steady_clock::now() - started);
   };
   std::string error;
-  const std::vector<std::string> session{"--ini", "pad.ini", "--device", "keyboard", "--for", "1h", "--frame", "1ms"};
+  const std::vector<std::string> session{"--ini", "pad.ini", "--device", "keyboard",
+                                         "--for", "1h",      "--frame",  "1ms"};
   const auto [none, alone] = timed(session, error);
   ASSERT_TRUE(none) << error;
   std::vector<std::string> withPresses = session;
   withPresses.insert(withPresses.end(), {"--keys", presses});
   const auto [pressed, together] = timed(withPresses, error);
   ASSERT_TRUE(pressed) << error;
-  EXPECT_EQ(CountStartingWith(*pressed, "RB pressed: no effect: keyboard and mouse are in use"), 4000u);
+  EXPECT_EQ(CountStartingWith(*pressed, "RB pressed: no effect: keyboard and mouse are in use"),
+            4000u);
   EXPECT_LT(together, 5 * alone + std::chrono::seconds(1));
 }
 
@@ -412,7 +467,8 @@ TEST_F(SimulateTool, ManyPadPressesCostLittleMore) {
 TEST(SimulateArgs, HelpNamesEveryOptionWithAValueThatParses) {
   const std::string help = SimulateUsageOptions("simulate ", 100);
   std::vector<std::string> names;
-  for (std::size_t open = help.find('['); open != std::string::npos; open = help.find('[', open + 1)) {
+  for (std::size_t open = help.find('['); open != std::string::npos;
+       open = help.find('[', open + 1)) {
     const std::size_t blank = help.find(' ', open), close = help.find(']', open);
     ASSERT_LT(blank, close) << help;
     std::string value = help.substr(blank + 1, close - blank - 1);
@@ -423,8 +479,8 @@ TEST(SimulateArgs, HelpNamesEveryOptionWithAValueThatParses) {
     EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name;
     names.push_back(name);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"--ini", "--keys", "--for", "--frame", "--clock", "--start", "--device",
-                                             "--game", "--save", "--svg"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"--ini", "--keys", "--for", "--frame", "--clock",
+                                             "--start", "--device", "--game", "--save", "--svg"}));
   EXPECT_EQ(help.find("RB+Left"), std::string::npos) << "README.txt advises against RB+Left";
 }
 
@@ -434,21 +490,27 @@ TEST(SimulateArgs, HelpNamesEveryOptionWithAValueThatParses) {
 // release in the pause menu is too old when the script resumes.
 TEST_F(SimulateTool, TheGamesOwnEventsAreShown) {
   std::string error;
-  const auto result = SimulateWithArgs({"--keys", "F2@15s,F1@30s,F2@45s,F1@72s", "--game",
-                                        "mission@20s-40s,death@50s,load@60s+3s,menu@70s+5s", "--for", "70s"},
-                                       error);
+  const auto result =
+      SimulateWithArgs({"--keys", "F2@15s,F1@30s,F2@45s,F1@72s", "--game",
+                        "mission@20s-40s,death@50s,load@60s+3s,menu@70s+5s", "--for", "70s"},
+                       error);
   ASSERT_TRUE(result) << error;
   for (const auto& [at, text] : std::vector<std::pair<std::uint64_t, std::string>>{
            {20000, "mission starts: the game pauses the clock and sets 21:00, which it holds"},
            {30000, "F1 released: accepted, held: a mission owns the clock"},
            {30000, "time.log: Time held for a mission with F1 at 30000"},
            {40000, "mission ends: its cleanup sets the game clock running"},
-           {40000, "game clock paused again: the player's pause holds (the game had set the clock running)"},
+           {40000,
+            "game clock paused again: the player's pause holds (the game had set the clock "
+            "running)"},
            {50000, "death: the respawn sets the game clock running, waking in camp at 8:00"},
-           {60000, "save loaded: the script is deleted where it waits; it starts again at 63.000 s"},
+           {60000,
+            "save loaded: the script is deleted where it waits; it starts again at 63.000 s"},
            {63000, "script starts again: settings loaded from defaults (no file)"},
            {70000, "pause menu open until 75.000 s: the script waits, keys still arrive"},
-           {72000, "F1 released: dropped: released while the pause menu was open, too old when the script resumed"},
+           {72000,
+            "F1 released: dropped: released while the pause menu was open, too old when the script "
+            "resumed"},
        }) {
     EXPECT_TRUE(HasEvent(*result, at, text)) << at << " " << text;
   }
@@ -462,15 +524,25 @@ TEST_F(SimulateTool, TheGamesOwnEventsAreShown) {
 TEST_F(SimulateTool, TheDaysPaceIsToldAndTheClockRunsAtIt) {
   WriteFileBytes("day.ini", "DayLength=96\n");
   std::string error;
-  const auto result =
-      SimulateWithArgs({"--ini", "day.ini", "--game", "camp@70s-130s,mission@150s-170s", "--for", "180s"}, error);
+  const auto result = SimulateWithArgs(
+      {"--ini", "day.ini", "--game", "camp@70s-130s,mission@150s-170s", "--for", "180s"}, error);
   ASSERT_TRUE(result) << error;
   for (const auto& [at, text] : std::vector<std::pair<std::uint64_t, std::string>>{
-           {10000, "pace set for DayLength: 4000 ms per game minute, a day of 96 real minutes (the game's pace was 2000)"},
-           {70000, "camp: the game runs the day at half speed (4000 ms per game minute, a day of 96 real minutes)"},
-           {130000, "camp ends: the game sets its standard pace (2000 ms per game minute, a day of 48 real minutes)"},
-           {130000, "pace set for DayLength: 4000 ms per game minute, a day of 96 real minutes (the game's pace was 2000)"},
-           {170000, "pace set for DayLength: 4000 ms per game minute, a day of 96 real minutes (the game's pace was 2000)"},
+           {10000,
+            "pace set for DayLength: 4000 ms per game minute, a day of 96 real minutes (the game's "
+            "pace was 2000)"},
+           {70000,
+            "camp: the game runs the day at half speed (4000 ms per game minute, a day of 96 real "
+            "minutes)"},
+           {130000,
+            "camp ends: the game sets its standard pace (2000 ms per game minute, a day of 48 real "
+            "minutes)"},
+           {130000,
+            "pace set for DayLength: 4000 ms per game minute, a day of 96 real minutes (the game's "
+            "pace was 2000)"},
+           {170000,
+            "pace set for DayLength: 4000 ms per game minute, a day of 96 real minutes (the game's "
+            "pace was 2000)"},
        }) {
     EXPECT_TRUE(HasEvent(*result, at, text)) << at << " " << text;
   }
@@ -520,10 +592,13 @@ TEST_F(SimulateTool, TellsWhatThePluginDid) {
        {"--ini", "a.ini", "--save", "12s=b.ini", "--game", "load@15s", "--for", "12s"},
        {{20000, "script starts again: settings loaded from b.ini"}},
        {}},
-      {"a load during a glide: no sound, notice or log line of it, and the clock goes on from its last step",
+      {"a load during a glide: no sound, notice or log line of it, and the clock goes on from its "
+       "last step",
        {"--keys", "F1@20s,F1@28s", "--game", "load@21s", "--for", "20s"},
-       {{20000, "glide 12:05 -> 6:00, cut short at 20.900 s: a save is loaded, and the script is deleted mid-glide "
-                "(no sound, notice or time.log line for it)"},
+       {{20000,
+         "glide 12:05 -> 6:00, cut short at 20.900 s: a save is loaded, and the script is deleted "
+         "mid-glide "
+         "(no sound, notice or time.log line for it)"},
         {28000, "glide 10:06 -> 6:00, until 30.100 s (2.100 s)"}},
        {"time.log: Time cycle enabled at 6:00 with F1 at 22"}},
       {"the pause menu during a glide holds it there",
@@ -545,8 +620,10 @@ TEST_F(SimulateTool, TellsWhatThePluginDid) {
     std::string error;
     const auto result = SimulateWithArgs(k.args, error);
     ASSERT_TRUE(result) << error;
-    for (const auto& [at, text] : k.shown) EXPECT_TRUE(HasEvent(*result, at, text)) << at << " " << text;
-    for (const std::string& prefix : k.notShown) EXPECT_EQ(CountStartingWith(*result, prefix), 0u) << prefix;
+    for (const auto& [at, text] : k.shown)
+      EXPECT_TRUE(HasEvent(*result, at, text)) << at << " " << text;
+    for (const std::string& prefix : k.notShown)
+      EXPECT_EQ(CountStartingWith(*result, prefix), 0u) << prefix;
   }
 }
 
@@ -556,9 +633,10 @@ TEST_F(SimulateTool, TellsWhatThePluginDid) {
 TEST_F(SimulateTool, ThePictureMarksTheGamesEventsSavesAndPadPresses) {
   WriteFileBytes("m.ini", "CycleButton=RB+Up\nReloadOnSave=1\n");
   SimulateOptions options;
-  ASSERT_FALSE(ParseSimulateArgs({"--ini", "m.ini", "--keys", "RB+Up@40s,RB+Up@40.2s", "--save", "60s=m.ini", "--game",
-                                  "mission@20s-35s,camp@70s-90s,death@95s,menu@110s+5s,load@120s+3s", "--for", "130s"},
-                                 options));
+  ASSERT_FALSE(ParseSimulateArgs(
+      {"--ini", "m.ini", "--keys", "RB+Up@40s,RB+Up@40.2s", "--save", "60s=m.ini", "--game",
+       "mission@20s-35s,camp@70s-90s,death@95s,menu@110s+5s,load@120s+3s", "--for", "130s"},
+      options));
   std::string error;
   const auto result = Simulate(options, error);
   ASSERT_TRUE(result) << error;
@@ -567,12 +645,15 @@ TEST_F(SimulateTool, ThePictureMarksTheGamesEventsSavesAndPadPresses) {
        {"data-kind=\"game\" data-label=\"mission\" data-from-ms=\"20000\" data-until-ms=\"35000\"",
         "data-kind=\"game\" data-label=\"camp\" data-from-ms=\"70000\" data-until-ms=\"90000\"",
         "data-kind=\"game\" data-label=\"death\" data-from-ms=\"95000\" data-until-ms=\"95000\"",
-        "data-kind=\"game\" data-label=\"pause menu\" data-from-ms=\"110000\" data-until-ms=\"115000\"",
+        "data-kind=\"game\" data-label=\"pause menu\" data-from-ms=\"110000\" "
+        "data-until-ms=\"115000\"",
         "data-kind=\"game\" data-label=\"load\" data-from-ms=\"120000\" data-until-ms=\"123000\"",
         "data-kind=\"save\" data-label=\"save: m.ini\" data-from-ms=\"60004\"",
-        "data-kind=\"pad\" data-label=\"RB+Up\" data-from-ms=\"40000\" data-until-ms=\"40000\"><line x1=\"272.3\" "
+        "data-kind=\"pad\" data-label=\"RB+Up\" data-from-ms=\"40000\" "
+        "data-until-ms=\"40000\"><line x1=\"272.3\" "
         "x2=\"272.3\" y1=\"400.0\" y2=\"426.0\" stroke=\"#16a34a\"",
-        "data-kind=\"pad\" data-label=\"RB+Up\" data-from-ms=\"40200\" data-until-ms=\"40200\"><line x1=\"273.7\" "
+        "data-kind=\"pad\" data-label=\"RB+Up\" data-from-ms=\"40200\" "
+        "data-until-ms=\"40200\"><line x1=\"273.7\" "
         "x2=\"273.7\" y1=\"400.0\" y2=\"426.0\" stroke=\"#dc2626\""}) {
     EXPECT_NE(svg.find(mark), std::string::npos) << mark;
   }
@@ -581,7 +662,8 @@ TEST_F(SimulateTool, ThePictureMarksTheGamesEventsSavesAndPadPresses) {
   ASSERT_FALSE(ParseSimulateArgs({"--keys", "F1@20s", "--for", "30s"}, plain));
   const auto quiet = Simulate(plain, error);
   ASSERT_TRUE(quiet) << error;
-  EXPECT_NE(svg.find("height=\"444\""), std::string::npos) << "the marks have a strip of their own below the plot";
+  EXPECT_NE(svg.find("height=\"444\""), std::string::npos)
+      << "the marks have a strip of their own below the plot";
   const std::string plainSvg = SimulateSvg(plain, *quiet);
   EXPECT_EQ(plainSvg.find("class=\"mark\""), std::string::npos);
   EXPECT_NE(plainSvg.find("height=\"400\""), std::string::npos);
@@ -590,7 +672,8 @@ TEST_F(SimulateTool, ThePictureMarksTheGamesEventsSavesAndPadPresses) {
 TEST(SimulateArgs, BadArgumentsAreNamed) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
       {{"--keys", "F25@1s"}, "unknown key 'F25'"},
-      {{"--keys", "RB+RB@1s"}, "'RB+RB' is not a pad combination: 'RB' is named twice (3 buttons at most"},
+      {{"--keys", "RB+RB@1s"},
+       "'RB+RB' is not a pad combination: 'RB' is named twice (3 buttons at most"},
       {{"--keys", "pad:Foo@1s"}, "'pad:Foo' is not a pad combination: 'Foo' is no pad button"},
       {{"--keys", "F1"}, "KEY@TIME"},
       {{"--keys", "F1@soon"}, "cannot read the time"},
@@ -604,32 +687,42 @@ TEST(SimulateArgs, BadArgumentsAreNamed) {
       {{"--game", "mission@20s"}, "--game takes mission@FROM-TO"},
       {{"--game", "mission@30s-20s"}, "a mission ends after it starts"},
       {{"--game", "menu@30s"}, "--game takes"},
-      {{"--game", "nap@30s"}, "--game: 'nap' is not an event the game plays (the events: mission, camp, death, load, menu"},
+      {{"--game", "nap@30s"},
+       "--game: 'nap' is not an event the game plays (the events: mission, camp, death, load, "
+       "menu"},
       {{"--game", "Mission@12s-20s"}, "'Mission' is not an event the game plays"},
       {{"--game", "camp@20s"}, "--game takes"},
       {{"--game", "death@soon"}, "cannot read the time"},
       {{"--game", "load@5s"}, "before the script starts"},
-      {{"--game", "mission@1min-2min,mission@90s-110s"}, "--game events overlap: the mission at 90.000 s"},
-      {{"--game", "load@1min+10s,menu@65s+2s"}, "--game events overlap: the pause menu at 65.000 s"},
+      {{"--game", "mission@1min-2min,mission@90s-110s"},
+       "--game events overlap: the mission at 90.000 s"},
+      {{"--game", "load@1min+10s,menu@65s+2s"},
+       "--game events overlap: the pause menu at 65.000 s"},
       // Lengths and times too long to read name the limit.
       {{"--for", "1e9h"}, "--for takes a length from 1 ms to 24 hours: '1e9h' is far longer"},
       {{"--for", "25h"}, "--for takes a length from 1 ms to 24 hours: 90000.000 s is too long"},
       {{"--for", "1e999s"}, "--for takes a length from 1 ms to 24 hours: '1e999s' is far longer"},
-      {{"--for", "5x"}, "cannot read --for '5x' (write it as 120s, 16ms or 2min: a length takes a unit, ms, s, min (or "
-                        "m) or h); --for takes a length from 1 ms to 24 hours"},
-      {{"--frame", "1e20ms"}, "--frame takes a frame length from 1 ms to 10 s: '1e20ms' is far longer"},
-      {{"--start", "1e10s"}, "--start is a tick, from 0 ms to 4294967.295 s: 10000000000.000 s is too late"},
+      {{"--for", "5x"},
+       "cannot read --for '5x' (write it as 120s, 16ms or 2min: a length takes a unit, ms, s, min "
+       "(or "
+       "m) or h); --for takes a length from 1 ms to 24 hours"},
+      {{"--frame", "1e20ms"},
+       "--frame takes a frame length from 1 ms to 10 s: '1e20ms' is far longer"},
+      {{"--start", "1e10s"},
+       "--start is a tick, from 0 ms to 4294967.295 s: 10000000000.000 s is too late"},
       {{"--keys", "F1@1e300h"}, "the time of 'F1@1e300h' is past any session"},
       // One rule for every list: items are separated by commas.
-      {{"--keys", "F1@20s,"}, "--keys has an empty item (item 2 of 2): items are separated by commas, with no comma at "
-                              "either end or next to another: 'F1@20s,'"},
+      {{"--keys", "F1@20s,"},
+       "--keys has an empty item (item 2 of 2): items are separated by commas, with no comma at "
+       "either end or next to another: 'F1@20s,'"},
       {{"--keys", ",F1@20s"}, "--keys has an empty item (item 1 of 2)"},
       {{"--device", "keyboard@30s,,pad@40s"}, "--device has an empty item (item 2 of 3)"},
       {{"--game", "death@30s,"}, "--game has an empty item (item 2 of 2)"},
       {{"--save", ""}, "--save is empty: it takes one item or more"},
-      {{"--save", "20s=a,b.ini"}, "--save takes TIME=FILE items separated by commas, as in 20s=Other.ini,45s=Third.ini: "
-                                  "'b.ini' (a file name cannot hold a comma: the comma after 'a' starts a new item; "
-                                  "copy or rename the file)"},
+      {{"--save", "20s=a,b.ini"},
+       "--save takes TIME=FILE items separated by commas, as in 20s=Other.ini,45s=Third.ini: "
+       "'b.ini' (a file name cannot hold a comma: the comma after 'a' starts a new item; "
+       "copy or rename the file)"},
   };
   for (const auto& [args, message] : cases) {
     SimulateOptions options;

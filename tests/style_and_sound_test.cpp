@@ -16,7 +16,7 @@ ModuleHandle Module() { return reinterpret_cast<ModuleHandle>(std::uintptr_t{0x1
 struct StyleCase {
   const char* name;
   const char* ini;
-  TextStyle style;  // every text of ours is drawn in it
+  TextStyle style;                  // every text of ours is drawn in it
   std::vector<std::string> sounds;  // name/set, in order
 };
 void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
@@ -40,7 +40,8 @@ TEST_P(OwnStyle, EveryTextInOurStyleAndEverySoundHeard) {
     if (std::find(shown.begin(), shown.end(), t.text) == shown.end()) shown.push_back(t.text);
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"Hourvane v1.3 loaded! F1: Cycle, F2: Pause",
-                                             "Time cycle toggled to 6:00!", "Time paused!", "Time unpaused!"}));
+                                             "Time cycle toggled to 6:00!", "Time paused!",
+                                             "Time unpaused!"}));
 
   std::vector<std::string> sounds;
   for (const SoundPlayed& s : SimGame().sounds) {
@@ -53,14 +54,16 @@ TEST_P(OwnStyle, EveryTextInOurStyleAndEverySoundHeard) {
   EXPECT_EQ(SimGame().textStyle, kForeignTextStyle);
 }
 
-const std::vector<std::string> kDefaultSounds = {"SELECT/HUD_SHOP_SOUNDSET", "BACK/HUD_SHOP_SOUNDSET",
-                                                 "BACK/HUD_SHOP_SOUNDSET"};
+const std::vector<std::string> kDefaultSounds = {
+    "SELECT/HUD_SHOP_SOUNDSET", "BACK/HUD_SHOP_SOUNDSET", "BACK/HUD_SHOP_SOUNDSET"};
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, OwnStyle,
     ::testing::Values(StyleCase{"defaults", "", {0.5f, 0.5f, 255, 255, 255, 255}, kDefaultSounds},
-                      StyleCase{"configuredScaleAndColor", "TextScale=0.35\nTextColor=255, 200, 0\n",
-                                {0.35f, 0.35f, 255, 200, 0, 255}, kDefaultSounds},
+                      StyleCase{"configuredScaleAndColor",
+                                "TextScale=0.35\nTextColor=255, 200, 0\n",
+                                {0.35f, 0.35f, 255, 200, 0, 255},
+                                kDefaultSounds},
                       StyleCase{"colorWithAlphaAndOtherSounds",
                                 "TextColor=20,40,60,128\nTextScale=1.25\nSoundSet=HUD_PLAYER_MENU\n"
                                 "CycleSound=NAV_RIGHT\nPauseSound=MENU_CLOSE\n",
@@ -77,6 +80,7 @@ TEST_F(OwnStyle, StyleIsSetRightBeforeEachText) {
   ASSERT_TRUE(SimRunScript(100));
   const auto natives = RecordedNatives();
   std::vector<std::uint64_t> hashes;
+  hashes.reserve(natives.size());
   for (const RecordedNative& n : natives) hashes.push_back(n.hash);
   ASSERT_GE(hashes.size(), 8u);
   for (std::size_t i = 0; i + 3 < hashes.size(); i += 4) {

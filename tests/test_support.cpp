@@ -39,7 +39,8 @@ void SimTest::SetUp() { Reset(SimConfig{}); }
 
 void SimTest::TearDown() {
   EXPECT_EQ(SimGame().fault, "") << "a native call the game cannot take";
-  EXPECT_EQ(SimGame().noOpCalls, 0u) << "a call of a native that does nothing on game build " << SimGame().build;
+  EXPECT_EQ(SimGame().noOpCalls, 0u)
+      << "a call of a native that does nothing on game build " << SimGame().build;
 }
 
 void SimTest::Reset(const SimConfig& config) {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <utility>
 
-#include "settings/always_inline.h"
 #include "host/file_open.h"
+#include "settings/always_inline.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_line.h"
@@ -31,11 +31,11 @@ struct ActionClash {
 
 struct SettingsLoad {
   bool opened = false;
-  int openError = 0;         // errno of a failed open
-  bool readError = false;    // reading stopped at an error; the lines before it count
+  int openError = 0;             // errno of a failed open
+  bool readError = false;        // reading stopped at an error; the lines before it count
   bool presetsFromFile = false;  // false: the default presets were filled in
   bool namedASetting = false;    // a line named a setting, whatever its value
-  SplitStop stop;            // where and why reading ended
+  SplitStop stop;                // where and why reading ended
   ActionClash keyClash;
   ActionClash buttonClash;
 };
@@ -52,7 +52,8 @@ struct LastActionLines {
     if (effect.setting == SettingName::CycleKey || effect.setting == SettingName::PauseKey) {
       number = lineNumber;
       text.assign(line);
-    } else if ((effect.setting == SettingName::CycleButton || effect.setting == SettingName::PauseButton) &&
+    } else if ((effect.setting == SettingName::CycleButton ||
+                effect.setting == SettingName::PauseButton) &&
                effect.combo.count > 0) {
       buttonNumber = lineNumber;
       buttonText.assign(line);
@@ -71,7 +72,8 @@ inline ActionClash ResolveKeyClash(Settings& settings, LastActionLines& last) {
 // Both actions on one pad combination (the same buttons in any order): both
 // are turned off. Keys are not touched.
 inline ActionClash ResolveButtonClash(Settings& settings, LastActionLines& last) {
-  if (settings.cycleButton.count == 0 || !SameButtons(settings.cycleButton, settings.pauseButton)) return {};
+  if (settings.cycleButton.count == 0 || !SameButtons(settings.cycleButton, settings.pauseButton))
+    return {};
   settings.cycleButton = {};
   settings.pauseButton = {};
   return {true, last.buttonNumber, std::move(last.buttonText)};
@@ -88,7 +90,8 @@ SettingsLoad LoadSettingsFrom(ByteSource source, Settings& settings, OnLine&& on
   LastActionLines lastActionLines;
   load.opened = true;
   // Inlined into the split loop: this runs once per line of the file.
-  load.stop = ForEachSettingsLine(source, [&](std::string_view line, std::size_t number, bool cut) HOURVANE_ALWAYS_INLINE {
+  load.stop = ForEachSettingsLine(source, [&](std::string_view line, std::size_t number,
+                                              bool cut) HOURVANE_ALWAYS_INLINE {
     const SettingsLine effect = MayHoldSettingName(line) ? ReadSettingsLine(line) : SettingsLine{};
     UpdateSettings(effect, settings);
     load.namedASetting = load.namedASetting || effect.setting != SettingName::None;

@@ -1,10 +1,9 @@
 // Any bytes as Hourvane.ini: the loader must come back with at least one
-// valid preset and usable options (a text scale within its range), and write only well-formed lines to
-// time.log; keys are two distinct codes and sounds names the game takes;
-// `hourvane check` must read the same file to the same settings. The loader
-// and check are handed each input's bytes, read as a file would be, so a
-// run costs no disk. Built as a libFuzzer target, and with replay_main.cpp as a
-// plain program that runs the seed files once.
+// valid preset and usable options (a text scale within its range), and write only well-formed lines
+// to time.log; keys are two distinct codes and sounds names the game takes; `hourvane check` must
+// read the same file to the same settings. The loader and check are handed each input's bytes, read
+// as a file would be, so a run costs no disk. Built as a libFuzzer target, and with replay_main.cpp
+// as a plain program that runs the seed files once.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "log_formats.h"
 #include "log/event_log.h"
+#include "log_formats.h"
 #include "settings/key_names.h"
 #include "settings/settings_loader.h"
 #include "sim/sim_hook.h"
@@ -33,8 +32,8 @@ constexpr std::uint32_t kStartTick = 4294967000u;  // the tick is printed in eve
 constexpr const char* kReportName = "Hourvane.ini";
 
 [[noreturn]] void Fail(const char* what, std::string_view detail = {}) {
-  std::fprintf(stderr, "settings fuzz check failed: %s %.*s\n", what, static_cast<int>(detail.size()),
-               detail.data());
+  std::fprintf(stderr, "settings fuzz check failed: %s %.*s\n", what,
+               static_cast<int>(detail.size()), detail.data());
   std::abort();
 }
 
@@ -45,22 +44,27 @@ std::vector<std::string> ExpectedSummaryLines(const Settings& settings) {
     presets += (i ? ", " : "") + ClockText(settings.presets[i].hour, settings.presets[i].minute);
   }
   char interval[64];
-  std::snprintf(interval, sizeof interval, "\n  CycleInterval:   %.3f s", settings.cycleIntervalMs / 1000.0);
+  std::snprintf(interval, sizeof interval, "\n  CycleInterval:   %.3f s",
+                settings.cycleIntervalMs / 1000.0);
   char cycleKey[kKeyNameCapacity], pauseKey[kKeyNameCapacity];
   FormatKeyName(settings.cycleKey, cycleKey);
   FormatKeyName(settings.pauseKey, pauseKey);
   const TextColor& color = settings.textColor;
-  return {presets, interval, "\n  DisplayDuration: " + std::to_string(settings.displayDurationMs) + " ms",
-          std::string("\n  CycleKey:        ") + cycleKey, std::string("\n  PauseKey:        ") + pauseKey,
-          "\n  TextColor:       " + std::to_string(color.red) + "," + std::to_string(color.green) + "," +
-              std::to_string(color.blue) + "," + std::to_string(color.alpha)};
+  return {presets,
+          interval,
+          "\n  DisplayDuration: " + std::to_string(settings.displayDurationMs) + " ms",
+          std::string("\n  CycleKey:        ") + cycleKey,
+          std::string("\n  PauseKey:        ") + pauseKey,
+          "\n  TextColor:       " + std::to_string(color.red) + "," + std::to_string(color.green) +
+              "," + std::to_string(color.blue) + "," + std::to_string(color.alpha)};
 }
 
 // Sound names as the loader must leave them: 0 to 63 letters, digits, "_".
 bool UsableSoundName(const SoundName& name) {
   const std::string_view text(name.text);
   return text.size() < kSoundNameCapacity && std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                  c == '_';
          });
 }
 
@@ -86,11 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (settings.presets.empty()) Fail("no preset after loading");
   for (const TimePreset& preset : settings.presets) {
     if (preset.hour < 0 || preset.hour > 23 || preset.minute < 0 || preset.minute > 59) {
-      Fail("preset out of range", std::to_string(preset.hour) + ":" + std::to_string(preset.minute));
+      Fail("preset out of range",
+           std::to_string(preset.hour) + ":" + std::to_string(preset.minute));
     }
   }
-  if (!std::isfinite(settings.textX) || !std::isfinite(settings.textY)) Fail("text position not finite");
-  if (!(settings.textScale > 0.0f && settings.textScale <= kMaxTextScale)) Fail("text scale out of range");
+  if (!std::isfinite(settings.textX) || !std::isfinite(settings.textY))
+    Fail("text position not finite");
+  if (!(settings.textScale > 0.0f && settings.textScale <= kMaxTextScale))
+    Fail("text scale out of range");
   for (const ButtonCombo* combo : {&settings.cycleButton, &settings.pauseButton}) {
     if (combo->count > kMaxComboButtons) Fail("a combination of more than three buttons");
     for (std::size_t i = 0; i < combo->count; ++i) {
@@ -112,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // At most one log line per line of the file, each one of the formats and
   // stamped with the tick of the load.
-  const std::size_t inputLines = static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) + 1;
+  const std::size_t inputLines =
+      static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) + 1;
   const auto lines = SplitLogLines(log);
   if (lines.size() > inputLines) Fail("more log lines than lines in the file");
   for (std::string_view line : lines) {
@@ -127,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string shown = report.str();
   for (const std::string& line : ExpectedSummaryLines(settings)) {
     // The whole line, which may end in a note that the value is the default.
-    if (shown.find(line + "\n") == std::string::npos && shown.find(line + "  (default") == std::string::npos) {
+    if (shown.find(line + "\n") == std::string::npos &&
+        shown.find(line + "  (default") == std::string::npos) {
       Fail("hourvane check reads other settings than the loader:", line);
     }
   }

@@ -16,8 +16,8 @@ using namespace hourvane;
 namespace {
 
 [[noreturn]] void Fail(const char* what, std::string_view detail = {}) {
-  std::fprintf(stderr, "simulate arguments fuzz check failed: %s %.*s\n", what, static_cast<int>(detail.size()),
-               detail.data());
+  std::fprintf(stderr, "simulate arguments fuzz check failed: %s %.*s\n", what,
+               static_cast<int>(detail.size()), detail.data());
   std::abort();
 }
 
@@ -30,15 +30,19 @@ void CheckOptions(const SimulateOptions& o) {
   if (o.forMs == 0 || o.forMs > kLongestSession) Fail("a session length out of range");
   if (o.frameMs == 0 || o.frameMs > 10000) Fail("a frame length out of range");
   if (o.startMs > 0xFFFFFFFFull) Fail("a start past the tick counter");
-  if (o.clockHour < 0 || o.clockHour > 23 || o.clockMinute < 0 || o.clockMinute > 59) Fail("a clock out of range");
+  if (o.clockHour < 0 || o.clockHour > 23 || o.clockMinute < 0 || o.clockMinute > 59)
+    Fail("a clock out of range");
   for (const SimulateKey& k : o.keys) {
-    if (k.atMs < o.startMs || k.key == 0 || k.key > 254) Fail("a key press before the start or not a key");
+    if (k.atMs < o.startMs || k.key == 0 || k.key > 254)
+      Fail("a key press before the start or not a key");
   }
   for (const SimulateButtons& b : o.buttons) {
-    if (b.atMs < o.startMs || b.combo.count == 0) Fail("a pad press before the start or of no button");
+    if (b.atMs < o.startMs || b.combo.count == 0)
+      Fail("a pad press before the start or of no button");
   }
   for (const SimulateSave& s : o.saves) {
-    if (s.atMs < o.startMs || s.file.empty() || s.file.find(',') != std::string::npos) Fail("a save out of the rules");
+    if (s.atMs < o.startMs || s.file.empty() || s.file.find(',') != std::string::npos)
+      Fail("a save out of the rules");
   }
   const SimulateGameEvent* last[2] = {nullptr, nullptr};  // missions; menus and loads
   for (const SimulateGameEvent& e : o.game) {

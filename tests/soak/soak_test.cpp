@@ -18,9 +18,9 @@
 
 #include "host/key_state.h"
 #include "host/pad_controls.h"
-#include "settings/button_names.h"
-#include "plugin/module_entry.h"
 #include "log_formats.h"
+#include "plugin/module_entry.h"
+#include "settings/button_names.h"
 #include "settings/settings.h"
 #include "test_support.h"
 
@@ -78,7 +78,11 @@ class SoakRun {
     // Another mod's script sets its own text style every frame, as in a
     // game with other mods installed.
     // The clock runs by the observer's own rules below, jumps included.
-    SimReset({.startTick = kStartTick, .frameMs = 16, .clockHour = 9, .clockMinute = 41, .msPerGameMinute = 0,
+    SimReset({.startTick = kStartTick,
+              .frameMs = 16,
+              .clockHour = 9,
+              .clockMinute = 41,
+              .msPerGameMinute = 0,
               .foreignScript = true});
     ClearKeyStateTable();
     DllMain(reinterpret_cast<ModuleHandle>(0x5000), 1, nullptr);
@@ -101,7 +105,9 @@ class SoakRun {
     bool isUp = false;
   };
 
-  std::uint32_t Tick(std::uint64_t elapsed) const { return kStartTick + static_cast<std::uint32_t>(elapsed); }
+  std::uint32_t Tick(std::uint64_t elapsed) const {
+    return kStartTick + static_cast<std::uint32_t>(elapsed);
+  }
 
   [[noreturn]] void Fail(const std::string& what) const {
     char where[96];
@@ -166,7 +172,7 @@ class SoakRun {
       frameMax_ = Uniform(0, 9) == 0 ? 250 : 40;
       for (std::uint64_t n = Uniform(1, 8); n > 0; --n) PlanGesture(Uniform(start, segmentEnd_));
     } else {  // away: long frames, seldom a key
-      segmentEnd_ = start + Uniform(60000, 90 * 60000);
+      segmentEnd_ = start + Uniform(60000, std::uint64_t{90} * 60000);
       frameMin_ = 200;
       frameMax_ = 120000;
       if (Uniform(0, 4) == 0) PlanGesture(Uniform(start, segmentEnd_));
@@ -187,7 +193,8 @@ class SoakRun {
 
   bool Reported(std::uint32_t key, std::uint64_t now) {
     KeyRecord& record = keys_[key];
-    if (!record.isUp || static_cast<std::uint32_t>(Tick(now) - record.tick) >= kReleaseWindowMs) return false;
+    if (!record.isUp || static_cast<std::uint32_t>(Tick(now) - record.tick) >= kReleaseWindowMs)
+      return false;
     record = {};
     return true;
   }
@@ -203,8 +210,8 @@ class SoakRun {
     Deliver(now);
   }
 
-  void Announce(PassExpectation& expect, std::uint64_t now, const std::string& notice, const char* sound,
-                const std::string& logLine) {
+  void Announce(PassExpectation& expect, std::uint64_t now, const std::string& notice,
+                const char* sound, const std::string& logLine) {
     noticeText_ = notice;
     noticeStart_ = Tick(now);
     noticeActive_ = true;
@@ -235,7 +242,8 @@ class SoakRun {
       if (cycling_) {
         Glide(expect, now);
         const std::string at = PresetText(case_.presets[index_]);
-        Announce(expect, now, "Time cycle toggled to " + at + "!", "SELECT", "Time cycle enabled at " + at + " with F1");
+        Announce(expect, now, "Time cycle toggled to " + at + "!", "SELECT",
+                 "Time cycle enabled at " + at + " with F1");
       } else {
         if (!paused_) expect.pauses.push_back({Tick(now), 0});  // the player's pause holds
         Announce(expect, now, "Time cycle toggled off!", "SELECT",
@@ -252,7 +260,8 @@ class SoakRun {
     }
     // A pause held through the pass is applied again, after the keys.
     if (pausedAtStart && paused_) expect.pauses.push_back({Tick(now), 1});
-    if (cycling_ && !paused_ && static_cast<std::uint32_t>(Tick(now) - lastAction_) > case_.intervalMs) {
+    if (cycling_ && !paused_ &&
+        static_cast<std::uint32_t>(Tick(now) - lastAction_) > case_.intervalMs) {
       Glide(expect, now);
       lastAction_ = Tick(now);
       const std::string at = PresetText(case_.presets[index_]);
@@ -273,40 +282,49 @@ class SoakRun {
   // At every wait: what the game's clock holds now, glide steps included.
   void CheckClockValid() const {
     const GameModel& game = SimGame();
-    if (game.hour < 0 || game.hour > 23 || game.minute < 0 || game.minute > 59) Fail("the clock holds no valid time");
+    if (game.hour < 0 || game.hour > 23 || game.minute < 0 || game.minute > 59)
+      Fail("the clock holds no valid time");
   }
 
   void CheckPass(const PassExpectation& expect) {
     const GameModel& game = SimGame();
     for (const ClockSetting& set : game.clockSettings) {
       if (set.hour < 0 || set.hour > 23 || set.minute < 0 || set.minute > 59 || set.second != 0) {
-        Fail("a clock setting is no valid time: " + std::to_string(set.hour) + ":" + std::to_string(set.minute));
+        Fail("a clock setting is no valid time: " + std::to_string(set.hour) + ":" +
+             std::to_string(set.minute));
       }
     }
     if (SimElapsed() != expect.endMs) {
-      Fail("the pass ended at " + std::to_string(SimElapsed()) + " ms, not at " + std::to_string(expect.endMs) +
-           " as its " + std::to_string(expect.glides.size()) + " expected glides allow (" +
-           std::to_string(game.clockSettings.size()) + " clock settings made)");
+      Fail("the pass ended at " + std::to_string(SimElapsed()) + " ms, not at " +
+           std::to_string(expect.endMs) + " as its " + std::to_string(expect.glides.size()) +
+           " expected glides allow (" + std::to_string(game.clockSettings.size()) +
+           " clock settings made)");
     }
-    if (glideWaits_ != kGlideSteps * expect.glides.size()) Fail("glide waits do not match the glides due");
+    if (glideWaits_ != kGlideSteps * expect.glides.size())
+      Fail("glide waits do not match the glides due");
     if (game.clockSettings.size() != (kGlideSteps + 1) * expect.glides.size()) {
-      Fail("clock settings without a due glide (" + std::to_string(game.clockSettings.size()) + ")");
+      Fail("clock settings without a due glide (" + std::to_string(game.clockSettings.size()) +
+           ")");
     }
     for (std::size_t g = 0; g < expect.glides.size(); ++g) {
       const ClockSetting& last = game.clockSettings[(g + 1) * (kGlideSteps + 1) - 1];
       const auto& [startTick, target] = expect.glides[g];
-      if (last.hour != target.hour || last.minute != target.minute || last.tick != startTick + kGlideMs) {
+      if (last.hour != target.hour || last.minute != target.minute ||
+          last.tick != startTick + kGlideMs) {
         Fail("a glide did not end on the next preset " + PresetText(target));
       }
       ++glideCount_;
     }
-    if (game.pauseSettings.size() != expect.pauses.size()) Fail("a clock pause call without an accepted F1 or F2");
+    if (game.pauseSettings.size() != expect.pauses.size())
+      Fail("a clock pause call without an accepted F1 or F2");
     for (std::size_t i = 0; i < expect.pauses.size(); ++i) {
-      if (game.pauseSettings[i].tick != expect.pauses[i].first || game.pauseSettings[i].flag != expect.pauses[i].second) {
+      if (game.pauseSettings[i].tick != expect.pauses[i].first ||
+          game.pauseSettings[i].flag != expect.pauses[i].second) {
         Fail("a clock pause call differs");
       }
     }
-    if (game.sounds.size() != expect.sounds.size()) Fail("a sound without an accepted release or a due timer");
+    if (game.sounds.size() != expect.sounds.size())
+      Fail("a sound without an accepted release or a due timer");
     for (std::size_t i = 0; i < expect.sounds.size(); ++i) {
       const SoundPlayed& s = game.sounds[i];
       if (s.tick != expect.sounds[i].first || s.name != expect.sounds[i].second ||
@@ -314,11 +332,12 @@ class SoakRun {
         Fail("a sound differs: " + s.name);
       }
     }
-    if (game.texts.size() != expect.draws.size()) Fail("a text drawn outside the banner's or the notice's window");
+    if (game.texts.size() != expect.draws.size())
+      Fail("a text drawn outside the banner's or the notice's window");
     for (std::size_t i = 0; i < expect.draws.size(); ++i) {
       const TextDrawn& t = game.texts[i];
-      if (t.tick != expect.draws[i].first || t.text != expect.draws[i].second || t.x != case_.textX ||
-          t.y != case_.textY || !(t.style == kOwnStyle)) {
+      if (t.tick != expect.draws[i].first || t.text != expect.draws[i].second ||
+          t.x != case_.textX || t.y != case_.textY || !(t.style == kOwnStyle)) {
         Fail("a drawn text differs: \"" + t.text + "\"");
       }
     }
@@ -335,7 +354,8 @@ class SoakRun {
     for (std::string_view line : SplitLogLines(added)) {
       if (!WellFormedLineTick(line)) Fail("a malformed log line: " + std::string(line));
     }
-    if (added != expected) Fail("log lines differ: got \"" + added + "\", want \"" + expected + "\"");
+    if (added != expected)
+      Fail("log lines differ: got \"" + added + "\", want \"" + expected + "\"");
     logOffset_ += added.size();
   }
 
@@ -347,11 +367,12 @@ class SoakRun {
   void CheckHeapFlat() const {
     // Day 2 onwards: every vector has met its largest pass by then, so any
     // growth is a leak (one lost string per action would pass 64 KiB).
-    constexpr std::size_t kSlack = 64 * 1024;
+    constexpr std::size_t kSlack = std::size_t{64} * 1024;
     for (std::size_t day = 2; day < heapByDay_.size(); ++day) {
       if (heapByDay_[day] > heapByDay_[1] + kSlack) {
-        throw SoakFailure("heap grew from " + std::to_string(heapByDay_[1]) + " bytes on day 1 to " +
-                          std::to_string(heapByDay_[day]) + " on day " + std::to_string(day));
+        throw SoakFailure("heap grew from " + std::to_string(heapByDay_[1]) +
+                          " bytes on day 1 to " + std::to_string(heapByDay_[day]) + " on day " +
+                          std::to_string(day));
       }
     }
   }
@@ -456,8 +477,10 @@ TEST_P(Soak, SixtyDaysAcrossTheTickWrap) {
   EXPECT_GT(run.passes(), 50000u);
   EXPECT_GT(run.actions(), 1000u);
   EXPECT_GT(run.glides(), 500u);
-  std::printf("%llu passes, %llu actions, %llu glides\n", static_cast<unsigned long long>(run.passes()),
-              static_cast<unsigned long long>(run.actions()), static_cast<unsigned long long>(run.glides()));
+  std::printf("%llu passes, %llu actions, %llu glides\n",
+              static_cast<unsigned long long>(run.passes()),
+              static_cast<unsigned long long>(run.actions()),
+              static_cast<unsigned long long>(run.glides()));
 }
 
 const TimePreset kDefaults[] = {{0, 0}, {6, 0}, {12, 0}, {18, 0}};
@@ -465,15 +488,36 @@ const TimePreset kDefaults[] = {{0, 0}, {6, 0}, {12, 0}, {18, 0}};
 INSTANTIATE_TEST_SUITE_P(
     PresetListsAndIntervals, Soak,
     ::testing::Values(
-        SoakCase{"Defaults", nullptr, {std::begin(kDefaults), std::end(kDefaults)}, 30000, 3000, 0.5f, 0.5f, 1, 60},
+        SoakCase{"Defaults",
+                 nullptr,
+                 {std::begin(kDefaults), std::end(kDefaults)},
+                 30000,
+                 3000,
+                 0.5f,
+                 0.5f,
+                 1,
+                 60},
         SoakCase{"OnePresetNoIntervalNoNotice",
                  "Time1=23,59\nTime2=24,0\nCycleInterval=0\nDisplayDuration=0\n",
-                 {{23, 59}}, 0, 0, 0.5f, 0.5f, 2, 60},
-        SoakCase{"SevenPresetsIntervalUnderAGlideLongNotice",
-                 "Time1=0,0\r\nTime2=5,5\r\nTime3=12,30\r\nTime4=12,30\r\nTime5=23,59\r\nTime6=7,0\r\n"
-                 "Time7=18,45\r\nTime8=dawn,0\r\nCycleInterval=2.5\r\nDisplayDuration=60000\r\n"
-                 "TextX=0.1\r\nTextY=0.9\r\n",
-                 {{0, 0}, {5, 5}, {12, 30}, {12, 30}, {23, 59}, {7, 0}, {18, 45}}, 2000, 60000, 0.1f, 0.9f, 3, 60}),
+                 {{23, 59}},
+                 0,
+                 0,
+                 0.5f,
+                 0.5f,
+                 2,
+                 60},
+        SoakCase{
+            "SevenPresetsIntervalUnderAGlideLongNotice",
+            "Time1=0,0\r\nTime2=5,5\r\nTime3=12,30\r\nTime4=12,30\r\nTime5=23,59\r\nTime6=7,0\r\n"
+            "Time7=18,45\r\nTime8=dawn,0\r\nCycleInterval=2.5\r\nDisplayDuration=60000\r\n"
+            "TextX=0.1\r\nTextY=0.9\r\n",
+            {{0, 0}, {5, 5}, {12, 30}, {12, 30}, {23, 59}, {7, 0}, {18, 45}},
+            2000,
+            60000,
+            0.1f,
+            0.9f,
+            3,
+            60}),
     [](const ::testing::TestParamInfo<SoakCase>& info) { return std::string(info.param.name); });
 
 // Sixty days with pad combinations, the device changing, the settings file
@@ -495,12 +539,14 @@ class SoakWithPadAndSaves {
     const bool ran = SimRunScript(kDays * kDayMs);
     SimSetWaitObserver({});
     DllMain(reinterpret_cast<ModuleHandle>(0x5000), 0, nullptr);
-    if (!ran || !SimGame().fault.empty()) throw SoakFailure("a native call the game could not take: " + SimGame().fault);
+    if (!ran || !SimGame().fault.empty())
+      throw SoakFailure("a native call the game could not take: " + SimGame().fault);
     CheckNewLogLines();
     for (std::size_t day = 2; day < heapByDay_.size(); ++day) {
-      if (heapByDay_[day] > heapByDay_[1] + 64 * 1024) {
-        throw SoakFailure("heap grew from " + std::to_string(heapByDay_[1]) + " bytes on day 1 to " +
-                          std::to_string(heapByDay_[day]) + " on day " + std::to_string(day));
+      if (heapByDay_[day] > heapByDay_[1] + std::size_t{64} * 1024) {
+        throw SoakFailure("heap grew from " + std::to_string(heapByDay_[1]) +
+                          " bytes on day 1 to " + std::to_string(heapByDay_[day]) + " on day " +
+                          std::to_string(day));
       }
     }
   }
@@ -510,11 +556,14 @@ class SoakWithPadAndSaves {
  private:
   static constexpr int kDays = 60;
   static constexpr const char* kFiles[] = {
-      "ReloadOnSave=1\nCycleButton=RB+Up\nPauseButton=RB+Down\nCycleInterval=20\nTime1=6,0\nTime2=18,0\n",
-      "ReloadOnSave=1\nCycleButton=LB+RB+X\nPauseButton=RB+Down\nCycleInterval=7\nGlideByMinutes=1\n"
+      "ReloadOnSave=1\nCycleButton=RB+Up\nPauseButton=RB+Down\nCycleInterval=20\nTime1=6,0\nTime2="
+      "18,0\n",
+      "ReloadOnSave=1\nCycleButton=LB+RB+X\nPauseButton=RB+Down\nCycleInterval=7\nGlideByMinutes="
+      "1\n"
       "Time1=0,0\nTime2=12,30\nTime3=25,0\nDisplayDuration=1500\n",
   };
-  static constexpr const char* kCombinations[] = {"RB+Up", "RB+Down", "LB+RB+X", "RB+Up+Down", "RB"};
+  static constexpr const char* kCombinations[] = {"RB+Up", "RB+Down", "LB+RB+X", "RB+Up+Down",
+                                                  "RB"};
 
   std::uint64_t Uniform(std::uint64_t low, std::uint64_t high) {
     return std::uniform_int_distribution<std::uint64_t>(low, high)(rng_);
@@ -540,14 +589,19 @@ class SoakWithPadAndSaves {
         Press(at, kCombinations[Uniform(0, 4)]);
       }
     }
-    if (Uniform(0, 3) == 0) SimSchedulePad({from + Uniform(0, 3600000), SimPadEvent::Kind::KeyboardAndMouse, 0, Uniform(0, 1) == 0});
+    if (Uniform(0, 3) == 0)
+      SimSchedulePad(
+          {from + Uniform(0, 3600000), SimPadEvent::Kind::KeyboardAndMouse, 0, Uniform(0, 1) == 0});
     if (Uniform(0, 5) == 0) {
       const std::uint64_t at = from + Uniform(0, 3000000);
       SimScheduleGame({at, SimGameEvent::Kind::MissionStart, 0, 21, 0, Uniform(0, 1) == 0});
       SimScheduleGame({at + Uniform(1000, 600000), SimGameEvent::Kind::MissionEnd});
     }
-    if (Uniform(0, 7) == 0) SimScheduleGame({from + Uniform(0, 3600000), SimGameEvent::Kind::Death, 0, 0, 0, false, true});
-    if (Uniform(0, 11) == 0) SimScheduleGame({from + Uniform(0, 3600000), SimGameEvent::Kind::Load, Uniform(1000, 20000)});
+    if (Uniform(0, 7) == 0)
+      SimScheduleGame(
+          {from + Uniform(0, 3600000), SimGameEvent::Kind::Death, 0, 0, 0, false, true});
+    if (Uniform(0, 11) == 0)
+      SimScheduleGame({from + Uniform(0, 3600000), SimGameEvent::Kind::Load, Uniform(1000, 20000)});
     saveAt_ = Uniform(0, 3) == 0 ? from + Uniform(0, 3600000) : ~0ull;
   }
 
@@ -617,7 +671,8 @@ TEST(SoakWithPadAndSaves, SixtyDaysOfCombinationsSavesAndTheGamesHands) {
   }
   EXPECT_GT(run.lines(), 1000u) << "the run did what it was meant to";
   EXPECT_GT(run.restarts(), 50u);
-  std::printf("%llu log lines, %llu restarts of the script\n", static_cast<unsigned long long>(run.lines()),
+  std::printf("%llu log lines, %llu restarts of the script\n",
+              static_cast<unsigned long long>(run.lines()),
               static_cast<unsigned long long>(run.restarts()));
 }
 

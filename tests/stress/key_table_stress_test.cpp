@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "host/key_state.h"
-#include "plugin/module_entry.h"
 #include "log_formats.h"
+#include "plugin/module_entry.h"
 #include "sim/sim_hook.h"
 #include "test_support.h"
 
@@ -61,7 +61,8 @@ TEST_F(KeyTableStress, EachReleaseOfARoundIsReportedExactlyOnce) {
     std::uint32_t reports = 0;
     bool sent = false;
     do {
-      sent = roundsSent.load(std::memory_order_acquire) > round;  // read before the poll that ends the round
+      sent = roundsSent.load(std::memory_order_acquire) >
+             round;  // read before the poll that ends the round
       reports += WasKeyJustReleased(key);
       if (WasKeyJustReleased(otherFKey)) ++wrongCounts;
     } while (!sent);
@@ -84,7 +85,9 @@ TEST_F(KeyTableStress, NoKeyReportsMoreReleasesThanWereSent) {
     std::mt19937 rng(7);
     for (std::uint32_t i = 0; i < kEvents; ++i) {
       const auto pick = static_cast<std::uint32_t>(rng() % 8);
-      const std::uint32_t key = pick < 3 ? kKeyF1 : pick < 6 ? kKeyF2 : static_cast<std::uint32_t>(rng() % 300);
+      const std::uint32_t key = pick < 3   ? kKeyF1
+                                : pick < 6 ? kKeyF2
+                                           : static_cast<std::uint32_t>(rng() % 300);
       if (rng() % 2) {
         Release(key);
         if (key == kKeyF1 || key == kKeyF2) ++releasesSent[key - kKeyF1];
@@ -109,7 +112,8 @@ TEST_F(KeyTableStress, NoKeyReportsMoreReleasesThanWereSent) {
 
   EXPECT_LE(reports[0], releasesSent[0]);
   EXPECT_LE(reports[1], releasesSent[1]);
-  EXPECT_GT(reports[0] + reports[1], 0u) << "the script never saw a release: the test proved nothing";
+  EXPECT_GT(reports[0] + reports[1], 0u)
+      << "the script never saw a release: the test proved nothing";
 
   // Once 100 ms have passed with no event, nothing is left to report.
   SimAdvanceTo(SimElapsed() + kReleaseWindowMs);
@@ -148,7 +152,8 @@ TEST_F(KeyTableStress, ScriptRunsWhileTheHookThreadSendsKeys) {
   // Ten simulated minutes at a time (each a new start of the script), until
   // a release has been acted on, in case the machine kept the other thread
   // waiting.
-  for (int run = 0; run < 20 && SimGame().sounds.empty(); ++run) SimRunScript(SimElapsed() + 10 * 60 * 1000);
+  for (int run = 0; run < 20 && SimGame().sounds.empty(); ++run)
+    SimRunScript(SimElapsed() + std::uint64_t{10} * 60 * 1000);
   done.store(true, std::memory_order_release);
   hook.join();
   DllMain(module, 0, nullptr);

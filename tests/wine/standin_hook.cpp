@@ -121,7 +121,8 @@ std::string FileVersionOf(const char* path) {
   if (!GetFileVersionInfoA(path, 0, size, data.data())) return "none";
   char* value = nullptr;
   UINT length = 0;
-  if (!VerQueryValueA(data.data(), "\\StringFileInfo\\040904B0\\FileVersion", reinterpret_cast<void**>(&value), &length)) {
+  if (!VerQueryValueA(data.data(), "\\StringFileInfo\\040904B0\\FileVersion",
+                      reinterpret_cast<void**>(&value), &length)) {
     return "none";
   }
   return std::string(value);
@@ -160,8 +161,8 @@ void NoteRendered(std::size_t textsBefore) {
     std::memcpy(&y, &t.y, 4);
     std::memcpy(&xScale, &t.style.xScale, 4);
     std::memcpy(&yScale, &t.style.yScale, 4);
-    Note("draw %" PRIu64 " %08x %08x %d %d %d %d %08x %08x %s", t.frame, xScale, yScale, t.style.red,
-         t.style.green, t.style.blue, t.style.alpha, x, y, t.text.c_str());
+    Note("draw %" PRIu64 " %08x %08x %d %d %d %d %08x %08x %s", t.frame, xScale, yScale,
+         t.style.red, t.style.green, t.style.blue, t.style.alpha, x, y, t.text.c_str());
   }
 }
 
@@ -187,16 +188,20 @@ std::uint64_t* standin_nativeCall() {
     args += slot;
   }
   std::uint64_t* result = NativeFinish(g.native, g.game, GetTickCount());
-  Note("native %016" PRIx64 " %zu%s -> %016" PRIx64, g.native.hash, g.native.count, args.c_str(), *result);
+  Note("native %016" PRIx64 " %zu%s -> %016" PRIx64, g.native.hash, g.native.count, args.c_str(),
+       *result);
   if (!g.game.fault.empty() && !g.faulted) {
     g.faulted = true;
     Note("fault %s", g.game.fault.c_str());
     std::fprintf(stderr, "stand-in hook: %s\n", g.game.fault.c_str());
   }
   const NativeEntry* entry = FindNative(g.native.hash);
-  if (entry == nullptr || !g.game.fault.empty() || !NativeWorksOn(*entry, g.game.build)) return result;
+  if (entry == nullptr || !g.game.fault.empty() || !NativeWorksOn(*entry, g.game.build))
+    return result;
   switch (entry->id) {
-    case NativeId::SetClockTime: Note("set %d %d %d", g.game.hour, g.game.minute, g.game.second); break;
+    case NativeId::SetClockTime:
+      Note("set %d %d %d", g.game.hour, g.game.minute, g.game.second);
+      break;
     case NativeId::PauseClock: Note("pause %d", g.game.pauseSettings.back().flag); break;
     case NativeId::GetMissionFlag: Note("mission-flag %d", g.game.missionRunning ? 1 : 0); break;
     case NativeId::GetMsPerGameMinute: Note("pace-read %u", g.game.msPerGameMinute); break;
@@ -222,7 +227,9 @@ std::uint64_t* standin_nativeCall() {
 // of Hourvane.next and holds it open, sharing nothing, until TO.
 __declspec(dllexport) int StandInMain(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s RECORDING DURATION_MS [--frame MS] [--lock-log] [--foreign-style] [--key CODE@MS]...\n",
+    std::fprintf(stderr,
+                 "usage: %s RECORDING DURATION_MS [--frame MS] [--lock-log] [--foreign-style] "
+                 "[--key CODE@MS]...\n",
                  argv[0]);
     return 2;
   }
@@ -234,7 +241,7 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
   std::vector<PlannedKey> keys;
   std::vector<PlannedPad> pad;
   std::vector<PlannedGame> game;
-  DWORD probeLogAt = 0;  // 0: no probe
+  DWORD probeLogAt = 0;                    // 0: no probe
   DWORD saveHeldFrom = 0, saveHeldTo = 0;  // 0: no such save
   HANDLE saveHeld = INVALID_HANDLE_VALUE;
   for (int i = 3; i < argc; ++i) {
@@ -250,7 +257,8 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
       const DWORD down = std::strtoul(planned.c_str() + at + 1, nullptr, 10);
       const DWORD up = std::strtoul(planned.c_str() + colon + 1, nullptr, 10);
       std::string names = planned.substr(0, at) + "+";
-      for (std::size_t plus; (plus = names.find('+')) != std::string::npos; names.erase(0, plus + 1)) {
+      for (std::size_t plus; (plus = names.find('+')) != std::string::npos;
+           names.erase(0, plus + 1)) {
         const std::string name = names.substr(0, plus);
         std::uint32_t control = 0;
         for (const PadButtonEntry& entry : kPadButtons) {
@@ -292,7 +300,8 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
   HANDLE lock = INVALID_HANDLE_VALUE;
   if (lockLog) {
     // Held the way another program holds a locked file: no write sharing.
-    lock = CreateFileA("time.log", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    lock = CreateFileA("time.log", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
     Note("lock %s", lock == INVALID_HANDLE_VALUE ? "failed" : "held");
   }
 
@@ -328,14 +337,15 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
       if (key.delivered || key.atMs > elapsed) continue;
       key.delivered = true;
       Note("key %lu %d", key.key, key.isUp);
-      if (g.keyboard != nullptr) g.keyboard(key.key, 1, 0, FALSE, FALSE, key.isUp ? TRUE : FALSE, key.isUp);
+      if (g.keyboard != nullptr)
+        g.keyboard(key.key, 1, 0, FALSE, FALSE, key.isUp ? TRUE : FALSE, key.isUp);
     }
     if (probeLogAt != 0 && elapsed >= probeLogAt) {
       // Whether anyone holds time.log open: a handle that shares nothing
       // opens only when no other is open.
       probeLogAt = 0;
-      HANDLE probe = CreateFileA("time.log", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+      HANDLE probe = CreateFileA("time.log", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
       Note("probe-log %s", probe == INVALID_HANDLE_VALUE ? "busy" : "free");
       if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
     }
@@ -343,12 +353,16 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
       saveHeldFrom = 0;
       std::FILE* next = std::fopen("Hourvane.next", "rb");
       std::vector<char> bytes(1 << 16);
-      const std::size_t size = next != nullptr ? std::fread(bytes.data(), 1, bytes.size(), next) : 0;
+      const std::size_t size =
+          next != nullptr ? std::fread(bytes.data(), 1, bytes.size(), next) : 0;
       if (next != nullptr) std::fclose(next);
-      saveHeld = CreateFileA("Hourvane.ini", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      saveHeld = CreateFileA("Hourvane.ini", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
       DWORD written = 0;
-      const bool saved = saveHeld != INVALID_HANDLE_VALUE &&
-                         WriteFile(saveHeld, bytes.data(), static_cast<DWORD>(size), &written, nullptr) && written == size;
+      const bool saved =
+          saveHeld != INVALID_HANDLE_VALUE &&
+          WriteFile(saveHeld, bytes.data(), static_cast<DWORD>(size), &written, nullptr) &&
+          written == size;
       Note("save-held %s", saved ? "held" : "failed");
     }
     if (saveHeld != INVALID_HANDLE_VALUE && elapsed >= saveHeldTo) {

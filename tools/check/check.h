@@ -21,6 +21,7 @@ struct CheckOptions {
 int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);
 // The same on the bytes of a file, named options.file in the report, read as
 // the file would be.
-int RunSettingsCheckOnBytes(const CheckOptions& options, std::string_view bytes, std::ostream& out, std::ostream& err);
+int RunSettingsCheckOnBytes(const CheckOptions& options, std::string_view bytes, std::ostream& out,
+                            std::ostream& err);
 
 }  // namespace hourvane

@@ -3,16 +3,16 @@
 // result.
 #include "tools/check/check.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 
-#include "host/game_sounds.h"
 #include "host/file_open.h"
+#include "host/game_sounds.h"
 #include "settings/internal/settings_load_loop.h"
 #include "settings/number_forms.h"
 #include "tools/check/check_report.h"
@@ -32,8 +32,10 @@ bool IsUtf16WithBom(std::string_view firstLine) {
 
 void CheckEncoding(CheckReport& report, std::string_view firstLine) {
   if (IsUtf16WithBom(firstLine)) {
-    report.Warning(1, "the file is saved as UTF-16 (\"Unicode\"): the plug-in reads single bytes and finds no setting "
-                      "in it; save it as ANSI or UTF-8 without BOM");
+    report.Warning(1,
+                   "the file is saved as UTF-16 (\"Unicode\"): the plug-in reads single bytes and "
+                   "finds no setting "
+                   "in it; save it as ANSI or UTF-8 without BOM");
   }
 }
 
@@ -47,10 +49,10 @@ struct CheckedFile {
 };
 
 struct LostToEndOfFileByte {
-  bool atLineStart = true;      // it starts a line (or the file)
-  bool restOfLine = false;      // mid-line: text after it on its line
-  std::size_t linesAfter = 0;   // lines after its own
-  bool anything = false;        // any text at all after it
+  bool atLineStart = true;     // it starts a line (or the file)
+  bool restOfLine = false;     // mid-line: text after it on its line
+  std::size_t linesAfter = 0;  // lines after its own
+  bool anything = false;       // any text at all after it
 };
 
 // What follows a byte 26: `rest` reads from the byte after it.
@@ -92,7 +94,8 @@ LostToEndOfFileByte ReadPastEndOfFileByte(const CheckedFile& checked, std::uint6
   if (checked.bytes) {
     const std::string_view bytes = *checked.bytes;
     MemoryBytesLeft rest{bytes.substr(static_cast<std::size_t>(offset) + 1)};
-    return LostAfter(MemoryBytes(rest), offset == 0 || bytes[static_cast<std::size_t>(offset) - 1] == '\n');
+    return LostAfter(MemoryBytes(rest),
+                     offset == 0 || bytes[static_cast<std::size_t>(offset) - 1] == '\n');
   }
   const OwnedFile owned{OpenFileForReading(checked.name.c_str())};
   std::FILE* file = owned.get();
@@ -113,21 +116,26 @@ void CheckEndOfFileByte(CheckReport& report, const CheckedFile& checked, const S
                          " ends the file for the plug-in: reading stops there, and ";
   if (lost.atLineStart) {
     // Its own line and those after it are lines the plug-in never reads.
-    report.Warning(load.stop.lines + 1,
-                   at + "the " + std::to_string(lost.linesAfter + 1) + " line(s) after it are not read");
+    report.Warning(load.stop.lines + 1, at + "the " + std::to_string(lost.linesAfter + 1) +
+                                            " line(s) after it are not read");
   } else {
     const std::string line = std::to_string(load.stop.lines);
-    report.Warning(load.stop.lines, at + (lost.restOfLine ? "the rest of line " + line + " and " : std::string()) +
-                                        "the " + std::to_string(lost.linesAfter) + " line(s) after it are not read");
+    report.Warning(load.stop.lines,
+                   at + (lost.restOfLine ? "the rest of line " + line + " and " : std::string()) +
+                       "the " + std::to_string(lost.linesAfter) + " line(s) after it are not read");
   }
 }
 
 // Nothing the plug-in reads: bytes 0 in the file (UTF-16 without a byte-order
 // mark, or not a text file at all) and no line with a setting name.
-void CheckNothingRead(CheckReport& report, const SettingsLoad& load, bool sawSettingName, bool sawNul) {
+void CheckNothingRead(CheckReport& report, const SettingsLoad& load, bool sawSettingName,
+                      bool sawNul) {
   if (sawSettingName || !sawNul || load.stop.lines == 0) return;
-  report.Warning(1, "the plug-in finds no line with a setting in this file: nothing in it will be read (it holds "
-                    "bytes 0, as a file saved as UTF-16 without a byte-order mark, or one that is not text, does)");
+  report.Warning(
+      1,
+      "the plug-in finds no line with a setting in this file: nothing in it will be read (it holds "
+      "bytes 0, as a file saved as UTF-16 without a byte-order mark, or one that is not text, "
+      "does)");
 }
 
 // "  (default)" after a setting no line of the file gave.
@@ -148,7 +156,9 @@ std::string ValueText(ValueForm form, std::uint32_t value) {
 }
 std::string ValueText(ValueForm, float value) { return FloatText(value); }
 std::string ValueText(ValueForm, bool on) { return on ? "on" : "off"; }
-std::string ValueText(ValueForm, const SoundName& name) { return name.text[0] ? name.text : "(off)"; }
+std::string ValueText(ValueForm, const SoundName& name) {
+  return name.text[0] ? name.text : "(off)";
+}
 std::string ValueText(ValueForm, const TextColor& color) { return ColorText(color); }
 std::string ValueText(ValueForm, const ButtonCombo& combo) {
   char name[kComboNameCapacity];
@@ -173,25 +183,28 @@ std::string ValueText(ValueForm, const std::vector<TimePreset>& presets) {
 
 // One line of the summary: "  Name:" padded to a column, the value, and
 // whether it is the default.
-void PrintSummaryLine(std::ostream& out, std::string_view label, const std::string& value, const char* origin) {
+void PrintSummaryLine(std::ostream& out, std::string_view label, const std::string& value,
+                      const char* origin) {
   constexpr std::size_t kValueColumn = 19;  // where values start; past it, one space
   constexpr std::string_view kPadding = "                   ";
   static_assert(kPadding.size() == kValueColumn);
   const std::size_t used = label.size() + 3;  // "  " and ":"
-  out << "  " << label << ':' << kPadding.substr(0, used < kValueColumn ? kValueColumn - used : 1) << value
-      << origin << '\n';
+  out << "  " << label << ':' << kPadding.substr(0, used < kValueColumn ? kValueColumn - used : 1)
+      << value << origin << '\n';
 }
 
 // Every setting of the table, in its order.
-void PrintSummary(std::ostream& out, const Settings& s, bool presetsFromFile, const SettingsSeen& seen) {
+void PrintSummary(std::ostream& out, const Settings& s, bool presetsFromFile,
+                  const SettingsSeen& seen) {
   out << "Settings the plug-in will use:\n";
   // Presets are shown by what they hold.
-#define HOURVANE_SETTING_SUMMARY(name, form, field, note)                                               \
-  if (ValueForm::form == ValueForm::Preset) {                                                             \
-    PrintSummaryLine(out, "presets", ValueText(ValueForm::form, s.field),                                 \
-                     presetsFromFile ? "" : "  (default: no valid Time line)");                           \
-  } else {                                                                                                \
-    PrintSummaryLine(out, #name, ValueText(ValueForm::form, s.field), Origin(seen, SettingName::name));   \
+#define HOURVANE_SETTING_SUMMARY(name, form, field, note)                       \
+  if (ValueForm::form == ValueForm::Preset) {                                   \
+    PrintSummaryLine(out, "presets", ValueText(ValueForm::form, s.field),       \
+                     presetsFromFile ? "" : "  (default: no valid Time line)"); \
+  } else {                                                                      \
+    PrintSummaryLine(out, #name, ValueText(ValueForm::form, s.field),           \
+                     Origin(seen, SettingName::name));                          \
   }
   HOURVANE_SETTINGS(HOURVANE_SETTING_SUMMARY)
 #undef HOURVANE_SETTING_SUMMARY
@@ -222,8 +235,9 @@ void CheckSoundsInEffect(CheckReport& report, const Settings& s, const SettingsS
     if (sound.text[0] == '\0' || IsKnownSound(sound.text, s.soundSet.text)) return;
     const std::size_t line = std::max(seen.line[static_cast<std::size_t>(setting)],
                                       seen.line[static_cast<std::size_t>(SettingName::SoundSet)]);
-    report.Warning(line, std::string("the game is not known to play ") + sound.text + " of " + s.soundSet.text +
-                             " (the " + what + "): the player most likely hears nothing" +
+    report.Warning(line, std::string("the game is not known to play ") + sound.text + " of " +
+                             s.soundSet.text + " (the " + what +
+                             "): the player most likely hears nothing" +
                              (told ? "" : "; the pairs it is known to play: " + KnownSoundsText()));
     told = true;
   };
@@ -237,32 +251,39 @@ void CheckSoundsInEffect(CheckReport& report, const Settings& s, const SettingsS
 void CheckNestedCombinations(CheckReport& report, const Settings& s, const SettingsSeen& seen) {
   const bool cycleInside = ButtonsWithin(s.cycleButton, s.pauseButton);
   if (!cycleInside && !ButtonsWithin(s.pauseButton, s.cycleButton)) return;
-  const std::string smaller = ValueText(ValueForm::Combo, cycleInside ? s.cycleButton : s.pauseButton);
-  const std::string larger = ValueText(ValueForm::Combo, cycleInside ? s.pauseButton : s.cycleButton);
+  const std::string smaller =
+      ValueText(ValueForm::Combo, cycleInside ? s.cycleButton : s.pauseButton);
+  const std::string larger =
+      ValueText(ValueForm::Combo, cycleInside ? s.pauseButton : s.cycleButton);
   const std::size_t line = std::max(seen.line[static_cast<std::size_t>(SettingName::CycleButton)],
                                     seen.line[static_cast<std::size_t>(SettingName::PauseButton)]);
-  report.Warning(line, std::string(cycleInside ? "CycleButton " : "PauseButton ") + smaller + " is part of " +
-                           (cycleInside ? "PauseButton " : "CycleButton ") + larger +
-                           ": on a pad the smaller combination is held first on the way to the larger, so it acts "
-                           "first; the larger acts only when all its buttons go down in the same frame");
+  report.Warning(
+      line,
+      std::string(cycleInside ? "CycleButton " : "PauseButton ") + smaller + " is part of " +
+          (cycleInside ? "PauseButton " : "CycleButton ") + larger +
+          ": on a pad the smaller combination is held first on the way to the larger, so it acts "
+          "first; the larger acts only when all its buttons go down in the same frame");
 }
 
 void ReportActionClash(CheckReport& report, const ActionClash& clash) {
   if (!clash.found) return;
-  report.Error(clash.lineNumber, "CycleKey and PauseKey name the same key: both go back to F1 and F2; " +
-                                     LogQuote(InvalidSettingLogMessage(clash.line)));
+  report.Error(clash.lineNumber,
+               "CycleKey and PauseKey name the same key: both go back to F1 and F2; " +
+                   LogQuote(InvalidSettingLogMessage(clash.line)));
 }
 
 }  // namespace
 
 namespace {
 
-int CheckFile(const CheckOptions& options, const CheckedFile& checked, std::ostream& out, std::ostream& err) {
+int CheckFile(const CheckOptions& options, const CheckedFile& checked, std::ostream& out,
+              std::ostream& err) {
   CheckReport report{options, out, 0, 0, {}};
   Settings settings;
   SettingsSeen seen;
   bool sawSettingName = false, sawNul = false, utf16WithBom = false;
-  const auto onLine = [&](std::string_view line, std::size_t number, const SettingsLine& effect, bool cut) {
+  const auto onLine = [&](std::string_view line, std::size_t number, const SettingsLine& effect,
+                          bool cut) {
     if (number == 1) {
       CheckEncoding(report, line);
       utf16WithBom = IsUtf16WithBom(line);
@@ -271,14 +292,15 @@ int CheckFile(const CheckOptions& options, const CheckedFile& checked, std::ostr
     sawNul = sawNul || line.find('\0') != std::string_view::npos;
     if (cut) {
       report.Warning(number, "this line is longer than " + std::to_string(kMaxLineBytes) +
-                                 " bytes: the plug-in reads its first " + std::to_string(kMaxLineBytes) +
-                                 " bytes and passes over the rest");
+                                 " bytes: the plug-in reads its first " +
+                                 std::to_string(kMaxLineBytes) + " bytes and passes over the rest");
     }
     CheckLine(report, seen, line, number, effect);
   };
   MemoryBytesLeft handed{checked.bytes.value_or(std::string_view())};
-  const SettingsLoad load = checked.bytes ? LoadSettingsFrom(MemoryBytes(handed), settings, onLine)
-                                          : LoadSettingsFile(options.file.c_str(), settings, onLine);
+  const SettingsLoad load = checked.bytes
+                                ? LoadSettingsFrom(MemoryBytes(handed), settings, onLine)
+                                : LoadSettingsFile(options.file.c_str(), settings, onLine);
   if (!load.opened) {
     err << options.file << ": error: cannot be read: " << SystemReason(load.openError)
         << " (the plug-in would use the default settings)\n";
@@ -290,9 +312,11 @@ int CheckFile(const CheckOptions& options, const CheckedFile& checked, std::ostr
   if (!utf16WithBom) CheckNothingRead(report, load, sawSettingName, sawNul);
   ReportActionClash(report, load.keyClash);
   if (load.buttonClash.found) {
-    report.Error(load.buttonClash.lineNumber,
-                 "CycleButton and PauseButton are the same combination: both are turned off (the keys still "
-                 "work); " + LogQuote(InvalidSettingLogMessage(load.buttonClash.line)));
+    report.Error(
+        load.buttonClash.lineNumber,
+        "CycleButton and PauseButton are the same combination: both are turned off (the keys still "
+        "work); " +
+            LogQuote(InvalidSettingLogMessage(load.buttonClash.line)));
   }
   CheckNestedCombinations(report, settings, seen);
   CheckSoundsInEffect(report, settings, seen);
@@ -315,7 +339,8 @@ int RunSettingsCheck(const CheckOptions& options, std::ostream& out, std::ostrea
   return CheckFile(options, {options.file, std::nullopt}, out, err);
 }
 
-int RunSettingsCheckOnBytes(const CheckOptions& options, std::string_view bytes, std::ostream& out, std::ostream& err) {
+int RunSettingsCheckOnBytes(const CheckOptions& options, std::string_view bytes, std::ostream& out,
+                            std::ostream& err) {
   return CheckFile(options, {options.file, bytes}, out, err);
 }
 

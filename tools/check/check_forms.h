@@ -13,7 +13,8 @@ namespace hourvane {
 struct FormChecks {
   ValueForm form;
   // What check says of a line that set the setting: notes and warnings.
-  void (*onSet)(CheckReport& report, std::size_t number, const SettingsLine& effect, const SettingRow& row);
+  void (*onSet)(CheckReport& report, std::size_t number, const SettingsLine& effect,
+                const SettingRow& row);
   // Why a value of the form is no value, after the setting's name; nullptr:
   // said by the form's kind of number (keys and combinations say more).
   const char* invalid;

@@ -61,8 +61,10 @@ constexpr std::pair<std::string_view, std::string_view> kOtherNames[] = {
 // (`b` is a setting name, short) and stops once a row is past `most`.
 std::size_t EditsBetween(std::string_view a, std::string_view b, std::size_t most) {
   constexpr std::size_t kLongestName = 63;
-  if (a.size() > b.size() + most || b.size() > a.size() + most || b.size() > kLongestName) return most + 1;
-  std::array<std::array<std::size_t, kLongestName + 1>, 3> rows{};  // used in turn: row i is rows[i % 3]
+  if (a.size() > b.size() + most || b.size() > a.size() + most || b.size() > kLongestName)
+    return most + 1;
+  std::array<std::array<std::size_t, kLongestName + 1>, 3>
+      rows{};  // used in turn: row i is rows[i % 3]
   for (std::size_t j = 0; j <= b.size(); ++j) rows[0][j] = j;
   const auto same = [](char x, char y) { return LowerAscii(x) == LowerAscii(y); };
   std::size_t previousBest = 0;  // the smallest of the row before
@@ -108,7 +110,8 @@ std::optional<std::string> MeantSetting(std::string_view written) {
     if (SameIgnoringCase(written, other)) return std::string(ours);
   }
   std::string respelled(written);
-  for (const auto& [other, ours] : kOtherSpellings) respelled = Respelled(std::move(respelled), other, ours);
+  for (const auto& [other, ours] : kOtherSpellings)
+    respelled = Respelled(std::move(respelled), other, ours);
   for (SettingName setting : kSettingNames) {
     const std::string_view name = SettingNameText(setting);
     if (SameIgnoringCase(respelled, name)) return std::string(name);
@@ -149,7 +152,8 @@ InFront StripInFront(std::string_view line, bool firstLine) {
       if (!front.rest.starts_with(invisible.bytes)) continue;
       if (front.hiddenBy.empty()) {
         front.hiddenBy = invisible.name;
-        if (firstLine && invisible.bytes == kBom) front.hiddenBy += " (the editor saved the file as \"UTF-8 with BOM\")";
+        if (firstLine && invisible.bytes == kBom)
+          front.hiddenBy += " (the editor saved the file as \"UTF-8 with BOM\")";
       }
       front.rest.remove_prefix(invisible.bytes.size());
       found = true;
@@ -177,19 +181,22 @@ std::optional<std::string> UnknownSettingName(const InFront& front) {
   while (!written.empty() && IsNumberBlank(written.back())) written.remove_suffix(1);
   // A name of letters, digits, "_" and blanks between words, starting with a
   // letter: not a comment, a section header or prose.
-  const bool nameLike = !written.empty() && std::isalpha(static_cast<unsigned char>(written[0])) &&
-                        std::all_of(written.begin(), written.end(), [](char c) {
-                          return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ' ' || c == '\t';
-                        });
+  const bool nameLike =
+      !written.empty() && std::isalpha(static_cast<unsigned char>(written[0])) &&
+      std::all_of(written.begin(), written.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ' ' || c == '\t';
+      });
   if (!nameLike) return std::nullopt;
   std::string joined(written);
   std::erase_if(joined, [](char c) { return c == ' ' || c == '\t'; });
   const auto meant = MeantSetting(joined);
-  std::string warning = "'" + Printable(written) + "' is not a setting the plug-in knows, so it ignores this line";
+  std::string warning =
+      "'" + Printable(written) + "' is not a setting the plug-in knows, so it ignores this line";
   if (!meant) return warning;
   warning += ": did you mean '" + *meant + "'?";
   if (!front.hiddenBy.empty()) {
-    warning += " (it is also preceded by " + front.hiddenBy + ", and a setting's name must start the line)";
+    warning += " (it is also preceded by " + front.hiddenBy +
+               ", and a setting's name must start the line)";
   }
   return warning;
 }
@@ -197,7 +204,8 @@ std::optional<std::string> UnknownSettingName(const InFront& front) {
 // A setting name the plug-in would take, hidden by something in front of it
 // or by its case. Returns a warning, or nothing when the line is a plain
 // comment or names no setting.
-std::optional<std::string> HiddenSettingName(std::string_view line, const InFront& front, bool firstLine) {
+std::optional<std::string> HiddenSettingName(std::string_view line, const InFront& front,
+                                             bool firstLine) {
   const std::string_view rest = front.rest;
   const std::string& hiddenBy = front.hiddenBy;
   for (SettingName setting : kSettingNames) {
@@ -207,12 +215,14 @@ std::optional<std::string> HiddenSettingName(std::string_view line, const InFron
              ", so the plug-in ignores this line; the setting's name must start the line";
     }
     if (!rest.starts_with(name) && StartsWithIgnoringCase(rest, name)) {
-      return "'" + std::string(rest.substr(0, name.size())) + "' is not a setting: setting names are case-sensitive (write '" +
-             std::string(name) + "'); the plug-in ignores this line";
+      return "'" + std::string(rest.substr(0, name.size())) +
+             "' is not a setting: setting names are case-sensitive (write '" + std::string(name) +
+             "'); the plug-in ignores this line";
     }
   }
   if (!hiddenBy.empty() && firstLine && line.starts_with(kBom)) {
-    return "the file starts with a byte-order mark; save it without one, or a setting on the first line is not seen";
+    return "the file starts with a byte-order mark; save it without one, or a setting on the first "
+           "line is not seen";
   }
   return std::nullopt;
 }

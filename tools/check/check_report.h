@@ -44,7 +44,8 @@ struct CheckReport {
     if (options.quiet && std::strcmp(level, "error") != 0) return;
     Kind* kind = nullptr;
     for (Kind& k : kinds) {
-      if (k.site.line == where.line && std::strcmp(k.site.file, where.file) == 0 && std::strcmp(k.level, level) == 0) {
+      if (k.site.line == where.line && std::strcmp(k.site.file, where.file) == 0 &&
+          std::strcmp(k.level, level) == 0) {
         kind = &k;
       }
     }

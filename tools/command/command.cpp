@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/simulate/simulate.h"
 #include "tools/check/check.h"
 #include "tools/command/command.h"
 #include "tools/common/tool_files.h"
 #include "tools/common/tool_text.h"
+#include "tools/simulate/simulate.h"
 
 namespace hourvane {
 
@@ -47,7 +47,8 @@ int Check(const std::vector<std::string>& args) {
     } else if (!optionsEnded && (arg == "--quiet" || arg == "-q")) {
       options.quiet = true;
     } else if (!optionsEnded && arg == "-") {
-      std::cerr << "hourvane check: standard input is not read: name the settings file, as in hourvane check "
+      std::cerr << "hourvane check: standard input is not read: name the settings file, as in "
+                   "hourvane check "
                    "Hourvane.ini\n"
                 << Usage();
       return 2;
@@ -55,8 +56,9 @@ int Check(const std::vector<std::string>& args) {
       std::cerr << "hourvane check: unknown option '" << arg << "'\n" << Usage();
       return 2;
     } else if (arg.empty()) {
-      std::cerr << "hourvane check: the file name is empty: name the settings file, as in hourvane check "
-                   "Hourvane.ini\n";
+      std::cerr
+          << "hourvane check: the file name is empty: name the settings file, as in hourvane check "
+             "Hourvane.ini\n";
       return 2;
     } else if (haveFile) {
       std::cerr << "hourvane check: one settings file at a time\n" << Usage();
@@ -91,7 +93,8 @@ std::vector<std::string> ExplorerArguments(const std::vector<std::string>& args,
                                            const std::string& settingsBesideTheExe) {
   if (args.empty()) return {"check", settingsBesideTheExe};
   const std::string& first = args[0];
-  const bool command = first == "check" || first == "simulate" || IsHelp(first) || first.starts_with("-");
+  const bool command =
+      first == "check" || first == "simulate" || IsHelp(first) || first.starts_with("-");
   if (command) return args;
   return {"check", "--", first};
 }
@@ -120,7 +123,8 @@ int RunHourvane(const std::vector<std::string>& args) {
   std::cout.flush();
   if (!std::cout) {
     const int error = FailedOutputError();
-    std::cerr << "hourvane: cannot write the output: " << (error != 0 ? SystemReason(error) : "write failed") << '\n';
+    std::cerr << "hourvane: cannot write the output: "
+              << (error != 0 ? SystemReason(error) : "write failed") << '\n';
     return 2;
   }
   return status;

@@ -59,7 +59,8 @@ bool StartedFromExplorer() {
 // the C runtime's exit is not run on this thread while the main thread may
 // be inside it.
 BOOL WINAPI EndOnInterrupt(DWORD event) {
-  TerminateProcess(GetCurrentProcess(), event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? 130 : 129);
+  TerminateProcess(GetCurrentProcess(),
+                   event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? 130 : 129);
   return TRUE;
 }
 

@@ -17,8 +17,10 @@ namespace {
 
 // The names Windows opens as devices, in any folder and with any extension.
 constexpr std::string_view kDeviceNames[] = {
-    "CON",  "PRN",  "AUX",  "NUL",  "CONIN$", "CONOUT$", "COM1", "COM2", "COM3", "COM4",  "COM5",  "COM6",
-    "COM7", "COM8", "COM9", "LPT1", "LPT2",   "LPT3",    "LPT4", "LPT5", "LPT6", "LPT7",  "LPT8",  "LPT9",
+    "CON",         "PRN",         "AUX",         "NUL",         "CONIN$",      "CONOUT$",
+    "COM1",        "COM2",        "COM3",        "COM4",        "COM5",        "COM6",
+    "COM7",        "COM8",        "COM9",        "LPT1",        "LPT2",        "LPT3",
+    "LPT4",        "LPT5",        "LPT6",        "LPT7",        "LPT8",        "LPT9",
     "COM\xC2\xB9", "COM\xC2\xB2", "COM\xC2\xB3", "LPT\xC2\xB9", "LPT\xC2\xB2", "LPT\xC2\xB3"};
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
@@ -45,8 +47,10 @@ bool IsDevicePath(const std::string& path) {
 }
 
 constexpr char kLinkLoop[] = "cannot be read: a loop of symbolic links";
-constexpr char kNotRegular[] = "is not a regular file (a device or a pipe, which can be read for ever): refused";
-constexpr char kPictureOnLink[] = "is a symbolic link: refused (name the file it points to, or another name)";
+constexpr char kNotRegular[] =
+    "is not a regular file (a device or a pipe, which can be read for ever): refused";
+constexpr char kPictureOnLink[] =
+    "is a symbolic link: refused (name the file it points to, or another name)";
 constexpr char kPictureOnNotRegular[] =
     "is not a regular file (a device or a pipe): refused, the picture replaces only a file";
 
@@ -60,11 +64,13 @@ std::optional<std::string> RefusedName(const std::string& path) {
     while (end < path.size() && !IsSeparator(path[end])) ++end;
     const std::string_view part = std::string_view(path).substr(start, end - start);
     if (part.size() > kLongestNamePart) {
-      return "has a part longer than " + std::to_string(kLongestNamePart) + " bytes: the name is too long";
+      return "has a part longer than " + std::to_string(kLongestNamePart) +
+             " bytes: the name is too long";
     }
     if (end == path.size() && IsDeviceName(part)) {
-      return std::string("is a name Windows keeps for a device (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with any "
-                         "extension, in any folder): refused");
+      return std::string(
+          "is a name Windows keeps for a device (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with any "
+          "extension, in any folder): refused");
     }
     start = end + 1;
   }
@@ -101,8 +107,9 @@ std::optional<std::string> NotAPictureTarget(const std::string& path) {
     const std::filesystem::path folder = target.parent_path();
     std::error_code folderError;
     if (!folder.empty() && !std::filesystem::is_directory(folder, folderError)) {
-      return std::filesystem::exists(folder, folderError) ? std::string("what should be its folder is a file")
-                                                          : SystemReason(ENOENT) + ", its folder is not there";
+      return std::filesystem::exists(folder, folderError)
+                 ? std::string("what should be its folder is a file")
+                 : SystemReason(ENOENT) + ", its folder is not there";
     }
     return std::nullopt;  // writing says why, if it fails
   }
@@ -121,7 +128,8 @@ std::string UnforeseeableName() {
     // No source of randomness: the clock alone, which the exclusive create
     // still keeps from harm.
   }
-  bits ^= static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()) *
+  bits ^= static_cast<std::uint64_t>(
+              std::chrono::high_resolution_clock::now().time_since_epoch().count()) *
           0x9E3779B97F4A7C15ull;
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
@@ -131,10 +139,13 @@ std::string UnforeseeableName() {
 std::filesystem::path WorkFileBeside(const std::filesystem::path& target, std::string_view ending) {
   const std::string added = "." + UnforeseeableName() + std::string(ending);
   const std::u8string own = target.filename().u8string();
-  std::size_t keep = std::min(own.size(), kLongestNamePart - std::min(kLongestNamePart, added.size()));
+  std::size_t keep =
+      std::min(own.size(), kLongestNamePart - std::min(kLongestNamePart, added.size()));
   // Not inside a character: Windows would turn the broken one into another.
-  while (keep > 0 && keep < own.size() && (static_cast<unsigned char>(own[keep]) & 0xC0) == 0x80) --keep;
-  return target.parent_path() / std::filesystem::path(own.substr(0, keep) + std::u8string(added.begin(), added.end()));
+  while (keep > 0 && keep < own.size() && (static_cast<unsigned char>(own[keep]) & 0xC0) == 0x80)
+    --keep;
+  return target.parent_path() /
+         std::filesystem::path(own.substr(0, keep) + std::u8string(added.begin(), added.end()));
 }
 
 }  // namespace hourvane

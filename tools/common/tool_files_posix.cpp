@@ -86,7 +86,8 @@ void RemoveOnInterrupt(const std::filesystem::path& file, const std::filesystem:
 
 void ClearRemoveOnInterrupt() {
   gInterruptArmed = 0;
-  for (std::size_t i = 0; i < std::size(kInterrupts); ++i) sigaction(kInterrupts[i], &gEarlier[i], nullptr);
+  for (std::size_t i = 0; i < std::size(kInterrupts); ++i)
+    sigaction(kInterrupts[i], &gEarlier[i], nullptr);
 }
 
 int FailedOutputError() { return errno; }

@@ -29,8 +29,8 @@ constexpr DWORD kNoSuchDevice = 433;  // ERROR_NO_SUCH_DEVICE, which mingw-w64's
 
 // Reparse points that stand for no file to read or replace: a socket, and
 // the Linux subsystem's pipes and devices.
-constexpr DWORD kSpecialFileTags[] = {IO_REPARSE_TAG_AF_UNIX, 0x80000024 /* LX_FIFO */, 0x80000025 /* LX_CHR */,
-                                      0x80000026 /* LX_BLK */};
+constexpr DWORD kSpecialFileTags[] = {IO_REPARSE_TAG_AF_UNIX, 0x80000024 /* LX_FIFO */,
+                                      0x80000025 /* LX_CHR */, 0x80000026 /* LX_BLK */};
 
 // A name that cannot be opened to ask: a loop of links, or a Unix socket,
 // which Wine opens as no device at all; anything else is left to the reader
@@ -47,18 +47,22 @@ NameHolds WhatTheNameHolds(const std::string& path) {
   const std::wstring wide = PathFromUtf8(path).wstring();
   // The attributes of a link itself, not of what it points to.
   const DWORD attributes = GetFileAttributesW(wide.c_str());
-  const HANDLE handle = CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const HANDLE handle =
+      CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return WhyNotOpened(GetLastError());
   const DWORD type = GetFileType(handle);
   FILE_ATTRIBUTE_TAG_INFO tag{};
-  const bool tagged = GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) != 0;
+  const bool tagged =
+      GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) != 0;
   CloseHandle(handle);
   if (type != FILE_TYPE_DISK) return NameHolds::NotARegularFile;
-  const DWORD seen = (attributes != INVALID_FILE_ATTRIBUTES ? attributes : 0) | (tagged ? tag.FileAttributes : 0);
+  const DWORD seen =
+      (attributes != INVALID_FILE_ATTRIBUTES ? attributes : 0) | (tagged ? tag.FileAttributes : 0);
   if ((seen & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return NameHolds::AsTheFileSystemSays;
   const DWORD reparseTag = tagged ? tag.ReparseTag : 0;
-  if (std::find(std::begin(kSpecialFileTags), std::end(kSpecialFileTags), reparseTag) != std::end(kSpecialFileTags)) {
+  if (std::find(std::begin(kSpecialFileTags), std::end(kSpecialFileTags), reparseTag) !=
+      std::end(kSpecialFileTags)) {
     return NameHolds::NotARegularFile;
   }
   // Symbolic links and junctions name another file or folder. Wine marks a
@@ -74,8 +78,8 @@ NameHolds WhatTheNameOpens(const std::string& path) {
   const NameHolds itself = WhatTheNameHolds(path);
   if (itself == NameHolds::NotARegularFile || itself == NameHolds::LinkLoop) return itself;
   const std::wstring wide = PathFromUtf8(path).wstring();
-  const HANDLE handle =
-      CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return WhyNotOpened(GetLastError());
   // A console, a printer port, a pipe, a character device: no disk file.
   const DWORD type = GetFileType(handle);
@@ -85,7 +89,8 @@ NameHolds WhatTheNameOpens(const std::string& path) {
 
 int WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
   // _O_EXCL is CREATE_NEW: a name that is taken, a link included, fails.
-  const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  const int fd =
+      _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
   if (fd < 0) return errno;
   int error = 0;
   while (!bytes.empty() && error == 0) {
@@ -130,7 +135,9 @@ BOOL WINAPI RemoveWorkOnInterrupt(DWORD) {
   if (InterlockedExchange(&gInterruptArmed, 0) != 0) {
     for (int attempt = 0; attempt < 200; ++attempt) {
       DeleteFileW(gInterruptFile);
-      if (RemoveDirectoryW(gInterruptFolder) || GetFileAttributesW(gInterruptFolder) == INVALID_FILE_ATTRIBUTES) break;
+      if (RemoveDirectoryW(gInterruptFolder) ||
+          GetFileAttributesW(gInterruptFolder) == INVALID_FILE_ATTRIBUTES)
+        break;
       Sleep(10);
     }
   }
@@ -155,7 +162,8 @@ void ClearRemoveOnInterrupt() {
 int FailedOutputError() {
   const int error = errno;
   const DWORD system = GetLastError();
-  if (system == ERROR_NO_DATA || system == ERROR_BROKEN_PIPE || system == ERROR_PIPE_NOT_CONNECTED) return EPIPE;
+  if (system == ERROR_NO_DATA || system == ERROR_BROKEN_PIPE || system == ERROR_PIPE_NOT_CONNECTED)
+    return EPIPE;
   return error;
 }
 

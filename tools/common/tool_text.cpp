@@ -1,8 +1,8 @@
 #include "tools/common/tool_text.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -44,14 +44,17 @@ DurationRead ReadDuration(std::string_view text, std::uint64_t& ms) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (end == text.data() || text.front() == '-') return DurationRead::Unreadable;
   const std::string_view number(text.data(), static_cast<std::size_t>(end - text.data()));
-  const double scale = UnitScale(std::string_view(end, static_cast<std::size_t>(text.data() + text.size() - end)));
+  const double scale =
+      UnitScale(std::string_view(end, static_cast<std::size_t>(text.data() + text.size() - end)));
   if (scale == 0) return DurationRead::Unreadable;
   if (error == std::errc::result_out_of_range) {
     // Past a double's range: too large, unless it is too small (a negative
     // exponent, or no digit but 0 before the point).
     const std::size_t exponent = number.find_first_of("eE");
-    const bool tiny = (exponent != std::string_view::npos && number.substr(exponent + 1).starts_with('-')) ||
-                      number.substr(0, number.find_first_of(".eE")).find_first_not_of('0') == std::string_view::npos;
+    const bool tiny =
+        (exponent != std::string_view::npos && number.substr(exponent + 1).starts_with('-')) ||
+        number.substr(0, number.find_first_of(".eE")).find_first_not_of('0') ==
+            std::string_view::npos;
     if (tiny) {
       ms = 0;
       return DurationRead::Ok;

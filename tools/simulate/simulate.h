@@ -61,11 +61,12 @@ inline constexpr std::uint64_t kDefaultLoadingMs = 5000;
 // Puts events in the order of their times, those of one time as given.
 template <class Event>
 void SortByTime(std::vector<Event>& events) {
-  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.atMs < b.atMs; });
+  std::stable_sort(events.begin(), events.end(),
+                   [](const Event& a, const Event& b) { return a.atMs < b.atMs; });
 }
 
 struct SimulateOptions {
-  std::optional<std::string> ini;  // none: the defaults
+  std::optional<std::string> ini;       // none: the defaults
   std::vector<SimulateGameEvent> game;  // in time order
   std::vector<SimulateSave> saves;
   std::vector<SimulateKey> keys;
@@ -84,7 +85,8 @@ struct SimulateOptions {
 std::string SimulateUsageOptions(const std::string& lead, std::size_t width);
 
 // Reads the arguments after "simulate"; returns an error message on failure.
-std::optional<std::string> ParseSimulateArgs(const std::vector<std::string>& args, SimulateOptions& options);
+std::optional<std::string> ParseSimulateArgs(const std::vector<std::string>& args,
+                                             SimulateOptions& options);
 
 // One event of the timeline.
 // One event of the timeline. An event that `follows` is what the last one
@@ -137,7 +139,7 @@ struct SimulateMark {
 struct SimulateResult {
   std::vector<SimulateEvent> timeline;  // in time order
   std::vector<SimulateMark> marks;
-  std::vector<std::string> warnings;   // what the session leaves out
+  std::vector<std::string> warnings;  // what the session leaves out
   std::vector<SimulateGlide> glides;
   std::vector<SimulateNotice> notices;  // the banner first
   std::vector<SimulateKeyOutcome> keys;

@@ -6,8 +6,8 @@
 
 #include "settings/button_names.h"
 #include "settings/key_names.h"
-#include "tools/simulate/simulate.h"
 #include "tools/common/tool_text.h"
+#include "tools/simulate/simulate.h"
 
 namespace hourvane {
 
@@ -23,7 +23,8 @@ using Error = std::optional<std::string>;
 // for each item of `list`; the first error ends the list.
 template <class OnItem>
 Error ForEachItem(const std::string& flag, const std::string& list, OnItem&& onItem) {
-  const std::string rule = "items are separated by commas, with no comma at either end or next to another";
+  const std::string rule =
+      "items are separated by commas, with no comma at either end or next to another";
   if (list.empty()) return flag + " is empty: it takes one item or more (" + rule + ")";
   std::size_t count = 1;
   for (const char c : list) count += c == ',' ? 1 : 0;
@@ -32,8 +33,9 @@ Error ForEachItem(const std::string& flag, const std::string& list, OnItem&& onI
     const std::size_t comma = std::min(list.find(',', begin), list.size());
     const std::string item = list.substr(begin, comma - begin);
     if (item.empty()) {
-      return flag + " has an empty item (item " + std::to_string(number + 1) + " of " + std::to_string(count) +
-             "): " + rule + ": '" + list + "'";
+      std::string error = flag + " has an empty item (item ";
+      error += std::to_string(number + 1) + " of " + std::to_string(count) + "): ";
+      return error + rule + ": '" + list + "'";
     }
     if (auto error = onItem(item)) return error;
     begin = comma + 1;
@@ -43,11 +45,12 @@ Error ForEachItem(const std::string& flag, const std::string& list, OnItem&& onI
 
 std::string TimeError(const std::string& item, const std::string& time) {
   if (IsDurationPastReading(time)) {
-    return "the time of '" + item + "' is past any session (a session starts by --start, below 4294967.295 s, "
+    return "the time of '" + item +
+           "' is past any session (a session starts by --start, below 4294967.295 s, "
            "and lasts 24 hours at most)";
   }
-  return "cannot read the time of '" + item + "' (write it as 20s, 90.4s or 1500ms: a time takes a unit, " +
-         kLengthUnits + ")";
+  return "cannot read the time of '" + item +
+         "' (write it as 20s, 90.4s or 1500ms: a time takes a unit, " + kLengthUnits + ")";
 }
 
 // One press: KEY@TIME, or pad buttons joined by "+", or one pad button
@@ -65,10 +68,12 @@ Error ParsePress(const std::string& item, SimulateOptions& options) {
   if (!code && (!combo || combo->count == 0)) {
     if (padOnly) {
       return "'" + name + "' is not a pad combination: " + ComboProblem(buttons) + " (" +
-             std::to_string(kMaxComboButtons) + " buttons at most, each once, joined by '+', as in RB+Left; buttons: " +
+             std::to_string(kMaxComboButtons) +
+             " buttons at most, each once, joined by '+', as in RB+Left; buttons: " +
              kButtonNamesText + ")";
     }
-    return "unknown key '" + name + "' (" + kKeyNamesText + "; or pad buttons: " + kButtonNamesText +
+    return "unknown key '" + name + "' (" + kKeyNamesText +
+           "; or pad buttons: " + kButtonNamesText +
            ", joined by '+', as in RB+Left; pad:A for A alone)";
   }
   if (!time) return TimeError(item, item.substr(at + 1));
@@ -81,7 +86,8 @@ Error ParsePress(const std::string& item, SimulateOptions& options) {
 }
 
 Error ParseKeys(const std::string& list, SimulateOptions& options) {
-  return ForEachItem("--keys", list, [&](const std::string& item) { return ParsePress(item, options); });
+  return ForEachItem("--keys", list,
+                     [&](const std::string& item) { return ParsePress(item, options); });
 }
 
 // One save of the settings file: TIME=FILE. An item without "=" after a
@@ -89,8 +95,9 @@ Error ParseKeys(const std::string& list, SimulateOptions& options) {
 Error ParseSave(const std::string& item, SimulateOptions& options) {
   const std::size_t equals = item.find('=');
   if (equals == std::string::npos || equals + 1 == item.size()) {
-    std::string error = "--save takes TIME=FILE items separated by commas, as in 20s=Other.ini,45s=Third.ini: '" +
-                        item + "'";
+    std::string error =
+        "--save takes TIME=FILE items separated by commas, as in 20s=Other.ini,45s=Third.ini: '" +
+        item + "'";
     if (equals == std::string::npos && !options.saves.empty()) {
       error += " (a file name cannot hold a comma: the comma after '" + options.saves.back().file +
                "' starts a new item; copy or rename the file)";
@@ -105,7 +112,8 @@ Error ParseSave(const std::string& item, SimulateOptions& options) {
 
 // Saves of the settings file: 20s=OTHER.ini,45s=THIRD.ini, in time order.
 Error ParseSaves(const std::string& list, SimulateOptions& options) {
-  if (auto error = ForEachItem("--save", list, [&](const std::string& item) { return ParseSave(item, options); })) {
+  if (auto error = ForEachItem("--save", list,
+                               [&](const std::string& item) { return ParseSave(item, options); })) {
     return error;
   }
   SortByTime(options.saves);
@@ -118,7 +126,8 @@ Error ParseDevices(const std::string& list, SimulateOptions& options) {
     const std::size_t at = item.find('@');
     const std::string device = item.substr(0, at);
     if (device != "keyboard" && device != "pad") {
-      return "--device takes keyboard or pad, each with its time, as in keyboard@30s,pad@1min: '" + item + "'";
+      return "--device takes keyboard or pad, each with its time, as in keyboard@30s,pad@1min: '" +
+             item + "'";
     }
     std::uint64_t atMs = 0;  // from the start of the script
     if (at != std::string::npos) {
@@ -136,7 +145,12 @@ Error ParseDevices(const std::string& list, SimulateOptions& options) {
 struct GameEventForm {
   std::string_view name;
   SimulateGameEvent::Kind kind;
-  enum class Shape { Span, Instant, OptionalLength, Length } shape;  // FROM-TO, TIME, TIME[+LENGTH], TIME+LENGTH
+  enum class Shape {
+    Span,
+    Instant,
+    OptionalLength,
+    Length
+  } shape;  // FROM-TO, TIME, TIME[+LENGTH], TIME+LENGTH
 };
 constexpr GameEventForm kGameEventForms[] = {
     {"mission", SimulateGameEvent::Kind::Mission, GameEventForm::Shape::Span},
@@ -147,9 +161,11 @@ constexpr GameEventForm kGameEventForms[] = {
 };
 
 Error ParseGameEvent(const std::string& item, SimulateOptions& options) {
-  const std::string form = "--game takes mission@FROM-TO, camp@FROM-TO, death@TIME, load@TIME (or "
-                           "load@TIME+LOADING) and menu@TIME+LENGTH, as in mission@2min-5min,death@6min,menu@9min+20s: '" +
-                           item + "'";
+  const std::string form =
+      "--game takes mission@FROM-TO, camp@FROM-TO, death@TIME, load@TIME (or "
+      "load@TIME+LOADING) and menu@TIME+LENGTH, as in mission@2min-5min,death@6min,menu@9min+20s: "
+      "'" +
+      item + "'";
   const std::size_t at = item.find('@');
   if (at == std::string::npos) return form;
   const std::string kind = item.substr(0, at), when = item.substr(at + 1);
@@ -159,9 +175,11 @@ Error ParseGameEvent(const std::string& item, SimulateOptions& options) {
   }
   if (event == nullptr) {
     std::string kinds;
-    for (const GameEventForm& f : kGameEventForms) kinds += (kinds.empty() ? "" : ", ") + std::string(f.name);
-    return "--game: '" + Printable(kind) + "' is not an event the game plays (the events: " + kinds +
-           ", in lower case): '" + item + "'";
+    for (const GameEventForm& f : kGameEventForms)
+      kinds += (kinds.empty() ? "" : ", ") + std::string(f.name);
+    return "--game: '" + Printable(kind) +
+           "' is not an event the game plays (the events: " + kinds + ", in lower case): '" + item +
+           "'";
   }
   using Shape = GameEventForm::Shape;
   const std::size_t split = when.find(event->shape == Shape::Span ? '-' : '+');
@@ -172,7 +190,8 @@ Error ParseGameEvent(const std::string& item, SimulateOptions& options) {
   switch (event->shape) {
     case Shape::Span:
       if (!length) return form;
-      if (*length <= *time) return "a " + std::string(event->name) + " ends after it starts: '" + item + "'";
+      if (*length <= *time)
+        return "a " + std::string(event->name) + " ends after it starts: '" + item + "'";
       options.game.push_back({event->kind, *time, *length - *time});
       return std::nullopt;
     case Shape::Instant:
@@ -192,14 +211,17 @@ Error ParseGameEvent(const std::string& item, SimulateOptions& options) {
 }
 
 Error ParseGameEvents(const std::string& list, SimulateOptions& options) {
-  if (auto error = ForEachItem("--game", list, [&](const std::string& item) { return ParseGameEvent(item, options); })) {
+  if (auto error = ForEachItem(
+          "--game", list, [&](const std::string& item) { return ParseGameEvent(item, options); })) {
     return error;
   }
   SortByTime(options.game);
   // One mission at a time, and one menu or load at a time: the game has no
   // other way.
   using Kind = SimulateGameEvent::Kind;
-  const auto name = [](const SimulateGameEvent& e) { return std::string(GameEventName(e.kind)) + " at " + Seconds(e.atMs); };
+  const auto name = [](const SimulateGameEvent& e) {
+    return std::string(GameEventName(e.kind)) + " at " + Seconds(e.atMs);
+  };
   const SimulateGameEvent* lastMission = nullptr;
   const SimulateGameEvent* lastCamp = nullptr;
   const SimulateGameEvent* lastHolding = nullptr;
@@ -210,7 +232,8 @@ Error ParseGameEvents(const std::string& list, SimulateOptions& options) {
                                                                  : lastHolding;
     if (last != nullptr && event.atMs < last->atMs + last->lengthMs) {
       return "--game events overlap: the " + name(event) + " comes before the " + name(*last) +
-             " is over (one mission at a time, one camp at a time, and one pause menu or load at a time)";
+             " is over (one mission at a time, one camp at a time, and one pause menu or load at a "
+             "time)";
     }
     last = &event;
   }
@@ -248,14 +271,16 @@ Error ParseLength(const std::string& flag, const char* range, const std::string&
   if (IsDurationPastReading(text)) return std::string(range) + ": '" + text + "' is far longer";
   const auto ms = ParseDuration(text);
   if (!ms) {
-    return "cannot read " + flag + " '" + text + "' (write it as 120s, 16ms or 2min: a length takes a unit, " +
-           kLengthUnits + "); " + range;
+    return "cannot read " + flag + " '" + text +
+           "' (write it as 120s, 16ms or 2min: a length takes a unit, " + kLengthUnits + "); " +
+           range;
   }
   return set(*ms);
 }
 
 Error OutOfRange(const char* range, std::uint64_t ms) {
-  return std::string(range) + ": " + (ms == 0 ? std::string("0 ms is too short") : Seconds(ms) + " is too long");
+  return std::string(range) + ": " +
+         (ms == 0 ? std::string("0 ms is too short") : Seconds(ms) + " is too long");
 }
 
 Error SetFor(std::uint64_t ms, SimulateOptions& o) {
@@ -289,27 +314,40 @@ Error SetFile(const std::string& flag, const std::string& name, std::optional<st
 }
 
 const Flag kFlags[] = {
-    {"--ini", "FILE", [](const std::string& f, const std::string& v, SimulateOptions& o) { return SetFile(f, v, o.ini); }},
+    {"--ini", "FILE",
+     [](const std::string& f, const std::string& v, SimulateOptions& o) {
+       return SetFile(f, v, o.ini);
+     }},
     {"--keys", "F1@20s,RB+Up@90.4s,...",
      [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseKeys(v, o); }},
-    {"--for", "120s", [](const std::string& f, const std::string& v, SimulateOptions& o) {
+    {"--for", "120s",
+     [](const std::string& f, const std::string& v, SimulateOptions& o) {
        return ParseLength(f, kForRange, v, [&](std::uint64_t ms) { return SetFor(ms, o); });
      }},
-    {"--frame", "16ms", [](const std::string& f, const std::string& v, SimulateOptions& o) {
+    {"--frame", "16ms",
+     [](const std::string& f, const std::string& v, SimulateOptions& o) {
        return ParseLength(f, kFrameRange, v, [&](std::uint64_t ms) { return SetFrame(ms, o); });
      }},
     {"--clock", "12:00",
      [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseClock(v, o); }},
-    {"--start", "10s", [](const std::string& f, const std::string& v, SimulateOptions& o) {
+    {"--start", "10s",
+     [](const std::string& f, const std::string& v, SimulateOptions& o) {
        return ParseLength(f, kStartRange, v, [&](std::uint64_t ms) { return SetStart(ms, o); });
      }},
     {"--device", "keyboard@30s,pad@1min",
-     [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseDevices(v, o); }},
+     [](const std::string&, const std::string& v, SimulateOptions& o) {
+       return ParseDevices(v, o);
+     }},
     {"--game", "mission@2min-5min,camp@1min-3min,death@6min,load@8min,menu@9min+20s,...",
-     [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseGameEvents(v, o); }},
+     [](const std::string&, const std::string& v, SimulateOptions& o) {
+       return ParseGameEvents(v, o);
+     }},
     {"--save", "20s=OTHER.ini,...",
      [](const std::string&, const std::string& v, SimulateOptions& o) { return ParseSaves(v, o); }},
-    {"--svg", "FILE", [](const std::string& f, const std::string& v, SimulateOptions& o) { return SetFile(f, v, o.svg); }},
+    {"--svg", "FILE",
+     [](const std::string& f, const std::string& v, SimulateOptions& o) {
+       return SetFile(f, v, o.svg);
+     }},
 };
 
 const Flag* FindFlag(const std::string& name) {
@@ -335,30 +373,34 @@ std::string SimulateUsageOptions(const std::string& lead, std::size_t width) {
   return text + line + "\n";
 }
 
-std::optional<std::string> ParseSimulateArgs(const std::vector<std::string>& args, SimulateOptions& options) {
+std::optional<std::string> ParseSimulateArgs(const std::vector<std::string>& args,
+                                             SimulateOptions& options) {
   // Every flag takes one value: they come in pairs, until "--", which ends
   // the flags (simulate takes nothing else).
   std::vector<std::string> given;
   for (std::size_t i = 0; i < args.size(); i += 2) {
     if (args[i] == "--") {
-      if (i + 1 < args.size()) return "simulate takes no file or other argument after --: '" + args[i + 1] + "'";
+      if (i + 1 < args.size())
+        return "simulate takes no file or other argument after --: '" + args[i + 1] + "'";
       break;
     }
     const Flag* flag = FindFlag(args[i]);
     if (flag == nullptr) return "unknown argument '" + args[i] + "'";
-    if (std::find(given.begin(), given.end(), args[i]) != given.end()) return args[i] + " is given twice";
+    if (std::find(given.begin(), given.end(), args[i]) != given.end())
+      return args[i] + " is given twice";
     given.push_back(args[i]);
     if (i + 1 >= args.size()) return args[i] + " needs a value";
     if (auto error = flag->apply(args[i], args[i + 1], options)) return error;
   }
-  for (SimulateDevice& device : options.devices) device.atMs = std::max(device.atMs, options.startMs);
+  for (SimulateDevice& device : options.devices)
+    device.atMs = std::max(device.atMs, options.startMs);
   // Nothing planned comes before the script starts.
   Error early;
   const auto notBefore = [&](const auto& planned, const char* what) {
     for (const auto& item : planned) {
       if (!early && item.atMs < options.startMs) {
-        early = std::string(what) + " at " + Seconds(item.atMs) + " is before the script starts at " +
-                Seconds(options.startMs) + " (see --start)";
+        early = std::string(what) + " at " + Seconds(item.atMs) +
+                " is before the script starts at " + Seconds(options.startMs) + " (see --start)";
       }
     }
   };

@@ -4,24 +4,25 @@
 #include <filesystem>
 #include <optional>
 
-#include "tools/simulate/simulate.h"
-#include "tools/simulate/simulate_svg.h"
 #include "tools/common/tool_files.h"
 #include "tools/common/tool_text.h"
+#include "tools/simulate/simulate.h"
+#include "tools/simulate/simulate_svg.h"
 
 namespace hourvane {
 
 namespace {
 
-void PrintTimeline(const SimulateOptions& options, const SimulateResult& result, std::ostream& out) {
-  out << "Session from " << Seconds(options.startMs) << " to " << Seconds(result.endMs) << ", frames of "
-      << options.frameMs << " ms, game clock at " << ClockText(options.clockHour, options.clockMinute)
-      << " (times are of the tick counter)\n";
+void PrintTimeline(const SimulateOptions& options, const SimulateResult& result,
+                   std::ostream& out) {
+  out << "Session from " << Seconds(options.startMs) << " to " << Seconds(result.endMs)
+      << ", frames of " << options.frameMs << " ms, game clock at "
+      << ClockText(options.clockHour, options.clockMinute) << " (times are of the tick counter)\n";
   for (const SimulateEvent& e : result.timeline) {
     const std::string when = Seconds(e.atMs);
     // What a press, the timer or a reload caused is indented under it.
-    out << std::string(when.size() < 11 ? 11 - when.size() : 0, ' ') << when << (e.follows ? "    " : "  ") << e.text
-        << '\n';
+    out << std::string(when.size() < 11 ? 11 - when.size() : 0, ' ') << when
+        << (e.follows ? "    " : "  ") << e.text << '\n';
   }
 }
 
@@ -44,7 +45,8 @@ std::optional<std::string> OutputIsAnInput(const SimulateOptions& options) {
   }
   for (const SimulateSave& save : options.saves) {
     if (same(save.file)) {
-      return "--svg " + *options.svg + " is " + save.file + ", a file of --save: refused, so that the picture "
+      return "--svg " + *options.svg + " is " + save.file +
+             ", a file of --save: refused, so that the picture "
              "cannot overwrite it (nothing written)";
     }
   }
@@ -59,7 +61,8 @@ std::optional<std::string> OutputIsAnInput(const SimulateOptions& options) {
 std::optional<std::string> WritePicture(const std::string& name, const std::string& svg) {
   const std::filesystem::path target = PathFromUtf8(name);
   const std::filesystem::path temporary = WorkFileBeside(target, ".hourvane-partial");
-  if (const int error = WriteNewFile(temporary, svg)) return "cannot write " + name + ": " + SystemReason(error);
+  if (const int error = WriteNewFile(temporary, svg))
+    return "cannot write " + name + ": " + SystemReason(error);
   // The name was looked at before the session, which may have run for
   // minutes: a pipe or a link made there since is refused all the same.
   std::optional<std::string> failed;
@@ -68,7 +71,9 @@ std::optional<std::string> WritePicture(const std::string& name, const std::stri
     failed = NothingWritten(name, *why);
   } else {
     std::filesystem::rename(temporary, target, error);
-    if (error) failed = "cannot write " + name + ": " + SystemReason(error.default_error_condition().value());
+    if (error)
+      failed =
+          "cannot write " + name + ": " + SystemReason(error.default_error_condition().value());
   }
   if (failed) {
     std::error_code ignored;
@@ -90,7 +95,8 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
     err << "hourvane simulate: " << error << '\n';
     return 2;
   }
-  for (const std::string& warning : result->warnings) err << "hourvane simulate: warning: " << warning << '\n';
+  for (const std::string& warning : result->warnings)
+    err << "hourvane simulate: warning: " << warning << '\n';
   PrintTimeline(options, *result, out);
   if (options.svg) {
     if (auto failed = WritePicture(*options.svg, SimulateSvg(options, *result))) {

@@ -37,14 +37,16 @@ struct RankedEvent {
   SimulateEvent event;
   Rank rank;
   std::size_t head = kHeadsItself;  // index in SimulateRun::events
-  bool dropped = false;  // made by a pass that a load cut short after it: never seen
+  bool dropped = false;             // made by a pass that a load cut short after it: never seen
 };
 
 // Ticks shown as the session's own milliseconds (a session is under 2^32 ms).
 struct Clock {
   std::uint32_t startTick;
   std::uint64_t startMs;
-  std::uint64_t At(std::uint32_t tick) const { return startMs + static_cast<std::uint32_t>(tick - startTick); }
+  std::uint64_t At(std::uint32_t tick) const {
+    return startMs + static_cast<std::uint32_t>(tick - startTick);
+  }
 };
 
 struct PendingRelease {
@@ -63,8 +65,8 @@ struct SimulateRun {
   SimulateResult result{};
   std::vector<RankedEvent> events{};
   std::uint32_t cycleKey = kKeyF1, pauseKey = kKeyF2;  // as the settings give them
-  PendingRelease pending[kKeyStateSlots]{};  // by key code
-  std::vector<Delivery> queue{};   // delivered, not yet matched with the key's test
+  PendingRelease pending[kKeyStateSlots]{};            // by key code
+  std::vector<Delivery> queue{};  // delivered, not yet matched with the key's test
   struct ButtonPress {
     std::uint64_t downMs, upMs;
     ButtonCombo combo;
@@ -74,9 +76,9 @@ struct SimulateRun {
   // The presses down by now and not yet told of: a window that moves along
   // the planned presses, so each pass looks at the few held around it, not
   // at every press of the session.
-  std::size_t nextPress = 0;               // the first press not yet down
-  std::uint64_t passStartMs = 0;           // when the current pass began
-  std::vector<std::size_t> heldPresses{};  // indices into buttonPresses
+  std::size_t nextPress = 0;                 // the first press not yet down
+  std::uint64_t passStartMs = 0;             // when the current pass began
+  std::vector<std::size_t> heldPresses{};    // indices into buttonPresses
   ButtonCombo cycleButton{}, pauseButton{};  // as the settings give them
   std::uint64_t passLogLines = 0;  // skipped lines logged in the current pass (or the start)
   std::uint64_t lastLogMs = 0;     // when the last of them was
@@ -103,7 +105,7 @@ struct SimulateRun {
   const WorkCopy* copy = nullptr;
   std::size_t nextSave = 0;
   std::uint64_t lastPassStartMs = 0;
-  std::uint64_t lastPassEndElapsed = 0;  // where the last pass's final wait began
+  std::uint64_t lastPassEndElapsed = 0;       // where the last pass's final wait began
   std::uint32_t lastPace = kGameMsPerMinute;  // the clock's pace at the last sample
   // Whose content the settings file holds: the --ini file, or the last save.
   std::optional<std::string> fileHolds{};
@@ -145,7 +147,8 @@ void WarnWhenNothingIsRead(SimulateRun& s, const std::string& file);
 
 // What the pass did, each action told under what set it off: `reloadHead`
 // is the line of a reload the pass began with.
-void AfterPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBefore, std::size_t reloadHead);
+void AfterPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBefore,
+               std::size_t reloadHead);
 
 // The banner of the run that ends (at the session's end, or at a load).
 void CloseBanner(SimulateRun& s);
@@ -162,12 +165,13 @@ std::size_t Resolve(SimulateRun& s, std::uint32_t key, bool accepted, const std:
 
 // Applies what the pass's test of `key` found; an accepted release heads
 // its action's lines.
-void JudgeKey(SimulateRun& s, std::uint32_t key, const KeyOutcome& outcome, const FramePassReport& report,
-              ActionHeads& heads);
+void JudgeKey(SimulateRun& s, std::uint32_t key, const KeyOutcome& outcome,
+              const FramePassReport& report, ActionHeads& heads);
 
 std::string ComboText(const ButtonCombo& combo);
 
-std::size_t ResolvePress(SimulateRun& s, SimulateRun::ButtonPress& press, std::uint64_t atMs, const std::string& why);
+std::size_t ResolvePress(SimulateRun& s, SimulateRun::ButtonPress& press, std::uint64_t atMs,
+                         const std::string& why);
 
 // What the pass did with the pad's combinations; an accepted press heads
 // its action's lines.

@@ -1,6 +1,5 @@
 #include "tools/simulate/simulate_saves.h"
 
-
 #include <cstdlib>
 
 #include "sim/sim_hook.h"
@@ -11,7 +10,9 @@ namespace hourvane {
 
 namespace {
 
-std::string Reason(const std::error_code& error) { return SystemReason(error.default_error_condition().value()); }
+std::string Reason(const std::error_code& error) {
+  return SystemReason(error.default_error_condition().value());
+}
 
 // The temporary folder as the system names it, or as TMPDIR (read first)
 // names it when it is no folder.
@@ -34,8 +35,8 @@ WorkCopy::~WorkCopy() {
 
 std::optional<std::string> MakeWorkCopy(const SimulateOptions& options, WorkCopy& copy) {
   if (const int error = MakeWorkFolder(copy.folder)) {
-    return "cannot make a folder for the saves in the temporary folder " + TemporaryFolderText() + ": " +
-           SystemReason(error);
+    return "cannot make a folder for the saves in the temporary folder " + TemporaryFolderText() +
+           ": " + SystemReason(error);
   }
   const auto file = copy.folder / "Hourvane.ini";
   // An interrupt takes the copy and its folder with it.

@@ -10,19 +10,19 @@
 #include "controller/announcer.h"
 #include "controller/clock_transition.h"
 #include "controller/cycle_controller.h"
+#include "host/file_open.h"
 #include "host/key_state.h"
 #include "host/pad_controls.h"
 #include "log/event_log.h"
 #include "log/log_formats.h"
 #include "plugin/module_entry.h"
-#include "host/file_open.h"
 #include "sim/sim_hook.h"
-#include "tools/simulate/simulate.h"
-#include "tools/simulate/simulate_saves.h"
 #include "tools/common/settings_lint.h"
 #include "tools/common/tool_files.h"
 #include "tools/common/tool_text.h"
+#include "tools/simulate/simulate.h"
 #include "tools/simulate/simulate_run.h"
+#include "tools/simulate/simulate_saves.h"
 
 namespace hourvane::simulate_internal {
 
@@ -34,40 +34,48 @@ void ScheduleGameEvents(SimulateRun& s, std::uint64_t endMs) {
   const SimulateOptions& o = s.options;
   for (const SimulateGameEvent& event : o.game) {
     if (event.atMs > endMs) {
-      s.result.warnings.push_back(std::string(GameEventName(event.kind)) + " at " + Seconds(event.atMs) +
-                                  " is after the session ends at " + Seconds(endMs) + ": not played");
+      s.result.warnings.push_back(std::string(GameEventName(event.kind)) + " at " +
+                                  Seconds(event.atMs) + " is after the session ends at " +
+                                  Seconds(endMs) + ": not played");
       continue;
     }
     if (event.kind != SimulateGameEvent::Kind::Death && event.atMs + event.lengthMs > endMs) {
-      s.result.warnings.push_back(std::string(GameEventName(event.kind)) + " at " + Seconds(event.atMs) +
-                                  " lasts past the session's end at " + Seconds(endMs) +
-                                  ": what comes after the end is not played");
+      s.result.warnings.push_back(std::string(GameEventName(event.kind)) + " at " +
+                                  Seconds(event.atMs) + " lasts past the session's end at " +
+                                  Seconds(endMs) + ": what comes after the end is not played");
     }
     const std::uint64_t at = event.atMs - o.startMs;
-    s.result.marks.push_back({SimulateMark::Kind::Game, event.atMs, std::min(event.atMs + event.lengthMs, endMs),
+    s.result.marks.push_back({SimulateMark::Kind::Game, event.atMs,
+                              std::min(event.atMs + event.lengthMs, endMs),
                               GameEventName(event.kind)});
     switch (event.kind) {
       case SimulateGameEvent::Kind::Mission:
         SimScheduleGame({at, SimGameEvent::Kind::MissionStart, 0, 21, 0, true});
         SimScheduleGame({at + event.lengthMs, SimGameEvent::Kind::MissionEnd});
-        Add(s, event.atMs, Rank::Start, "mission starts: the game pauses the clock and sets 21:00, which it holds");
+        Add(s, event.atMs, Rank::Start,
+            "mission starts: the game pauses the clock and sets 21:00, which it holds");
         s.pauseChanges.emplace_back(event.atMs, true);
         s.result.clock.push_back({event.atMs, 21, 0});
         if (event.atMs + event.lengthMs <= endMs) {
-          Add(s, event.atMs + event.lengthMs, Rank::Start, "mission ends: its cleanup sets the game clock running");
+          Add(s, event.atMs + event.lengthMs, Rank::Start,
+              "mission ends: its cleanup sets the game clock running");
           s.pauseChanges.emplace_back(event.atMs + event.lengthMs, false);
         }
         break;
       case SimulateGameEvent::Kind::Death:
         SimScheduleGame({at, SimGameEvent::Kind::Death, 0, 0, 0, false, true});
-        Add(s, event.atMs, Rank::Start, "death: the respawn sets the game clock running, waking in camp at 8:00");
+        Add(s, event.atMs, Rank::Start,
+            "death: the respawn sets the game clock running, waking in camp at 8:00");
         s.pauseChanges.emplace_back(event.atMs, false);
         s.result.clock.push_back({event.atMs, 8, 0});
         break;
       case SimulateGameEvent::Kind::Camp:
         SimScheduleGame({.atMs = at, .kind = SimGameEvent::Kind::Pace, .pace = kCampMsPerMinute});
-        SimScheduleGame({.atMs = at + event.lengthMs, .kind = SimGameEvent::Kind::Pace, .pace = kGameMsPerMinute});
-        Add(s, event.atMs, Rank::Start, "camp: the game runs the day at half speed (" + PaceText(kCampMsPerMinute) + ")");
+        SimScheduleGame({.atMs = at + event.lengthMs,
+                         .kind = SimGameEvent::Kind::Pace,
+                         .pace = kGameMsPerMinute});
+        Add(s, event.atMs, Rank::Start,
+            "camp: the game runs the day at half speed (" + PaceText(kCampMsPerMinute) + ")");
         if (event.atMs + event.lengthMs <= endMs) {
           Add(s, event.atMs + event.lengthMs, Rank::Start,
               "camp ends: the game sets its standard pace (" + PaceText(kGameMsPerMinute) + ")");
@@ -90,7 +98,8 @@ void SaveWhatIsDue(SimulateRun& s) {
        ++s.nextSave) {
     const SimulateSave& save = o.saves[s.nextSave];
     const std::string told = SaveToWorkCopy(*s.copy, save);
-    Add(s, now, Rank::Start, told + (save.atMs < now ? " (planned for " + Seconds(save.atMs) + ")" : ""));
+    Add(s, now, Rank::Start,
+        told + (save.atMs < now ? " (planned for " + Seconds(save.atMs) + ")" : ""));
     if (told.find("it now holds") != std::string::npos) s.fileHolds = save.file;
     s.result.marks.push_back({SimulateMark::Kind::Save, now, now, "save: " + save.file});
   }
@@ -110,14 +119,17 @@ void AdvanceTo(SimulateRun& s, std::uint64_t elapsed) {
 // The pause menu: the script is not resumed until it closes, while keys
 // still arrive (their releases are old by then).
 void PlayMenu(SimulateRun& s, const SimulateGameEvent& menu) {
-  const std::uint64_t closes = std::min(menu.atMs + menu.lengthMs, s.options.startMs + s.options.forMs);
-  Add(s, menu.atMs, Rank::Start, "pause menu open until " + Seconds(closes) + ": the script waits, keys still arrive");
+  const std::uint64_t closes =
+      std::min(menu.atMs + menu.lengthMs, s.options.startMs + s.options.forMs);
+  Add(s, menu.atMs, Rank::Start,
+      "pause menu open until " + Seconds(closes) + ": the script waits, keys still arrive");
   AdvanceTo(s, closes - s.options.startMs);
 }
 
 // A load: the hook deletes the script where it waits, and after the loading
 // calls it again from its start. Releases not yet tested die with the run.
-void PlayLoad(SimulateRun& s, CycleController& controller, const char* settingsPath, const SimulateGameEvent& load) {
+void PlayLoad(SimulateRun& s, CycleController& controller, const char* settingsPath,
+              const SimulateGameEvent& load) {
   const SimulateOptions& o = s.options;
   const std::uint64_t restart = load.atMs + load.lengthMs;
   Add(s, load.atMs, Rank::Start,
@@ -133,12 +145,14 @@ void PlayLoad(SimulateRun& s, CycleController& controller, const char* settingsP
   for (const Delivery& d : s.queue) DeliverAny(s, d);
   s.queue.clear();
   for (std::uint32_t key : {s.cycleKey, s.pauseKey}) {
-    if (s.pending[key].active) Resolve(s, key, false, "dropped: a save was loaded before it was tested");
+    if (s.pending[key].active)
+      Resolve(s, key, false, "dropped: a save was loaded before it was tested");
   }
   SimClearRecords();
   CloseBanner(s);
   Add(s, restarted, Rank::Start,
-      "script starts again: settings loaded from " + (s.fileHolds ? *s.fileHolds : "defaults (no file)"));
+      "script starts again: settings loaded from " +
+          (s.fileHolds ? *s.fileHolds : "defaults (no file)"));
   s.passLogLines = 0;
   // The session's start-up runs before the script: the standard pace.
   GameSetPace(SimGame(), kGameMsPerMinute, SimTick());
@@ -166,7 +180,9 @@ void SampleClock(SimulateRun& s) {
 
 void StartSimulateRun(SimulateRun& s, CycleController& controller, const char* settingsPath) {
   const SimulateOptions& o = s.options;
-  SimReset({.startTick = s.clock.startTick, .frameMs = o.frameMs, .clockHour = o.clockHour,
+  SimReset({.startTick = s.clock.startTick,
+            .frameMs = o.frameMs,
+            .clockHour = o.clockHour,
             .clockMinute = o.clockMinute});
   ClearKeyStateTable();
   InstallEventLogSink({CatchLogLine, &s});
@@ -175,10 +191,11 @@ void StartSimulateRun(SimulateRun& s, CycleController& controller, const char* s
   ScheduleGameEvents(s, endMs);
   // A press, a change of device or a save planned after the end is warned
   // of, not made.
-  const auto afterTheEnd = [&](const std::string& what, std::uint64_t atMs, const char* notDone = "not pressed") {
+  const auto afterTheEnd = [&](const std::string& what, std::uint64_t atMs,
+                               const char* notDone = "not pressed") {
     if (atMs <= endMs) return false;
-    s.result.warnings.push_back(what + " at " + Seconds(atMs) + " is after the session ends at " + Seconds(endMs) +
-                                ": " + notDone);
+    s.result.warnings.push_back(what + " at " + Seconds(atMs) + " is after the session ends at " +
+                                Seconds(endMs) + ": " + notDone);
     return true;
   };
   for (const SimulateKey& key : o.keys) {
@@ -200,17 +217,24 @@ void StartSimulateRun(SimulateRun& s, CycleController& controller, const char* s
     s.buttonPresses.push_back({press.atMs, press.atMs + kButtonPressMs, press.combo});
   }
   std::stable_sort(s.buttonPresses.begin(), s.buttonPresses.end(),
-                   [](const SimulateRun::ButtonPress& a, const SimulateRun::ButtonPress& b) { return a.downMs < b.downMs; });
+                   [](const SimulateRun::ButtonPress& a, const SimulateRun::ButtonPress& b) {
+                     return a.downMs < b.downMs;
+                   });
   for (const SimulateDevice& device : o.devices) {
-    const char* change = device.keyboardAndMouse ? "the change to keyboard and mouse" : "the change to the pad";
+    const char* change =
+        device.keyboardAndMouse ? "the change to keyboard and mouse" : "the change to the pad";
     if (afterTheEnd(change, device.atMs, "not made")) continue;
-    SimSchedulePad({device.atMs - o.startMs, SimPadEvent::Kind::KeyboardAndMouse, 0, device.keyboardAndMouse});
-    Add(s, device.atMs, Rank::Key, device.keyboardAndMouse ? "keyboard and mouse in use" : "the pad in use");
+    SimSchedulePad(
+        {device.atMs - o.startMs, SimPadEvent::Kind::KeyboardAndMouse, 0, device.keyboardAndMouse});
+    Add(s, device.atMs, Rank::Key,
+        device.keyboardAndMouse ? "keyboard and mouse in use" : "the pad in use");
   }
-  for (const SimulateSave& save : o.saves) afterTheEnd("the save of " + save.file, save.atMs, "not saved");
+  for (const SimulateSave& save : o.saves)
+    afterTheEnd("the save of " + save.file, save.atMs, "not saved");
   s.result.clock.push_back({o.startMs, o.clockHour, o.clockMinute});
   s.fileHolds = o.ini;
-  Add(s, o.startMs, Rank::Start, "script starts: settings loaded from " + (o.ini ? *o.ini : "defaults (no file)"));
+  Add(s, o.startMs, Rank::Start,
+      "script starts: settings loaded from " + (o.ini ? *o.ini : "defaults (no file)"));
   // A missing file makes the plug-in use the defaults; here no file was named.
   s.passLogLines = 0;
   BeginRun(controller, settingsPath, false);
@@ -294,7 +318,9 @@ void WatchWaits(SimulateRun& s) {
     }
     const std::uint64_t now = SimElapsed(), end = s.options.forMs;
     s.lastPassEndElapsed = now;
-    SimSetFrameMs(now < end ? static_cast<std::uint32_t>(std::min<std::uint64_t>(s.options.frameMs, end - now)) : 1);
+    SimSetFrameMs(now < end ? static_cast<std::uint32_t>(
+                                  std::min<std::uint64_t>(s.options.frameMs, end - now))
+                            : 1);
   });
 }
 
@@ -310,7 +336,8 @@ void RunPass(SimulateRun& s, CycleController& controller) {
   const FramePassReport report = RunFramePass(controller);
   if (s.hourResetAtMs != 0) {
     Add(s, s.hourResetAtMs, Rank::Start,
-        "the mission sets its hour again: " + ClockText(s.hourResetTo, 0) + " (it holds its time while it runs)");
+        "the mission sets its hour again: " + ClockText(s.hourResetTo, 0) +
+            " (it holds its time while it runs)");
   }
   CountLogLinesNotShown(s);
   TellPace(s, report);
@@ -339,7 +366,9 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
     error = *why;
     return std::nullopt;
   }
-  const std::string settingsPath = !options.saves.empty() ? copy.file : options.ini ? *options.ini : std::string();
+  const std::string settingsPath = !options.saves.empty() ? copy.file
+                                   : options.ini          ? *options.ini
+                                                          : std::string();
   const auto startTick = static_cast<std::uint32_t>(options.startMs);
   SimulateRun s{.options = options, .clock = {startTick, options.startMs}};
   s.copy = &copy;

@@ -59,9 +59,10 @@ struct TimeStep {
 
 TimeStep StepFor(std::uint64_t spanMs) {
   static constexpr TimeStep kSteps[] = {
-      {1000, 1000, "s"},     {2000, 1000, "s"},     {5000, 1000, "s"},     {10000, 1000, "s"},
-      {15000, 1000, "s"},    {30000, 1000, "s"},    {60000, 60000, "min"}, {120000, 60000, "min"},
-      {300000, 60000, "min"}, {600000, 60000, "min"}, {900000, 60000, "min"}, {1800000, 60000, "min"},
+      {1000, 1000, "s"},       {2000, 1000, "s"},       {5000, 1000, "s"},
+      {10000, 1000, "s"},      {15000, 1000, "s"},      {30000, 1000, "s"},
+      {60000, 60000, "min"},   {120000, 60000, "min"},  {300000, 60000, "min"},
+      {600000, 60000, "min"},  {900000, 60000, "min"},  {1800000, 60000, "min"},
       {3600000, 3600000, "h"}, {7200000, 3600000, "h"}, {10800000, 3600000, "h"}};
   for (const TimeStep& step : kSteps) {
     if (spanMs / step.ms <= 12) return step;
@@ -72,26 +73,28 @@ TimeStep StepFor(std::uint64_t spanMs) {
 void Axes(std::ostringstream& svg, const Scale& scale) {
   svg << "<g class=\"axes\" stroke=\"#ccc\">\n";
   for (int h = 0; h <= 24; h += 6) {
-    svg << "<line x1=\"" << kLeft << "\" x2=\"" << kWidth - kRight << "\" y1=\"" << Num(Scale::Y(h)) << "\" y2=\""
-        << Num(Scale::Y(h)) << "\"/><text x=\"8\" y=\"" << Num(Scale::Y(h) + 4) << "\" stroke=\"none\" fill=\"#555\">"
-        << h << ":00</text>\n";
+    svg << "<line x1=\"" << kLeft << "\" x2=\"" << kWidth - kRight << "\" y1=\"" << Num(Scale::Y(h))
+        << "\" y2=\"" << Num(Scale::Y(h)) << "\"/><text x=\"8\" y=\"" << Num(Scale::Y(h) + 4)
+        << "\" stroke=\"none\" fill=\"#555\">" << h << ":00</text>\n";
   }
   const TimeStep step = StepFor(scale.endMs - scale.startMs);
-  for (std::uint64_t t = (scale.startMs + step.ms - 1) / step.ms * step.ms; t <= scale.endMs; t += step.ms) {
+  for (std::uint64_t t = (scale.startMs + step.ms - 1) / step.ms * step.ms; t <= scale.endMs;
+       t += step.ms) {
     // A label at the right edge ends there instead of running off the picture.
     const bool atRightEdge = scale.X(t) > kWidth - kRight - 20;
     svg << "<text class=\"tick\" x=\"" << Num(scale.X(t)) << "\" y=\"" << kHeight - 15
-        << "\" stroke=\"none\" fill=\"#555\" text-anchor=\"" << (atRightEdge ? "end" : "middle") << "\">"
-        << t / step.unitMs << ' ' << step.unit << "</text>\n";
+        << "\" stroke=\"none\" fill=\"#555\" text-anchor=\"" << (atRightEdge ? "end" : "middle")
+        << "\">" << t / step.unitMs << ' ' << step.unit << "</text>\n";
   }
   svg << "</g>\n";
 }
 
 void PausedSpans(std::ostringstream& svg, const Scale& scale, const SimulateResult& result) {
   for (const PausedSpan& p : result.paused) {
-    svg << "<g class=\"paused\" data-from-ms=\"" << p.fromMs << "\" data-until-ms=\"" << p.untilMs << "\"><rect x=\""
-        << Num(scale.X(p.fromMs)) << "\" y=\"" << kTop << "\" width=\""
-        << Num(std::max(1.0, scale.X(p.untilMs) - scale.X(p.fromMs))) << "\" height=\"" << kHeight - kTop - kBottom
+    svg << "<g class=\"paused\" data-from-ms=\"" << p.fromMs << "\" data-until-ms=\"" << p.untilMs
+        << "\"><rect x=\"" << Num(scale.X(p.fromMs)) << "\" y=\"" << kTop << "\" width=\""
+        << Num(std::max(1.0, scale.X(p.untilMs) - scale.X(p.fromMs))) << "\" height=\""
+        << kHeight - kTop - kBottom
         << "\" fill=\"#e5e7eb\"/><title>game clock paused</title></g>\n";
   }
 }
@@ -99,9 +102,11 @@ void PausedSpans(std::ostringstream& svg, const Scale& scale, const SimulateResu
 void Notices(std::ostringstream& svg, const Scale& scale, const SimulateResult& result) {
   for (const SimulateNotice& n : result.notices) {
     if (!n.drawn) continue;
-    svg << "<g class=\"notice\" data-text=\"" << Escape(n.text) << "\" data-from-ms=\"" << n.shownFromMs
-        << "\" data-until-ms=\"" << n.shownUntilMs << "\"><rect x=\"" << Num(scale.X(n.shownFromMs)) << "\" y=\"8\" width=\""
-        << Num(std::max(1.0, scale.X(n.shownUntilMs) - scale.X(n.shownFromMs))) << "\" height=\"14\" fill=\"#fde68a\"/>"
+    svg << "<g class=\"notice\" data-text=\"" << Escape(n.text) << "\" data-from-ms=\""
+        << n.shownFromMs << "\" data-until-ms=\"" << n.shownUntilMs << "\"><rect x=\""
+        << Num(scale.X(n.shownFromMs)) << "\" y=\"8\" width=\""
+        << Num(std::max(1.0, scale.X(n.shownUntilMs) - scale.X(n.shownFromMs)))
+        << "\" height=\"14\" fill=\"#fde68a\"/>"
         << "<title>" << Escape(n.text) << "</title></g>\n";
   }
 }
@@ -142,14 +147,16 @@ void Glides(std::ostringstream& svg, const Scale& scale, const SimulateResult& r
     }
     for (std::size_t i = point; i < result.clock.size() && result.clock[i].atMs <= g.endMs; ++i) {
       if (result.clock[i].running) continue;
-      svg << "<circle cx=\"" << Num(scale.X(result.clock[i].atMs)) << "\" cy=\"" << Num(Scale::Y(Hours(result.clock[i])))
-          << "\" r=\"1.2\"/>";
+      svg << "<circle cx=\"" << Num(scale.X(result.clock[i].atMs)) << "\" cy=\""
+          << Num(Scale::Y(Hours(result.clock[i]))) << "\" r=\"1.2\"/>";
     }
     svg << "</g>\n";
-    svg << "<g class=\"glide\" data-from=\"" << ClockText(g.fromHour, g.fromMinute) << "\" data-to=\""
-        << ClockText(g.toHour, g.toMinute) << "\" data-start-ms=\"" << g.startMs << "\" data-end-ms=\"" << g.endMs
-        << "\"><circle cx=\"" << Num(scale.X(g.endMs)) << "\" cy=\"" << Num(Scale::Y(g.toHour + g.toMinute / 60.0))
-        << "\" r=\"3\" fill=\"#2563eb\"/><title>glide to " << ClockText(g.toHour, g.toMinute) << "</title></g>\n";
+    svg << "<g class=\"glide\" data-from=\"" << ClockText(g.fromHour, g.fromMinute)
+        << "\" data-to=\"" << ClockText(g.toHour, g.toMinute) << "\" data-start-ms=\"" << g.startMs
+        << "\" data-end-ms=\"" << g.endMs << "\"><circle cx=\"" << Num(scale.X(g.endMs))
+        << "\" cy=\"" << Num(Scale::Y(g.toHour + g.toMinute / 60.0))
+        << "\" r=\"3\" fill=\"#2563eb\"/><title>glide to " << ClockText(g.toHour, g.toMinute)
+        << "</title></g>\n";
   }
 }
 
@@ -163,14 +170,17 @@ void Keys(std::ostringstream& svg, const Scale& scale, const SimulateResult& res
     const char* colour = k.accepted ? "#16a34a" : "#dc2626";
     const double x = scale.X(k.atMs);
     const std::string name = KeyText(k.key);
-    svg << "<g class=\"key\" data-key=\"" << name << "\" data-at-ms=\"" << k.atMs << "\" data-accepted=\""
-        << (k.accepted ? "true" : "false") << "\"><line x1=\"" << Num(x) << "\" x2=\"" << Num(x) << "\" y1=\"" << kTop
-        << "\" y2=\"" << kHeight - kBottom << "\" stroke=\"" << colour << "\" stroke-dasharray=\"3,3\"/><title>"
-        << name << " at " << Seconds(k.atMs) << "</title>";
-    const auto row = std::find_if(std::begin(rowEnd), std::end(rowEnd), [&](double end) { return x + 2 > end; });
+    svg << "<g class=\"key\" data-key=\"" << name << "\" data-at-ms=\"" << k.atMs
+        << "\" data-accepted=\"" << (k.accepted ? "true" : "false") << "\"><line x1=\"" << Num(x)
+        << "\" x2=\"" << Num(x) << "\" y1=\"" << kTop << "\" y2=\"" << kHeight - kBottom
+        << "\" stroke=\"" << colour << "\" stroke-dasharray=\"3,3\"/><title>" << name << " at "
+        << Seconds(k.atMs) << "</title>";
+    const auto row =
+        std::find_if(std::begin(rowEnd), std::end(rowEnd), [&](double end) { return x + 2 > end; });
     if (row != std::end(rowEnd)) {
       const double y = kTop - 6 - kLabelRowHeight * static_cast<double>(row - std::begin(rowEnd));
-      svg << "<text x=\"" << Num(x + 2) << "\" y=\"" << Num(y) << "\" fill=\"" << colour << "\">" << name << "</text>";
+      svg << "<text x=\"" << Num(x + 2) << "\" y=\"" << Num(y) << "\" fill=\"" << colour << "\">"
+          << name << "</text>";
       *row = x + 2 + kLabelWidth * static_cast<double>(name.size()) / 8.0 + 2;
     }
     svg << "</g>\n";
@@ -188,30 +198,35 @@ void Marks(std::ostringstream& svg, const Scale& scale, const SimulateResult& re
   constexpr double kStripTop = kHeight, kStripHeight = 26;
   double rowEnd[2] = {-1e9, -1e9};
   for (const SimulateMark& m : result.marks) {
-    const char* kind = m.kind == SimulateMark::Kind::Game ? "game" : m.kind == SimulateMark::Kind::Save ? "save" : "pad";
+    const char* kind = m.kind == SimulateMark::Kind::Game   ? "game"
+                       : m.kind == SimulateMark::Kind::Save ? "save"
+                                                            : "pad";
     const char* colour = m.kind == SimulateMark::Kind::Game   ? "#7c3aed"
                          : m.kind == SimulateMark::Kind::Save ? "#0891b2"
                          : m.acted                            ? "#16a34a"
                                                               : "#dc2626";
     const double x = scale.X(m.fromMs), width = scale.X(m.untilMs) - x;
-    svg << "<g class=\"mark\" data-kind=\"" << kind << "\" data-label=\"" << Escape(m.label) << "\" data-from-ms=\""
-        << m.fromMs << "\" data-until-ms=\"" << m.untilMs << "\">";
+    svg << "<g class=\"mark\" data-kind=\"" << kind << "\" data-label=\"" << Escape(m.label)
+        << "\" data-from-ms=\"" << m.fromMs << "\" data-until-ms=\"" << m.untilMs << "\">";
     if (m.untilMs > m.fromMs) {
-      svg << "<rect x=\"" << Num(x) << "\" y=\"" << Num(kStripTop) << "\" width=\"" << Num(std::max(1.0, width))
-          << "\" height=\"" << Num(kStripHeight) << "\" fill=\"" << colour << "\" fill-opacity=\"0.15\"/>";
+      svg << "<rect x=\"" << Num(x) << "\" y=\"" << Num(kStripTop) << "\" width=\""
+          << Num(std::max(1.0, width)) << "\" height=\"" << Num(kStripHeight) << "\" fill=\""
+          << colour << "\" fill-opacity=\"0.15\"/>";
     } else {
-      svg << "<line x1=\"" << Num(x) << "\" x2=\"" << Num(x) << "\" y1=\"" << Num(kStripTop) << "\" y2=\""
-          << Num(kStripTop + kStripHeight) << "\" stroke=\"" << colour << "\"/>";
+      svg << "<line x1=\"" << Num(x) << "\" x2=\"" << Num(x) << "\" y1=\"" << Num(kStripTop)
+          << "\" y2=\"" << Num(kStripTop + kStripHeight) << "\" stroke=\"" << colour << "\"/>";
     }
-    const auto row = std::find_if(std::begin(rowEnd), std::end(rowEnd), [&](double end) { return x + 2 > end; });
+    const auto row =
+        std::find_if(std::begin(rowEnd), std::end(rowEnd), [&](double end) { return x + 2 > end; });
     if (row != std::end(rowEnd)) {
       const double y = kStripTop + 10 + 12 * static_cast<double>(row - std::begin(rowEnd));
-      svg << "<text x=\"" << Num(x + 2) << "\" y=\"" << Num(y) << "\" fill=\"" << colour << "\">" << Escape(m.label)
-          << "</text>";
+      svg << "<text x=\"" << Num(x + 2) << "\" y=\"" << Num(y) << "\" fill=\"" << colour << "\">"
+          << Escape(m.label) << "</text>";
       *row = x + 2 + kLabelWidth * static_cast<double>(m.label.size()) / 8.0 + 2;
     }
     svg << "<title>" << Escape(m.label) << " at " << Seconds(m.fromMs)
-        << (m.untilMs > m.fromMs ? " until " + Seconds(m.untilMs) : std::string()) << "</title></g>\n";
+        << (m.untilMs > m.fromMs ? " until " + Seconds(m.untilMs) : std::string())
+        << "</title></g>\n";
   }
 }
 
@@ -223,7 +238,8 @@ std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& re
   std::ostringstream svg;
   svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << height
-      << "\" viewBox=\"0 0 " << kWidth << ' ' << height << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
+      << "\" viewBox=\"0 0 " << kWidth << ' ' << height
+      << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
       << "<title>Hourvane session: game clock against real time</title>\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   Axes(svg, scale);
@@ -234,11 +250,13 @@ std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& re
   Keys(svg, scale, result);
   Marks(svg, scale, result);
   svg << "<text class=\"legend\" x=\"" << kWidth - kRight << "\" y=\"" << kHeight - 2
-      << "\" text-anchor=\"end\" fill=\"#555\">blue: game clock (time of day), dots: glide steps - yellow: notice on screen - "
+      << "\" text-anchor=\"end\" fill=\"#555\">blue: game clock (time of day), dots: glide steps - "
+         "yellow: notice on screen - "
          "grey: clock paused - green/red dashes: key acted on/dropped</text>\n";
   if (!result.marks.empty()) {
     svg << "<text class=\"legend\" x=\"" << kWidth - kRight << "\" y=\"" << height - 4
-        << "\" text-anchor=\"end\" fill=\"#555\">below: the game's events (purple), saves of the settings file (teal), "
+        << "\" text-anchor=\"end\" fill=\"#555\">below: the game's events (purple), saves of the "
+           "settings file (teal), "
            "pad presses (green acted on, red not)</text>\n";
   }
   svg << "</svg>\n";

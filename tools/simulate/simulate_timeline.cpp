@@ -9,19 +9,19 @@
 #include "controller/announcer.h"
 #include "controller/clock_transition.h"
 #include "controller/cycle_controller.h"
+#include "host/file_open.h"
 #include "host/key_state.h"
 #include "host/pad_controls.h"
 #include "log/event_log.h"
 #include "log/log_formats.h"
 #include "plugin/module_entry.h"
-#include "host/file_open.h"
 #include "sim/sim_hook.h"
-#include "tools/simulate/simulate.h"
-#include "tools/simulate/simulate_saves.h"
 #include "tools/common/settings_lint.h"
 #include "tools/common/tool_files.h"
 #include "tools/common/tool_text.h"
+#include "tools/simulate/simulate.h"
 #include "tools/simulate/simulate_run.h"
+#include "tools/simulate/simulate_saves.h"
 
 namespace hourvane::simulate_internal {
 
@@ -32,7 +32,8 @@ std::string PaceText(std::uint32_t msPerGameMinute) {
   std::snprintf(day, sizeof day, "%.1f", msPerGameMinute * 1440.0 / 60000.0);
   std::string minutes = day;
   if (minutes.ends_with(".0")) minutes.resize(minutes.size() - 2);
-  return std::to_string(msPerGameMinute) + " ms per game minute, a day of " + minutes + " real minutes";
+  return std::to_string(msPerGameMinute) + " ms per game minute, a day of " + minutes +
+         " real minutes";
 }
 
 namespace {
@@ -60,7 +61,8 @@ void Follow(SimulateRun& s, std::size_t index, std::size_t head) {
 // its format before the first value.
 bool IsSkippedLineLog(std::string_view line) {
   // Each message up to its ": ", as the log's own functions make it.
-  static const std::string kLeads[] = {SkippedTimeLogMessage("", 0, 0), SkippedTimeEntryLogMessage(""),
+  static const std::string kLeads[] = {SkippedTimeLogMessage("", 0, 0),
+                                       SkippedTimeEntryLogMessage(""),
                                        SkippedSettingLogMessage("")};
   for (const std::string& lead : kLeads) {
     if (line.starts_with(std::string_view(lead).substr(0, lead.find(": ") + 2))) return true;
@@ -104,10 +106,11 @@ void CloseNotice(SimulateRun& s) {
   if (!s.noticeOpen) return;
   const SimulateNotice& n = s.notice;
   s.result.notices.push_back(n);
-  const std::size_t index = Add(s, n.shownFromMs, Rank::Notice,
-                                "notice \"" + n.text + "\" " +
-                                    (n.drawn ? "on screen until " + Seconds(n.shownUntilMs)
-                                             : std::string("never drawn (replaced at once, or DisplayDuration 0)")));
+  const std::size_t index =
+      Add(s, n.shownFromMs, Rank::Notice,
+          "notice \"" + n.text + "\" " +
+              (n.drawn ? "on screen until " + Seconds(n.shownUntilMs)
+                       : std::string("never drawn (replaced at once, or DisplayDuration 0)")));
   Follow(s, index, s.noticeHead);
   s.noticeOpen = false;
 }
@@ -140,7 +143,8 @@ struct EmittersOf {
 // The next action that emitted a record of the kind, or none.
 std::size_t NextEmitter(EmittersOf& emitters) {
   const FramePassReport& report = emitters.report;
-  while (emitters.next < report.actionCount && !emitters.emitted(report.actions[emitters.next])) ++emitters.next;
+  while (emitters.next < report.actionCount && !emitters.emitted(report.actions[emitters.next]))
+    ++emitters.next;
   return emitters.next < report.actionCount ? emitters.next++ : kHeadsItself;
 }
 
@@ -157,19 +161,25 @@ void ReadGlides(SimulateRun& s, const FramePassReport& report, ActionHeads& head
   };
   for (std::size_t i = 0; i < report.glideCount; ++i) {
     const ClockGlide& g = report.glides[i];
-    SimulateGlide glide{s.clock.At(g.startTick), s.clock.At(g.endTick), g.fromHour, g.fromMinute,
-                        g.toHour, g.toMinute};
+    SimulateGlide glide{s.clock.At(g.startTick),
+                        s.clock.At(g.endTick),
+                        g.fromHour,
+                        g.fromMinute,
+                        g.toHour,
+                        g.toMinute};
     if (CutOff(s, glide.startMs)) continue;
     const bool cut = CutOff(s, glide.endMs);
     if (cut) glide.endMs = s.cutAtMs;
     s.result.glides.push_back(glide);
-    const std::string glideText = "glide " + ClockText(g.fromHour, g.fromMinute) + " -> " + ClockText(g.toHour, g.toMinute);
-    const std::size_t index =
-        Add(s, glide.startMs, Rank::Glide,
-            cut ? glideText + ", cut short at " + Seconds(glide.endMs) +
-                      ": a save is loaded, and the script is deleted mid-glide (no sound, notice or time.log line "
-                      "for it)"
-                : glideText + ", until " + Seconds(glide.endMs) + " (" + Seconds(glide.endMs - glide.startMs) + ")");
+    const std::string glideText =
+        "glide " + ClockText(g.fromHour, g.fromMinute) + " -> " + ClockText(g.toHour, g.toMinute);
+    const std::size_t index = Add(s, glide.startMs, Rank::Glide,
+                                  cut ? glideText + ", cut short at " + Seconds(glide.endMs) +
+                                            ": a save is loaded, and the script is deleted "
+                                            "mid-glide (no sound, notice or time.log line "
+                                            "for it)"
+                                      : glideText + ", until " + Seconds(glide.endMs) + " (" +
+                                            Seconds(glide.endMs - glide.startMs) + ")");
     while (action < report.actionCount && !glides(report.actions[action].action)) ++action;
     if (action == report.actionCount) continue;
     if (report.actions[action].action == ControllerAction::AutoAdvance) {
@@ -184,12 +194,14 @@ void ReadGlides(SimulateRun& s, const FramePassReport& report, ActionHeads& head
 // Pauses, sounds and texts of one pass from the game's records. A pause
 // call or a sound is told under the action that made it, as the report says;
 // one made before the pass began (a new run's start) heads itself.
-void ReadRecords(SimulateRun& s, const FramePassReport& report, bool gamePausedBefore, const ActionHeads& heads) {
+void ReadRecords(SimulateRun& s, const FramePassReport& report, bool gamePausedBefore,
+                 const ActionHeads& heads) {
   const GameModel& game = SimGame();
   const auto& sets = game.clockSettings;
   // A load that cut the pass short left no record after the cut: the
   // script's calls reached nothing from then on.
-  for (const ClockSetting& set : sets) s.result.clock.push_back({s.clock.At(set.tick), set.hour, set.minute});
+  for (const ClockSetting& set : sets)
+    s.result.clock.push_back({s.clock.At(set.tick), set.hour, set.minute});
   EmittersOf pausing{report, [](const ActionTaken& a) { return a.pauseCall != PauseCall::None; }};
   for (std::size_t i = 0; i < game.pauseSettings.size(); ++i) {
     const PauseSetting& p = game.pauseSettings[i];
@@ -198,10 +210,11 @@ void ReadRecords(SimulateRun& s, const FramePassReport& report, bool gamePausedB
     // game had lifted it (and never after a cut, which the hold comes after).
     const bool holding = report.pauseHeld && s.cutAtMs == 0 && i + 1 == game.pauseSettings.size();
     if (holding && gamePausedBefore) continue;
-    const std::size_t index =
-        Add(s, at, Rank::Pause,
-            holding ? "game clock paused again: the player's pause holds (the game had set the clock running)"
-                    : p.flag ? "game clock paused" : "game clock set running");
+    const std::size_t index = Add(s, at, Rank::Pause,
+                                  holding  ? "game clock paused again: the player's pause holds "
+                                             "(the game had set the clock running)"
+                                  : p.flag ? "game clock paused"
+                                           : "game clock set running");
     if (!holding && i >= s.pausesBeforePass) Follow(s, index, HeadOf(heads, NextEmitter(pausing)));
     s.pauseChanges.emplace_back(at, p.flag != 0);
   }
@@ -226,7 +239,8 @@ void ReadRecords(SimulateRun& s, const FramePassReport& report, bool gamePausedB
 }  // namespace
 
 void NoteSettings(SimulateRun& s, const Settings& settings) {
-  for (std::string& warning : LintSettings(settings)) s.result.warnings.push_back(std::move(warning));
+  for (std::string& warning : LintSettings(settings))
+    s.result.warnings.push_back(std::move(warning));
   s.cycleKey = settings.cycleKey;
   s.pauseKey = settings.pauseKey;
   s.cycleButton = settings.cycleButton;
@@ -235,27 +249,32 @@ void NoteSettings(SimulateRun& s, const Settings& settings) {
 
 void WarnWhenNothingIsRead(SimulateRun& s, const std::string& file) {
   if (NamesNoSetting(file)) {
-    s.result.warnings.push_back("no line of " + file + " names a setting, so the plug-in reads nothing from it and "
+    s.result.warnings.push_back("no line of " + file +
+                                " names a setting, so the plug-in reads nothing from it and "
                                 "uses the defaults");
   }
 }
 
-void AfterPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBefore, std::size_t reloadHead) {
+void AfterPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBefore,
+               std::size_t reloadHead) {
   TakeKeyDeliveries(s);
   ActionHeads heads = {kHeadsItself, kHeadsItself, kHeadsItself, kHeadsItself};
-  if (report.actionCount > 0 && report.actions[0].action == ControllerAction::SettingsReloaded) heads[0] = reloadHead;
+  if (report.actionCount > 0 && report.actions[0].action == ControllerAction::SettingsReloaded)
+    heads[0] = reloadHead;
   JudgeOtherKeys(s, report.presses[IndexOf(PlayerAction::Cycle)].key.testedAt);
   JudgeKey(s, s.cycleKey, report.presses[IndexOf(PlayerAction::Cycle)].key, report, heads);
   JudgeKey(s, s.pauseKey, report.presses[IndexOf(PlayerAction::Pause)].key, report, heads);
   JudgeButtons(s, report, heads);
   ReadGlides(s, report, heads);
   for (std::size_t i = 0; i < report.actionCount; ++i) {
-    if (!CutOff(s, s.clock.At(report.actions[i].announcedAt))) OpenNotice(s, report.actions[i], heads[i]);
+    if (!CutOff(s, s.clock.At(report.actions[i].announcedAt)))
+      OpenNotice(s, report.actions[i], heads[i]);
   }
   ReadRecords(s, report, gamePausedBefore, heads);
   // Each action wrote one line, in their order; a reload's skipped settings
   // came before its own.
-  for (std::size_t k = 0; k < s.actionLogs.size(); ++k) Follow(s, s.actionLogs[k], HeadOf(heads, k));
+  for (std::size_t k = 0; k < s.actionLogs.size(); ++k)
+    Follow(s, s.actionLogs[k], HeadOf(heads, k));
   for (const std::size_t index : s.loadLogs) Follow(s, index, reloadHead);
   for (const std::size_t logged : s.actionLogs) {
     RankedEvent& line = s.events[logged];
@@ -278,8 +297,10 @@ void TellPace(SimulateRun& s, const FramePassReport& report) {
   if (!report.pace.set || CutOff(s, s.clock.At(report.pace.at))) return;
   const bool standard = report.pace.setTo == kStandardMsPerGameMinute;
   Add(s, s.clock.At(report.pace.at), Rank::Pace,
-      std::string(standard ? "pace set back to the game's standard: " : "pace set for DayLength: ") +
-          PaceText(report.pace.setTo) + " (the game's pace was " + std::to_string(report.pace.found) + ")");
+      std::string(standard ? "pace set back to the game's standard: "
+                           : "pace set for DayLength: ") +
+          PaceText(report.pace.setTo) + " (the game's pace was " +
+          std::to_string(report.pace.found) + ")");
 }
 
 namespace {
@@ -289,10 +310,13 @@ namespace {
 void OrderTimeline(SimulateRun& s) {
   std::vector<std::size_t> order(s.events.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  const auto headOf = [&](std::size_t i) { return s.events[i].head == kHeadsItself ? i : s.events[i].head; };
+  const auto headOf = [&](std::size_t i) {
+    return s.events[i].head == kHeadsItself ? i : s.events[i].head;
+  };
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     const std::size_t ha = headOf(a), hb = headOf(b);
-    const RankedEvent &headA = s.events[ha], &headB = s.events[hb], &ea = s.events[a], &eb = s.events[b];
+    const RankedEvent &headA = s.events[ha], &headB = s.events[hb], &ea = s.events[a],
+                      &eb = s.events[b];
     const bool followsA = a != ha, followsB = b != hb;
     return std::tie(headA.event.atMs, headA.rank, ha, followsA, ea.event.atMs, ea.rank, a) <
            std::tie(headB.event.atMs, headB.rank, hb, followsB, eb.event.atMs, eb.rank, b);
@@ -317,9 +341,12 @@ void FinishSimulateRun(SimulateRun& s) {
     const SimulateGlide* glide = r.glides.empty() ? nullptr : &r.glides.back();
     Add(s, o.startMs + o.forMs, Rank::Start,
         "--for ends the session here, but a glide is under way" +
-            (glide ? " (from " + Seconds(glide->startMs) + " to " + Seconds(glide->endMs) + ")" : std::string()) +
-            ": the plug-in glides within one frame pass, which the simulated game does not cut short, so the "
-            "session ends with that pass at " + Seconds(r.endMs));
+            (glide ? " (from " + Seconds(glide->startMs) + " to " + Seconds(glide->endMs) + ")"
+                   : std::string()) +
+            ": the plug-in glides within one frame pass, which the simulated game does not cut "
+            "short, so the "
+            "session ends with that pass at " +
+            Seconds(r.endMs));
   }
   std::stable_sort(s.pauseChanges.begin(), s.pauseChanges.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -330,8 +357,9 @@ void FinishSimulateRun(SimulateRun& s) {
   }
   for (PausedSpan& p : r.paused) p.untilMs = std::min(p.untilMs, r.endMs);
   SortByTime(r.clock);
-  std::stable_sort(r.marks.begin(), r.marks.end(),
-                   [](const SimulateMark& a, const SimulateMark& b) { return a.fromMs < b.fromMs; });
+  std::stable_sort(
+      r.marks.begin(), r.marks.end(),
+      [](const SimulateMark& a, const SimulateMark& b) { return a.fromMs < b.fromMs; });
   for (const Delivery& d : s.queue) DeliverAny(s, d);
   for (std::uint32_t key : {s.cycleKey, s.pauseKey}) {
     if (s.pending[key].active) Resolve(s, key, false, "not yet tested when the session ended");
@@ -343,12 +371,14 @@ void FinishSimulateRun(SimulateRun& s) {
     // No pass read the pad after it went down, as none tested a key's
     // release at the end: whatever the device in use, it was not tested.
     const bool untested = press.downMs > s.lastPassStartMs;
-    ResolvePress(s, press, press.downMs,
-                 ours && untested ? "not yet tested when the session ended"
-                 : ours ? "no effect (held only during a glide, or with the key's release in the same frame)"
-                      : "not one of the plug-in's combinations (cycle: " +
-                            (s.cycleButton.count ? ComboText(s.cycleButton) : std::string("none")) + ", pause: " +
-                            (s.pauseButton.count ? ComboText(s.pauseButton) : std::string("none")) + ")");
+    ResolvePress(
+        s, press, press.downMs,
+        ours && untested ? "not yet tested when the session ended"
+        : ours ? "no effect (held only during a glide, or with the key's release in the same frame)"
+               : "not one of the plug-in's combinations (cycle: " +
+                     (s.cycleButton.count ? ComboText(s.cycleButton) : std::string("none")) +
+                     ", pause: " +
+                     (s.pauseButton.count ? ComboText(s.pauseButton) : std::string("none")) + ")");
   }
   CloseNotice(s);
   CloseBanner(s);

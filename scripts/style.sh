@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The tree's layout and static checks, as the test command runs them:
+#   bash scripts/style.sh format   every C++ file laid out as .clang-format says
+#   bash scripts/style.sh tidy     clang-tidy (.clang-tidy) on every file the
+#                                  native build compiles (build it first:
+#                                  bash scripts/build.sh)
+#   bash scripts/style.sh          both
+#   bash scripts/style.sh --fix    lay every file out (changes files)
+# Exit status: 0 clean, 1 a file differs or a check fired, 2 a tool is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+what=${1:-all}
+
+files() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -- '*.cpp' '*.h'
+  else
+    find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||'
+  fi
+}
+
+need() {
+  command -v "$1" >/dev/null || { echo "style.sh: $1 is not installed (bash scripts/install_deps.sh --test)" >&2; exit 2; }
+}
+
+status=0
+if [[ $what == --fix ]]; then
+  need clang-format
+  files | xargs clang-format -i
+  exit 0
+fi
+if [[ $what == all || $what == format ]]; then
+  need clang-format
+  if files | xargs clang-format --dry-run --Werror; then
+    echo "format: $(files | wc -l) files laid out as .clang-format says"
+  else
+    echo "format: the files above differ from .clang-format (bash scripts/style.sh --fix lays them out)" >&2
+    status=1
+  fi
+fi
+if [[ $what == all || $what == tidy ]]; then
+  need run-clang-tidy
+  if [[ ! -f build/native/compile_commands.json ]]; then
+    echo "style.sh: build/native/compile_commands.json is missing: build first (bash scripts/build.sh)" >&2
+    exit 2
+  fi
+  log=$(mktemp)
+  trap 'rm -f "$log"' EXIT
+  # Every file the native build compiles; findings are errors (.clang-tidy).
+  if run-clang-tidy -p build/native -j "$(nproc)" -quiet >"$log" 2>&1; then
+    echo "tidy: $(grep -c '"file"' build/native/compile_commands.json) files pass .clang-tidy"
+  else
+    grep -E '(error|warning): ' "$log" | grep -v 'warnings generated' | sort -u >&2 || cat "$log" >&2
+    echo "tidy: the findings above fail .clang-tidy" >&2
+    status=1
+  fi
+fi
+exit "$status"
