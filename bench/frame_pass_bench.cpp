@@ -74,7 +74,7 @@ void BM_FramePassIdle(benchmark::State& state) { Pass(state, false); }
 // effect, and sets nothing once the pace is ours.
 void BM_FramePassIdleDayLength(benchmark::State& state) {
   CycleController& controller = StartedController(false);
-  controller.settings.dayLengthMinutes = static_cast<std::uint32_t>(state.range(0));
+  controller.settings.dayLengthMinutes = {static_cast<std::uint32_t>(state.range(0))};
   RunFramePass(controller);  // the first pass sets our pace
   const PassCounts before = ReadPassCounts();
   for (auto _ : state) RunFramePass(controller);

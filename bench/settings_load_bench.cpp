@@ -98,13 +98,13 @@ int InihHandler(void* user, const char* /*section*/, const char* name, const cha
     const char* comma = std::strchr(value, ',');
     if (comma != nullptr) settings.presets.push_back({std::atoi(value), std::atoi(comma + 1)});
   } else if (std::strcmp(name, "CycleInterval") == 0) {
-    settings.cycleIntervalMs = static_cast<std::uint32_t>(std::atoi(value)) * 1000u;
+    settings.cycleIntervalMs = {static_cast<std::uint32_t>(std::atoi(value)) * 1000u};
   } else if (std::strcmp(name, "TextX") == 0) {
-    settings.textX = std::strtof(value, nullptr);
+    settings.textX = {std::strtof(value, nullptr)};
   } else if (std::strcmp(name, "TextY") == 0) {
-    settings.textY = std::strtof(value, nullptr);
+    settings.textY = {std::strtof(value, nullptr)};
   } else if (std::strcmp(name, "DisplayDuration") == 0) {
-    settings.displayDurationMs = static_cast<std::uint32_t>(std::atoi(value));
+    settings.displayDurationMs = {static_cast<std::uint32_t>(std::atoi(value))};
   }
   return 1;
 }

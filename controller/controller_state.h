@@ -41,7 +41,7 @@ inline constexpr std::size_t kPlayerActionCount = sizeof kPlayerActions / sizeof
 constexpr std::size_t IndexOf(PlayerAction action) { return static_cast<std::size_t>(action); }
 
 struct ActionBinding {
-  std::uint32_t Settings::*key;
+  KeyCode Settings::*key;
   ButtonCombo Settings::*combo;
 };
 inline constexpr ActionBinding kActionBindings[kPlayerActionCount] = {

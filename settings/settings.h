@@ -38,9 +38,26 @@ struct TextColor {
   friend bool operator==(const TextColor&, const TextColor&) = default;
 };
 
+// A setting's value in the unit its field keeps: one type per value form, so
+// that a row of the settings table bound to a field of another form does not
+// compile. It reads as the plain number it holds.
+template <class Form, class Number>
+struct FormValue {
+  Number value;
+  // NOLINTNEXTLINE(google-explicit-constructor): read as the number it holds
+  constexpr operator Number() const { return value; }
+  friend constexpr bool operator==(const FormValue&, const FormValue&) = default;
+};
+using IntervalMs = FormValue<struct SecondsForm, std::uint32_t>;       // CycleInterval, in ms
+using DurationMs = FormValue<struct MillisecondsForm, std::uint32_t>;  // as written, in ms
+using ScreenPosition = FormValue<struct PositionForm, float>;          // 0 to 1 on the screen
+using TextSize = FormValue<struct ScaleForm, float>;                   // above 0, at most 2
+using KeyCode = FormValue<struct KeyForm, std::uint32_t>;              // a virtual-key code
+using DayMinutes = FormValue<struct DayMinutesForm, std::uint32_t>;    // 0 off, or 1 to 1440
+
 // CycleInterval's seconds as the interval in milliseconds, modulo 2^32.
-constexpr std::uint32_t CycleIntervalMs(std::int32_t seconds) {
-  return static_cast<std::uint32_t>(seconds) * 1000u;
+constexpr IntervalMs CycleIntervalMs(std::int32_t seconds) {
+  return {static_cast<std::uint32_t>(seconds) * 1000u};
 }
 
 // TextScale takes a number above 0 and up to this.
@@ -50,25 +67,24 @@ inline constexpr float kMaxTextScale = 2.0f;
 inline constexpr std::uint32_t kMaxDayLengthMinutes = 1440;
 
 struct Settings {
-  std::vector<TimePreset> presets;        // never empty once loaded
-  std::uint32_t cycleIntervalMs = 30000;  // CycleInterval, seconds x 1000
-  float textX = 0.5f;                     // screen position of banner and notices
-  float textY = 0.5f;
-  std::uint32_t displayDurationMs = 3000;  // DisplayDuration, in ms as written
-  std::uint32_t cycleKey = kKeyF1;         // CycleKey: virtual-key code
-  std::uint32_t pauseKey = kKeyF2;         // PauseKey
+  std::vector<TimePreset> presets;    // never empty once loaded
+  IntervalMs cycleIntervalMs{30000};  // CycleInterval, seconds x 1000
+  ScreenPosition textX{0.5f};         // screen position of banner and notices
+  ScreenPosition textY{0.5f};
+  DurationMs displayDurationMs{3000};  // DisplayDuration, in ms as written
+  KeyCode cycleKey{kKeyF1};            // CycleKey: virtual-key code
+  KeyCode pauseKey{kKeyF2};            // PauseKey
   SoundName soundSet = MakeSoundName(kDefaultSoundSet);
   SoundName cycleSound = MakeSoundName(kDefaultCycleSound);  // the cycle key and the auto-advance
   SoundName pauseSound = MakeSoundName(kDefaultPauseSound);  // pause and resume
-  float textScale = 0.5f;          // TextScale: the size of banner and notices
+  TextSize textScale{0.5f};        // TextScale: the size of banner and notices
   TextColor textColor;             // TextColor: opaque white unless the file says otherwise
   ButtonCombo cycleButton;         // CycleButton: a pad combination; none unless the file gives one
   ButtonCombo pauseButton;         // PauseButton
   bool reloadOnSave = false;       // ReloadOnSave: read the file again when it is saved
   bool actDuringMissions = false;  // ActDuringMissions: act while a mission owns the clock
   bool glideByMinutes = false;  // GlideByMinutes: glide the time of day, not hour and minute apart
-  std::uint32_t dayLengthMinutes =
-      0;  // DayLength: real minutes a game day lasts at the standard pace; 0 off
+  DayMinutes dayLengthMinutes{0};  // DayLength: real minutes a game day lasts at the standard pace
   // Whole: a test that compares settings compares every one of them.
   friend bool operator==(const Settings&, const Settings&) = default;
 };

@@ -189,29 +189,33 @@ SettingsLine ReadSettingsLine(std::string_view line) {
 
 namespace {
 
-// Each form's value into its field.
-void Apply(ValueForm form, const SettingsLine& effect, std::uint32_t& field) {
-  if (form == ValueForm::Seconds) {
-    field = CycleIntervalMs(effect.integer);
-  } else {  // Milliseconds, or a key's code
-    field = static_cast<std::uint32_t>(effect.integer);
-  }
+// Each form's value into its field, chosen by the field's type.
+void Apply(const SettingsLine& effect, IntervalMs& field) {
+  field = CycleIntervalMs(effect.integer);
 }
-void Apply(ValueForm, const SettingsLine& effect, float& field) { field = effect.real; }
-void Apply(ValueForm, const SettingsLine& effect, bool& field) { field = effect.integer != 0; }
-void Apply(ValueForm, const SettingsLine& effect, SoundName& field) {
-  CopySoundName(effect.text, field);
+void Apply(const SettingsLine& effect, DurationMs& field) {
+  field = {static_cast<std::uint32_t>(effect.integer)};
 }
-void Apply(ValueForm, const SettingsLine& effect, TextColor& field) { field = effect.color; }
-void Apply(ValueForm, const SettingsLine& effect, ButtonCombo& field) { field = effect.combo; }
+void Apply(const SettingsLine& effect, KeyCode& field) {
+  field = {static_cast<std::uint32_t>(effect.integer)};
+}
+void Apply(const SettingsLine& effect, DayMinutes& field) {
+  field = {static_cast<std::uint32_t>(effect.integer)};
+}
+void Apply(const SettingsLine& effect, ScreenPosition& field) { field = {effect.real}; }
+void Apply(const SettingsLine& effect, TextSize& field) { field = {effect.real}; }
+void Apply(const SettingsLine& effect, bool& field) { field = effect.integer != 0; }
+void Apply(const SettingsLine& effect, SoundName& field) { CopySoundName(effect.text, field); }
+void Apply(const SettingsLine& effect, TextColor& field) { field = effect.color; }
+void Apply(const SettingsLine& effect, ButtonCombo& field) { field = effect.combo; }
 // Presets are appended by UpdateSettings, not set.
-void Apply(ValueForm, const SettingsLine&, std::vector<TimePreset>&) {}
+void Apply(const SettingsLine&, std::vector<TimePreset>&) {}
 
 }  // namespace
 
 void SetOption(const SettingsLine& effect, Settings& settings) {
 #define HOURVANE_SETTING_APPLY(name, form, field, note) \
-  case SettingName::name: Apply(ValueForm::form, effect, settings.field); break;
+  case SettingName::name: Apply(effect, settings.field); break;
   switch (effect.setting) {
     HOURVANE_SETTINGS(HOURVANE_SETTING_APPLY)
     case SettingName::None: break;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -44,7 +45,7 @@ namespace hourvane {
   X(GlideByMinutes, Switch, glideByMinutes, kGlideByMinutesNote)            \
   X(DayLength, DayMinutes, dayLengthMinutes, kDayLengthNote)
 
-// The forms a value takes.
+// The forms a value takes, and how each is read.
 enum class ValueForm : std::uint8_t {
   Preset,        // hour "," minute, integer form each: a preset appended
   Seconds,       // integer form, whole seconds, kept as ms modulo 2^32
@@ -58,7 +59,47 @@ enum class ValueForm : std::uint8_t {
   Switch,        // integer form: 0 off, any other number on
   DayMinutes,    // integer form: 0 off, or 1 to kMaxDayLengthMinutes real minutes a game day lasts
 };
-inline constexpr std::size_t kValueFormCount = static_cast<std::size_t>(ValueForm::DayMinutes) + 1;
+
+// The number a form's value is read as: the integer form, the float form,
+// or text of its own (a preset reads two integers).
+enum class NumberKind : std::uint8_t { Integer, Float, Text };
+struct ValueFormRow {
+  ValueForm form;
+  NumberKind number;
+};
+// In the forms' order.
+inline constexpr ValueFormRow kValueForms[] = {
+    {ValueForm::Preset, NumberKind::Integer},
+    {ValueForm::Seconds, NumberKind::Integer},
+    {ValueForm::Milliseconds, NumberKind::Integer},
+    {ValueForm::Position, NumberKind::Float},
+    {ValueForm::Scale, NumberKind::Float},
+    {ValueForm::Color, NumberKind::Text},
+    {ValueForm::Key, NumberKind::Text},
+    {ValueForm::Sound, NumberKind::Text},
+    {ValueForm::Combo, NumberKind::Text},
+    {ValueForm::Switch, NumberKind::Integer},
+    {ValueForm::DayMinutes, NumberKind::Integer},
+};
+inline constexpr std::size_t kValueFormCount = sizeof kValueForms / sizeof kValueForms[0];
+constexpr const ValueFormRow& FormRow(ValueForm form) {
+  return kValueForms[static_cast<std::size_t>(form)];
+}
+static_assert([] {
+  for (std::size_t i = 0; i < kValueFormCount; ++i) {
+    if (static_cast<std::size_t>(kValueForms[i].form) != i) return false;
+  }
+  return true;
+}());
+
+// The type of field each form fills, in the forms' order: a row of the
+// table bound to a field of another form's type does not compile.
+using FieldTypesOfForms =
+    std::tuple<std::vector<TimePreset>, IntervalMs, DurationMs, ScreenPosition, TextSize, TextColor,
+               KeyCode, SoundName, ButtonCombo, bool, DayMinutes>;
+static_assert(std::tuple_size_v<FieldTypesOfForms> == kValueFormCount);
+template <ValueForm Form>
+using FieldOfForm = std::tuple_element_t<static_cast<std::size_t>(Form), FieldTypesOfForms>;
 
 // What check says of a setting, beyond what its form says of every value:
 // a switch turned on and off; what a key, a combination or a sound is for,
@@ -107,56 +148,8 @@ inline constexpr SettingNote kDayLengthNote{
     "the standard pace back once, and then leaves the pace alone)",
     nullptr};
 
-// The type of field each form fills: a row whose field is of another type
-// does not compile.
-template <ValueForm Form>
-struct FieldOfForm;
-template <>
-struct FieldOfForm<ValueForm::Preset> {
-  using Type = std::vector<TimePreset>;
-};
-template <>
-struct FieldOfForm<ValueForm::Seconds> {
-  using Type = std::uint32_t;
-};
-template <>
-struct FieldOfForm<ValueForm::Milliseconds> {
-  using Type = std::uint32_t;
-};
-template <>
-struct FieldOfForm<ValueForm::Position> {
-  using Type = float;
-};
-template <>
-struct FieldOfForm<ValueForm::Scale> {
-  using Type = float;
-};
-template <>
-struct FieldOfForm<ValueForm::Color> {
-  using Type = TextColor;
-};
-template <>
-struct FieldOfForm<ValueForm::Key> {
-  using Type = std::uint32_t;
-};
-template <>
-struct FieldOfForm<ValueForm::Sound> {
-  using Type = SoundName;
-};
-template <>
-struct FieldOfForm<ValueForm::Combo> {
-  using Type = ButtonCombo;
-};
-template <>
-struct FieldOfForm<ValueForm::Switch> {
-  using Type = bool;
-};
-template <>
-struct FieldOfForm<ValueForm::DayMinutes> {
-  using Type = std::uint32_t;
-};
-#define HOURVANE_SETTING_FIELD_FITS(name, form, field, note)                                   \
-  static_assert(std::is_same_v<decltype(Settings::field), FieldOfForm<ValueForm::form>::Type>, \
+#define HOURVANE_SETTING_FIELD_FITS(name, form, field, note)                             \
+  static_assert(std::is_same_v<decltype(Settings::field), FieldOfForm<ValueForm::form>>, \
                 #name "'s field is not of the type its form fills");
 HOURVANE_SETTINGS(HOURVANE_SETTING_FIELD_FITS)
 #undef HOURVANE_SETTING_FIELD_FITS

@@ -54,7 +54,7 @@ TEST(SettingsLine, DayLengthValues) {
     EXPECT_EQ(effect.setting, SettingName::DayLength) << c.line;
     EXPECT_EQ(effect.verdict, c.verdict) << c.line;
     Settings settings;
-    settings.dayLengthMinutes = 48;
+    settings.dayLengthMinutes = {48};
     UpdateSettings(effect, settings);
     EXPECT_EQ(settings.dayLengthMinutes, c.minutes) << c.line;
     EXPECT_EQ(SkippedLineLogMessage(effect, c.line).empty(), c.verdict == LineVerdict::OptionSet)

@@ -45,10 +45,10 @@ TEST_F(SettingsFile, ExampleFileGivesItsResultAndLogLines) {
       "; presets above, options below\n");
   Settings expected;
   expected.presets = {{6, 0}, {12, 30}, {20, 15}};
-  expected.cycleIntervalMs = 45000;
-  expected.textX = 0.25f;
-  expected.textY = 0.1f;
-  expected.displayDurationMs = 2500;
+  expected.cycleIntervalMs = {45000};
+  expected.textX = {0.25f};
+  expected.textY = {0.1f};
+  expected.displayDurationMs = {2500};
   EXPECT_EQ(s, expected) << "every other setting keeps its default";
   EXPECT_EQ(ReadFileBytes("time.log"),
             "Invalid time skipped: Time4=25,0 (Hour: 25, Minute: 0) at 777\r\n"
@@ -107,10 +107,10 @@ TEST_P(LineCases, LoadGivesSettingsAndLog) {
   const Settings s = Load(c.file);
   Settings expected;
   expected.presets = c.presets.empty() ? DefaultPresets() : c.presets;
-  expected.cycleIntervalMs = c.cycleIntervalMs;
-  expected.textX = c.textX;
-  expected.textY = c.textY;
-  expected.displayDurationMs = c.displayDurationMs;
+  expected.cycleIntervalMs = {c.cycleIntervalMs};
+  expected.textX = {c.textX};
+  expected.textY = {c.textY};
+  expected.displayDurationMs = {c.displayDurationMs};
   EXPECT_EQ(s, expected) << "every other setting keeps its default";
   EXPECT_EQ(ReadFileBytes("time.log"), c.log);
 }

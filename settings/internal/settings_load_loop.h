@@ -64,8 +64,8 @@ struct LastActionLines {
 // Both actions on one key: both back to F1 and F2.
 inline ActionClash ResolveKeyClash(Settings& settings, LastActionLines& last) {
   if (settings.cycleKey != settings.pauseKey) return {};
-  settings.cycleKey = kKeyF1;
-  settings.pauseKey = kKeyF2;
+  settings.cycleKey = {kKeyF1};
+  settings.pauseKey = {kKeyF2};
   return {true, last.number, std::move(last.text)};
 }
 
