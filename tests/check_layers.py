@@ -40,8 +40,8 @@ for folder, allowed in sorted(ALLOWED.items()):
                 check(not platform.search(text), f"{os.path.relpath(path, root)} knows no platform")
             # The loader's loop is the settings' own, lent to check alone.
             relative = os.path.relpath(path, root)
-            if internal.search(text) and not relative.startswith(("settings" + os.sep, os.path.join("tools", "check"))):
-                check(False, f"{relative} includes settings/internal/, which only settings/ and tools/check/ may")
+            if internal.search(text) and not relative.startswith(("settings" + os.sep, os.path.join("tools", "common"))):
+                check(False, f"{relative} includes settings/internal/, which only settings/ and tools/common/ may")
 
 # The tools choose their platform at link time, as the plug-in does: a
 # platform branch only in the two mains, windows.h only in a file of the

@@ -18,6 +18,11 @@ struct CheckCase {
 };
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
+// A file in which no line names a setting gives the defaults, and says so.
+constexpr const char* kNothingRead =
+    ":1: warning: no line of this file names a setting, so the plug-in reads nothing from it and "
+    "uses the defaults\n";
+
 class CheckTool : public SimTest, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(CheckTool, ReportsEachLineThatMatters) {
@@ -72,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
              ":3: warning: 'Reload' is not a setting", ":4: warning: 'CycleBtn' is not a setting",
              ":5: warning: 'PauseKy' is not a setting",
              ":6: warning: 'GlideByMinute' is not a setting",
-             ":7: warning: 'ActDuringMission' is not a setting"},
+             ":7: warning: 'ActDuringMission' is not a setting", kNothingRead},
             1},
         // Names the plug-in passes over: near a setting or not, with a space
         // inside or white space in front; comments and headers are not names.
@@ -98,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
              ":8: warning: 'Test' is not a setting the plug-in knows, so it ignores this line\n",
              ":9: warning: 'TextZ' is not a setting the plug-in knows, so it ignores this line\n",
              ":10: warning: 'Enabled' is not a setting the plug-in knows, so it ignores this "
-             "line\n"},
+             "line\n",
+             kNothingRead},
             1},
         CheckCase{"formatCharacters",
                   "\xE2\x81\xA0Time1=6,0\n\xE2\x80\x8ETextX=0.2\n\xE3\x80\x80TextY=0.2\n\xC2\xAD"
@@ -106,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {":1: warning: setting 'Time' is preceded by a word joiner (U+2060)",
                    ":2: warning: setting 'TextX' is preceded by a left-to-right mark (U+200E)",
                    ":3: warning: setting 'TextY' is preceded by an ideographic space (U+3000)",
-                   ":4: warning: setting 'CycleInterval' is preceded by a soft hyphen (U+00AD)"},
+                   ":4: warning: setting 'CycleInterval' is preceded by a soft hyphen (U+00AD)",
+                   kNothingRead},
                   1},
         CheckCase{"unreadableText",
                   "TextScale=0.1\nTextScale=0.35\n",
@@ -120,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ":2: warning: setting 'TextX' is preceded by white space",
                    ":3: warning: 'time' is not a setting: setting names are case-sensitive (write "
                    "'Time')",
-                   ":4: warning: 'cycleinterval' is not a setting"},
+                   ":4: warning: 'cycleinterval' is not a setting", kNothingRead},
                   1},
         CheckCase{"byteOrderMark",
                   "\xEF\xBB\xBFTime1=6,0\nTime2=7,0\n",
@@ -203,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"keyInTheWrongCase",
                   "cyclekey=F5\n",
                   {":1: warning: 'cyclekey' is not a setting: setting names are case-sensitive "
-                   "(write 'CycleKey')"},
+                   "(write 'CycleKey')",
+                   kNothingRead},
                   1},
         CheckCase{"unknownKeyName",
                   "CycleKey=F25\n",

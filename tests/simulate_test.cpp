@@ -2,11 +2,13 @@
 // that come too late, and arguments it turns down.
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <sstream>
 
 #include "test_support.h"
+#include "tools/check/check.h"
 #include "tools/simulate/simulate.h"
 #include "tools/simulate/simulate_svg.h"
 
@@ -175,46 +177,50 @@ TEST_F(SimulateTool, SavesOfTheSettingsFileAreReloaded) {
   EXPECT_EQ(ReadFileBytes("start.ini"), "ReloadOnSave=1\nTime1=0,0\nTime2=6,0\n");
 }
 
-// simulate and check agree on whether the text can be seen.
-TEST_F(SimulateTool, TextThatCannotBeSeenIsWarnedOf) {
-  WriteFileBytes("faint.ini", "TextScale=0.1\nTextColor=255,255,255,0\n");
-  std::string error;
-  const auto result = SimulateWithArgs({"--ini", "faint.ini", "--for", "1s"}, error);
-  ASSERT_TRUE(result) << error;
-  EXPECT_EQ(result->warnings,
-            (std::vector<std::string>{
-                "TextColor has alpha 0, fully transparent: banner and notices are drawn but "
-                "cannot be seen",
-                "TextScale 0.1 is below a readable size: banner and notices are drawn but "
-                "cannot be read"}));
-}
-
-// A file of which the plug-in reads nothing is said to be one; a file with
-// no text at all, or with a setting, is not.
-TEST_F(SimulateTool, AFileOfWhichNothingIsReadIsWarnedOf) {
-  WriteFileBytes("utf16.ini", std::string("\xFF\xFET\0i\0m\0e\0"
-                                          "1\0=\0"
-                                          "6\0,\0"
-                                          "0\0",
-                                          20));
-  WriteFileBytes("comments.ini", "; Time1=6,0\r\n[Hourvane]\r\n");
-  WriteFileBytes("empty.ini", "");
-  WriteFileBytes("blank.ini", "\r\n \t\n");
-  WriteFileBytes("one.ini", "; morning\nTime1=6,0\n");
-  for (const auto& [file, warned] : {std::pair{"utf16.ini", true},
-                                     {"comments.ini", true},
-                                     {"empty.ini", false},
-                                     {"blank.ini", false},
-                                     {"one.ini", false}}) {
-    const std::string warning =
-        "no line of " + std::string(file) +
-        " names a setting, so the plug-in reads nothing from it and uses the defaults";
+// check and simulate say the same of every file: each error and warning
+// check prints is one of simulate's warnings, and simulate warns of nothing
+// else in the file.
+TEST_F(SimulateTool, SaysOfEachFileWhatCheckSays) {
+  const std::pair<const char*, std::string> files[] = {
+      {"comments.ini", "; Time1=6,0\r\n[Hourvane]\r\n"},
+      {"alpha0.ini", "TextColor=255,255,255,0\n"},
+      {"scale.ini", "TextScale=0.2\n"},
+      {"utf16.ini", std::string("\xFF\xFET\0i\0m\0e\0"
+                                "1\0=\0"
+                                "6\0,\0"
+                                "0\0",
+                                20)},
+      {"sound.ini", "SoundSet=HUD_PLAYER_MENU\nCycleSound=PURCHASE\n"},
+      {"combokey.ini", "CycleButton=F2\n"},  // the pause action's key, written as a combination
+      {"day.ini", "DayLength=5\n"},
+      {"clean.ini", "; morning\nTime1=6,0\n"},
+      {"empty.ini", ""},
+      {"blank.ini", "\r\n \t\n"},
+  };
+  for (const auto& [file, bytes] : files) {
+    SCOPED_TRACE(file);
+    WriteFileBytes(file, bytes);
+    std::ostringstream out, err;
+    CheckOptions check;
+    check.file = file;
+    RunSettingsCheck(check, out, err);
+    std::vector<std::string> checked;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+      for (const char* level : {": error: ", ": warning: "}) {
+        const std::size_t at = line.find(level);
+        if (line.starts_with(file) && at != std::string::npos) {
+          checked.push_back(line.substr(0, at) + ": " + line.substr(at + std::strlen(level)));
+        }
+      }
+    }
     std::string error;
     const auto result = SimulateWithArgs({"--ini", file, "--for", "1s"}, error);
     ASSERT_TRUE(result) << error;
-    EXPECT_EQ(result->warnings,
-              warned ? std::vector<std::string>{warning} : std::vector<std::string>{})
-        << file;
+    EXPECT_EQ(result->warnings, checked);
+    const std::string_view name = file;
+    const bool trap = name != "clean.ini" && name != "empty.ini" && name != "blank.ini";
+    EXPECT_EQ(checked.empty(), !trap) << out.str();
   }
 }
 

@@ -1,22 +1,29 @@
-// What the tools say of settings that the plug-in takes without a word but
-// that cannot be what the player meant: text that cannot be seen or read, a
-// file of which nothing is read.
+// What the tools say of a settings file: it is read through the plug-in's
+// own loader loop, line by line, then as a whole, and every finding goes to
+// one list. `hourvane check` prints it with the settings that result,
+// `hourvane simulate` prints its errors and warnings as warnings of its own.
 #pragma once
 
+#include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "settings/settings.h"
+#include "tools/common/lint_report.h"
 
 namespace hourvane {
 
-// Whether `file` holds text but no line that names a setting (saved as
-// UTF-16, say, or all comments): the plug-in then reads nothing from it.
-// False when it cannot be read, and for a file of blank lines only.
-bool NamesNoSetting(const std::string& file);
+struct SettingsFileLint {
+  bool opened = false;
+  int openError = 0;  // errno, when the file could not be opened
+  LintReport report;
+  Settings settings;             // what the plug-in will use
+  bool presetsFromFile = false;  // false: the default presets
+  SettingsSeen seen;             // the last line of each setting
+};
 
-// The warnings of settings in effect whose text cannot be seen or read, in
-// the words of the tools that tell a whole session.
-std::vector<std::string> LintSettings(const Settings& settings);
+// Lints the file `name`, or `bytes` as that file when they are given.
+SettingsFileLint LintSettingsFile(const std::string& name,
+                                  std::optional<std::string_view> bytes = std::nullopt);
 
 }  // namespace hourvane

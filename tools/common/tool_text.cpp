@@ -86,6 +86,12 @@ std::string KeyText(std::uint32_t code) {
   return name;
 }
 
+std::string ComboText(const ButtonCombo& combo) {
+  char name[kComboNameCapacity];
+  FormatButtonCombo(combo, name);
+  return name;
+}
+
 std::string Printable(std::string_view text) {
   std::string out;
   for (const char c : text) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "settings/button_names.h"
+
 namespace hourvane {
 
 // "12.345 s" for a time in milliseconds.
@@ -34,6 +36,8 @@ std::string ComboProblem(std::string_view text);
 
 // A key's name as the plug-in writes it ("F5", "NumPad3", "Key 192").
 std::string KeyText(std::uint32_t code);
+// A pad combination as the plug-in writes it ("RB+Left").
+std::string ComboText(const ButtonCombo& combo);
 
 // The system's reason for an error number, in the same words on every build.
 std::string SystemReason(int error);

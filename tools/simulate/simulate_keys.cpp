@@ -122,12 +122,6 @@ void JudgeKey(SimulateRun& s, std::uint32_t key, const KeyOutcome& outcome,
   }
 }
 
-std::string ComboText(const ButtonCombo& combo) {
-  char name[kComboNameCapacity];
-  FormatButtonCombo(combo, name);
-  return name;
-}
-
 std::size_t ResolvePress(SimulateRun& s, SimulateRun::ButtonPress& press, std::uint64_t atMs,
                          const std::string& why) {
   press.resolved = true;

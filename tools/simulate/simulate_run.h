@@ -143,7 +143,7 @@ void NoteSettings(SimulateRun& s, const Settings& settings);
 // A file in which no line names a setting (saved as UTF-16, say, or all
 // comments) gives the defaults without a word from the plug-in: said here,
 // as check would say it.
-void WarnWhenNothingIsRead(SimulateRun& s, const std::string& file);
+void WarnOfTheFiles(SimulateRun& s);
 
 // What the pass did, each action told under what set it off: `reloadHead`
 // is the line of a reload the pass began with.
@@ -167,8 +167,6 @@ std::size_t Resolve(SimulateRun& s, std::uint32_t key, bool accepted, const std:
 // its action's lines.
 void JudgeKey(SimulateRun& s, std::uint32_t key, const KeyOutcome& outcome,
               const FramePassReport& report, ActionHeads& heads);
-
-std::string ComboText(const ButtonCombo& combo);
 
 std::size_t ResolvePress(SimulateRun& s, SimulateRun::ButtonPress& press, std::uint64_t atMs,
                          const std::string& why);

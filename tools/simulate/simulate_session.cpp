@@ -241,7 +241,7 @@ void StartSimulateRun(SimulateRun& s, CycleController& controller, const char* s
   CountLogLinesNotShown(s);
   s.loadLogs.clear();  // told among the lines of the start
   NoteSettings(s, controller.settings);
-  if (o.ini) WarnWhenNothingIsRead(s, *o.ini);
+  WarnOfTheFiles(s);
   s.banner = {controller.banner.text, o.startMs, o.startMs, false};
 }
 

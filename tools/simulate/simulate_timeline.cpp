@@ -239,19 +239,31 @@ void ReadRecords(SimulateRun& s, const FramePassReport& report, bool gamePausedB
 }  // namespace
 
 void NoteSettings(SimulateRun& s, const Settings& settings) {
-  for (std::string& warning : LintSettings(settings))
-    s.result.warnings.push_back(std::move(warning));
   s.cycleKey = settings.cycleKey;
   s.pauseKey = settings.pauseKey;
   s.cycleButton = settings.cycleButton;
   s.pauseButton = settings.pauseButton;
 }
 
-void WarnWhenNothingIsRead(SimulateRun& s, const std::string& file) {
-  if (NamesNoSetting(file)) {
-    s.result.warnings.push_back("no line of " + file +
-                                " names a setting, so the plug-in reads nothing from it and "
-                                "uses the defaults");
+void WarnOfTheFiles(SimulateRun& s) {
+  std::vector<std::string> files;
+  if (s.options.ini) files.push_back(*s.options.ini);
+  for (const SimulateSave& save : s.options.saves) {
+    if (std::find(files.begin(), files.end(), save.file) == files.end()) files.push_back(save.file);
+  }
+  for (const std::string& file : files) {
+    const SettingsFileLint lint = LintSettingsFile(file);
+    for (const Finding& f : lint.report.findings) {
+      if (f.level == FindingLevel::Note) continue;
+      s.result.warnings.push_back(file + ":" + std::to_string(f.line) + ": " + f.message);
+    }
+    for (const FindingsNotKept& more : lint.report.NotKept()) {
+      if (more.level == FindingLevel::Note) continue;
+      s.result.warnings.push_back(file + ": " + std::to_string(more.count) +
+                                  " more like the one at line " + std::to_string(more.firstLine) +
+                                  " not shown (the first " + std::to_string(kShownPerKind) +
+                                  " are above)");
+    }
   }
 }
 

@@ -1,4 +1,4 @@
-// `hourvane check` on the name a line starts with, when it names no setting
+// The lint on the name a line starts with, when it names no setting
 // the plug-in sees.
 #pragma once
 

@@ -1,0 +1,150 @@
+// The rules that tie a setting to another, or to the plug-in's own timing,
+// in one table that names the settings through the settings table.
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "controller/clock_transition.h"
+#include "controller/controller_state.h"
+#include "host/game_sounds.h"
+#include "tools/common/lint_forms.h"
+#include "tools/common/lint_parts.h"
+#include "tools/common/tool_text.h"
+
+namespace hourvane {
+
+namespace {
+
+// The cycle interval against the glide: the interval counts from the end of
+// each glide, and for the debounce after it the keys are dropped; the keys
+// are tested before the timer in a frame. So a key acts between glides
+// unless the interval runs out within the debounce: then the next glide
+// always comes first.
+void IntervalAgainstGlide(LintReport& report, const InteractionFacts& facts) {
+  const std::uint32_t ms = CycleIntervalMs(facts.effect->integer);
+  constexpr std::uint32_t kGlideMs = kGlideSteps * kGlideStepMs;
+  if (ms >= kGlideMs) return;
+  const std::string shorter =
+      fmt::format("the interval ({}) is shorter than a glide ({}): cycling runs glide after glide",
+                  Seconds(ms), Seconds(kGlideMs));
+  if (ms < kDebounceMs) {
+    report.Warning(facts.line,
+                   fmt::format("{}, and the interval runs out within the {} ms after each glide in "
+                               "which the cycle and pause keys are dropped: the next glide always "
+                               "starts first, so once cycling is on it cannot be switched off, nor "
+                               "the clock paused, until the game restarts",
+                               shorter, kDebounceMs));
+  } else {
+    report.Warning(facts.line,
+                   fmt::format("{}; the cycle and pause keys act only when released in the {} "
+                               "between the end of the {} ms after a glide and the next glide (a "
+                               "press during a glide is lost)",
+                               shorter, Seconds(ms - kDebounceMs), kDebounceMs));
+  }
+}
+
+// Both actions on one key: the loader puts both back on F1 and F2, and
+// skips the last line that set one.
+void KeysOfBothActions(LintReport& report, const InteractionFacts& facts) {
+  const settings_internal::ActionClash& clash = facts.load->keyClash;
+  if (!clash.found) return;
+  report.Error(clash.lineNumber, "CycleKey and PauseKey name the same key: both go back to F1 and "
+                                 "F2; " +
+                                     LogQuote(InvalidSettingLogMessage(clash.line)));
+}
+
+// Both actions on one pad combination: the loader turns both off.
+void CombinationsOfBothActions(LintReport& report, const InteractionFacts& facts) {
+  const settings_internal::ActionClash& clash = facts.load->buttonClash;
+  if (!clash.found) return;
+  report.Error(clash.lineNumber, "CycleButton and PauseButton are the same combination: both are "
+                                 "turned off (the keys still work); " +
+                                     LogQuote(InvalidSettingLogMessage(clash.line)));
+}
+
+// One combination inside the other: on a real pad the player holds the
+// smaller on the way to the larger, so the smaller acts first. Told at the
+// later of the two lines.
+void CombinationInsideTheOther(LintReport& report, const InteractionFacts& facts) {
+  const Settings& s = facts.settings;
+  const bool cycleInside = ButtonsWithin(s.cycleButton, s.pauseButton);
+  if (!cycleInside && !ButtonsWithin(s.pauseButton, s.cycleButton)) return;
+  const std::size_t line =
+      std::max(facts.seen[SettingName::CycleButton], facts.seen[SettingName::PauseButton]);
+  report.Warning(line, fmt::format("{} {} is part of {} {}: on a pad the smaller combination is "
+                                   "held first on the way to the larger, so it acts first; the "
+                                   "larger acts only when all its buttons go down in the same "
+                                   "frame",
+                                   cycleInside ? "CycleButton" : "PauseButton",
+                                   ComboText(cycleInside ? s.cycleButton : s.pauseButton),
+                                   cycleInside ? "PauseButton" : "CycleButton",
+                                   ComboText(cycleInside ? s.pauseButton : s.cycleButton)));
+}
+
+// The sound pairs the game is known to play: "SET (NAME NAME ...), ...".
+std::string KnownSoundsText() {
+  std::string text;
+  for (const SoundSetSounds& row : kKnownSounds) {
+    std::string names;
+    for (std::string_view name : row.names) {
+      if (!name.empty()) names += (names.empty() ? "" : " ") + std::string(name);
+    }
+    text += fmt::format("{}{} ({})", text.empty() ? "" : ", ", row.set, names);
+  }
+  return text;
+}
+
+// A sound in effect that the game is not known to play with the set in
+// effect: the player most likely hears nothing. Told at the last line that
+// chose the sound or the set; the pairs it plays, once.
+void SoundsWithTheirSet(LintReport& report, const InteractionFacts& facts) {
+  const Settings& s = facts.settings;
+  if (s.soundSet.text[0] == '\0') return;
+  bool told = false;
+  const auto check = [&](const SoundName& sound, SettingName setting, const char* what) {
+    if (sound.text[0] == '\0' || IsKnownSound(sound.text, s.soundSet.text)) return;
+    const std::size_t line = std::max(facts.seen[setting], facts.seen[SettingName::SoundSet]);
+    report.Warning(line, fmt::format("the game is not known to play {} of {} (the {}): the player "
+                                     "most likely hears nothing{}",
+                                     sound.text, s.soundSet.text, what,
+                                     told ? "" : "; the pairs it is known to play: " +
+                                                     KnownSoundsText()));
+    told = true;
+  };
+  check(s.cycleSound, SettingName::CycleSound, "sound of cycling");
+  check(s.pauseSound, SettingName::PauseSound, "sound of pause and resume");
+}
+
+// A rule that ties `setting` to `with` (None: to the plug-in's own timing).
+// At a line: tested as each line of `setting` is read. After the file:
+// tested once, on the settings in effect, in the table's order.
+struct Interaction {
+  SettingName setting;
+  SettingName with;
+  bool atLine;
+  void (*check)(LintReport& report, const InteractionFacts& facts);
+};
+
+constexpr Interaction kInteractions[] = {
+    {SettingName::CycleInterval, SettingName::None, true, IntervalAgainstGlide},
+    {SettingName::CycleKey, SettingName::PauseKey, false, KeysOfBothActions},
+    {SettingName::CycleButton, SettingName::PauseButton, false, CombinationsOfBothActions},
+    {SettingName::CycleButton, SettingName::PauseButton, false, CombinationInsideTheOther},
+    {SettingName::SoundSet, SettingName::CycleSound, false, SoundsWithTheirSet},
+};
+
+}  // namespace
+
+void LintInteractionsAtLine(LintReport& report, const InteractionFacts& facts) {
+  for (const Interaction& rule : kInteractions) {
+    if (rule.atLine && rule.setting == facts.effect->setting) rule.check(report, facts);
+  }
+}
+
+void LintInteractionsAfterFile(LintReport& report, const InteractionFacts& facts) {
+  for (const Interaction& rule : kInteractions) {
+    if (!rule.atLine) rule.check(report, facts);
+  }
+}
+
+}  // namespace hourvane
