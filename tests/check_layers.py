@@ -43,11 +43,15 @@ for folder, allowed in sorted(ALLOWED.items()):
             if internal.search(text) and not relative.startswith(("settings" + os.sep, os.path.join("tools", "common"))):
                 check(False, f"{relative} includes settings/internal/, which only settings/ and tools/common/ may")
 
-# The tools choose their platform at link time, as the plug-in does: a
-# platform branch only in the two mains, windows.h only in a file of the
-# Windows build; and simulate stands on the tools' common part, not on check.
-branch = re.compile(r'^\s*#\s*if(def|ndef)?\b.*_WIN32', re.M)
-windows_header = re.compile(r'^\s*#\s*include\s+<windows\.h>', re.M)
+# The tools choose their platform at link time, as the plug-in does: the
+# platform is named only in files of one system (*_posix.cpp, *_windows.cpp):
+# elsewhere in tools/ no preprocessor branch at all, no system's macro or
+# type, no windows.h; and simulate stands on the tools' common part, not on
+# check.
+branch = re.compile(r'^\s*#\s*(if|ifdef|ifndef|elif)\b', re.M)
+platform_name = re.compile(r'\b(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|_MSC_VER|__MINGW\w*|ELOOP|'
+                           r'O_NOFOLLOW|O_CLOEXEC|O_EXCL|HANDLE|DWORD|WCHAR|HMODULE|errno_t)\b')
+windows_header = re.compile(r'^\s*#\s*include\s+<(windows|io|direct|fcntl|unistd|shellapi)\.h>', re.M)
 check_include = re.compile(r'^\s*#\s*include\s+"tools/check/', re.M)
 for where, _, names in sorted(os.walk(os.path.join(root, "tools"))):
     for name in sorted(names):
@@ -56,11 +60,12 @@ for where, _, names in sorted(os.walk(os.path.join(root, "tools"))):
         path = os.path.join(where, name)
         relative = os.path.relpath(path, root)
         text = open(path, encoding="utf-8").read()
-        main = relative in (os.path.join("tools", "command", "main_posix.cpp"),
-                            os.path.join("tools", "command", "main_windows.cpp"))
-        check(main or not branch.search(text), f"{relative} has no platform branch (only the two mains may)")
-        check(name.endswith("_windows.cpp") or not windows_header.search(text),
-              f"{relative} includes windows.h, which only a file of the Windows build may")
+        if name.endswith(("_posix.cpp", "_windows.cpp")):
+            continue
+        check(not branch.search(text), f"{relative} has no preprocessor branch (only a system's own files may)")
+        found = platform_name.search(text)
+        check(not found, f"{relative} names no system's macro or type ({found.group(0) if found else ''})")
+        check(not windows_header.search(text), f"{relative} includes no system header of one platform")
         if relative.startswith(os.path.join("tools", "simulate")):
             check(not check_include.search(text), f"{relative} includes nothing of tools/check/")
 check.finish()

@@ -84,9 +84,7 @@ std::optional<std::string> NotASettingsFile(const std::string& path) {
   if (opens == NameHolds::LinkLoop) return std::string(kLinkLoop);
   std::error_code error;
   const auto status = std::filesystem::status(PathFromUtf8(path), error);
-#ifdef ELOOP
-  if (error.default_error_condition().value() == ELOOP) return std::string(kLinkLoop);
-#endif
+  if (IsLinkLoopError(error.default_error_condition().value())) return std::string(kLinkLoop);
   if (error || !std::filesystem::exists(status)) return std::nullopt;  // opening it will say why
   if (std::filesystem::is_directory(status)) return std::string("is a folder, not a settings file");
   if (!std::filesystem::is_regular_file(status)) return std::string(kNotRegular);

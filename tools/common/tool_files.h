@@ -24,10 +24,6 @@ inline constexpr std::size_t kLongestNamePart = 255;
 // longer than a file name may be. Nothing when the name may be tried.
 std::optional<std::string> RefusedName(const std::string& path);
 
-// Moves an open file to `offset` from its start, with 64-bit offsets on both
-// builds (Windows' long is 32 bits).
-bool SeekFileTo(std::FILE* file, std::uint64_t offset);
-
 // Why `path` cannot be a settings file (a refused name, a folder, a device
 // or a pipe; on Windows any handle that is not a disk file), or nothing when
 // it can be tried: a regular file, or nothing there at all.

@@ -92,8 +92,6 @@ void ClearRemoveOnInterrupt() {
 
 int FailedOutputError() { return errno; }
 
-bool SeekFileTo(std::FILE* file, std::uint64_t offset) {
-  return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
-}
+bool IsLinkLoopError(int error) { return error == ELOOP; }
 
 }  // namespace hourvane

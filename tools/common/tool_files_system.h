@@ -18,4 +18,8 @@ NameHolds WhatTheNameHolds(const std::string& path);
 // What opening the name reaches, through links.
 NameHolds WhatTheNameOpens(const std::string& path);
 
+// Whether an error number says a loop of symbolic links (Windows' runtime
+// may have no number for it).
+bool IsLinkLoopError(int error);
+
 }  // namespace hourvane

@@ -167,8 +167,13 @@ int FailedOutputError() {
   return error;
 }
 
-bool SeekFileTo(std::FILE* file, std::uint64_t offset) {
-  return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
+bool IsLinkLoopError(int error) {
+#ifdef ELOOP
+  return error == ELOOP;
+#else
+  static_cast<void>(error);
+  return false;
+#endif
 }
 
 }  // namespace hourvane

@@ -8,6 +8,7 @@
 
 #include "settings/button_names.h"
 #include "settings/key_names.h"
+#include "tools/common/tool_files_system.h"
 
 namespace hourvane {
 
@@ -113,6 +114,7 @@ std::string Printable(std::string_view text) {
 
 std::string SystemReason(int error) {
   // The C libraries of the two builds word some errors differently.
+  if (IsLinkLoopError(error)) return "a loop of symbolic links";
   switch (error) {
     case ENOENT: return "no such file or folder";
     case EACCES: return "permission denied";
@@ -122,9 +124,6 @@ std::string SystemReason(int error) {
     case EROFS: return "read-only file system";
     case ENAMETOOLONG: return "the name is too long";
     case EINVAL: return "invalid argument";
-#ifdef ELOOP
-    case ELOOP: return "a loop of symbolic links";
-#endif
     case ENOTDIR: return "a part of the path is not a folder";
     case EEXIST: return "the name is taken";
     default: return std::strerror(error);
