@@ -17,7 +17,7 @@ namespace {
 // whether it is the default.
 void PrintSummaryLine(std::ostream& out, std::string_view label, const std::string& value,
                       std::string_view origin) {
-  constexpr std::size_t kValueColumn = 19;  // where values start; past it, one space
+  constexpr std::size_t kValueColumn = 19;    // where values start; past it, one space
   const std::size_t used = label.size() + 3;  // "  " and ":"
   out << fmt::format("  {}:{:{}}{}{}\n", label, "", used < kValueColumn ? kValueColumn - used : 1,
                      value, origin);
@@ -58,9 +58,10 @@ void PrintFindings(const CheckOptions& options, const LintReport& report, std::o
 int Report(const CheckOptions& options, const SettingsFileLint& lint, std::ostream& out,
            std::ostream& err) {
   if (!lint.opened) {
-    err << fmt::format("{}: error: cannot be read: {} (the plug-in would use the default "
-                       "settings)\n",
-                       options.file, SystemReason(lint.openError));
+    err << fmt::format(
+        "{}: error: cannot be read: {} (the plug-in would use the default "
+        "settings)\n",
+        options.file, SystemReason(lint.openError));
     return 2;
   }
   const LintReport& report = lint.report;
