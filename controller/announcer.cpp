@@ -38,10 +38,28 @@ void FormatNotice(char (&out)[kNoticeCapacity], ControllerAction action, const T
 namespace {
 
 // An empty name or an empty set turns the sound off: no call at all.
-bool PlaySound(const Settings& settings, const SoundName& name) {
-  if (name.text[0] == '\0' || settings.soundSet.text[0] == '\0') return false;
+const char* PlaySound(const Settings& settings, const SoundName& name) {
+  if (name.text[0] == '\0' || settings.soundSet.text[0] == '\0') return nullptr;
   PlayFrontendSound(name.text, settings.soundSet.text);
-  return true;
+  return name.text;
+}
+
+// The log line of an action, which names `trigger`.
+std::uint64_t LogAction(ControllerAction action, const TimePreset& preset, const char* trigger) {
+  switch (action) {
+    case ControllerAction::CycleOn:
+      return AppendLogMessage(CycleLogMessage("enabled", preset.hour, preset.minute, trigger));
+    case ControllerAction::CycleOff:
+      return AppendLogMessage(CycleLogMessage("disabled", preset.hour, preset.minute, trigger));
+    case ControllerAction::Pause: return AppendLogMessage(PauseLogMessage("paused", trigger));
+    case ControllerAction::Resume: return AppendLogMessage(PauseLogMessage("unpaused", trigger));
+    case ControllerAction::AutoAdvance:
+      return AppendLogMessage(AutoCycleLogMessage(preset.hour, preset.minute));
+    case ControllerAction::SettingsReloaded: return AppendLogMessage(SettingsReloadedLogMessage());
+    case ControllerAction::CycleHeld:
+    case ControllerAction::PauseHeld: return AppendLogMessage(HeldForMissionLogMessage(trigger));
+  }
+  return 0;
 }
 
 }  // namespace
@@ -63,8 +81,9 @@ Announcement Announce(CycleController& controller, ControllerAction action,
   const bool silent = action == ControllerAction::SettingsReloaded ||
                       action == ControllerAction::CycleHeld ||
                       action == ControllerAction::PauseHeld;
-  const bool sounded =
-      !silent && PlaySound(settings, isPauseKey ? settings.pauseSound : settings.cycleSound);
+  const char* sound =
+      silent ? nullptr
+             : PlaySound(settings, isPauseKey ? settings.pauseSound : settings.cycleSound);
 
   // What set the action off, by the name the player knows it by.
   char keyName[kKeyNameCapacity], comboName[kComboNameCapacity];
@@ -76,28 +95,8 @@ Announcement Announce(CycleController& controller, ControllerAction action,
   } else {
     FormatKeyName(settings.*binding.key, keyName);
   }
-
-  switch (action) {
-    case ControllerAction::CycleOn:
-      AppendLogMessage(CycleLogMessage("enabled", preset.hour, preset.minute, triggerName));
-      break;
-    case ControllerAction::CycleOff:
-      AppendLogMessage(CycleLogMessage("disabled", preset.hour, preset.minute, triggerName));
-      break;
-    case ControllerAction::Pause: AppendLogMessage(PauseLogMessage("paused", triggerName)); break;
-    case ControllerAction::Resume:
-      AppendLogMessage(PauseLogMessage("unpaused", triggerName));
-      break;
-    case ControllerAction::AutoAdvance:
-      AppendLogMessage(AutoCycleLogMessage(preset.hour, preset.minute));
-      break;
-    case ControllerAction::SettingsReloaded: AppendLogMessage(SettingsReloadedLogMessage()); break;
-    case ControllerAction::CycleHeld:
-    case ControllerAction::PauseHeld:
-      AppendLogMessage(HeldForMissionLogMessage(triggerName));
-      break;
-  }
-  return {now, sounded};
+  const std::uint64_t logLine = LogAction(action, preset, triggerName);
+  return {now, sound, sound != nullptr ? settings.soundSet.text : nullptr, logLine};
 }
 
 }  // namespace hourvane

@@ -8,11 +8,14 @@ namespace hourvane {
 // The notice text of an action.
 void FormatNotice(char (&out)[kNoticeCapacity], ControllerAction action, const TimePreset& preset);
 
-// What an announcement did: when, and whether it played a sound (an empty
-// sound name or set, a reload and a press a mission holds play none).
+// What an announcement did: when, the sound it played (none for an empty
+// sound name or set, a reload and a press a mission holds) and the number of
+// its log line.
 struct Announcement {
   std::uint32_t at;
-  bool sounded;
+  const char* soundName;  // nullptr: no sound
+  const char* soundSet;
+  std::uint64_t logLine;
 };
 
 // Sets the notice (text, and end = now + displayDurationMs), plays the

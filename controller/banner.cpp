@@ -23,15 +23,16 @@ void FormatBanner(char (&out)[kBannerCapacity], const Settings& settings) {
                 pauseButton);
 }
 
-void DrawBannerWhileDue(Banner& banner, const Settings& settings) {
+bool DrawBannerWhileDue(Banner& banner, const Settings& settings) {
   // Elapsed since the start of the run, so the banner also shows when the run
   // starts just before the tick counter wraps.
   const std::uint32_t runStart = banner.endTime - kBannerDurationMs;
   if (TickWithin(ReadTickCount(), runStart, kBannerDurationMs)) {
     DrawInOwnStyle(settings, banner.text);
-  } else {
-    banner.active = false;
+    return true;
   }
+  banner.active = false;
+  return false;
 }
 
 }  // namespace hourvane

@@ -29,11 +29,12 @@ struct Banner {
 // The banner for the settings' keys, as the player sees it.
 void FormatBanner(char (&out)[kBannerCapacity], const Settings& settings);
 
-// Draws the banner while it is due; past its time it ends for the run.
-void DrawBannerWhileDue(Banner& banner, const Settings& settings);
+// Draws the banner while it is due (true); past its time it ends for the run.
+bool DrawBannerWhileDue(Banner& banner, const Settings& settings);
 // Inline: once the banner is over, a pass spends one test on it.
-inline void BannerStep(Banner& banner, const Settings& settings) {
-  if (banner.active) DrawBannerWhileDue(banner, settings);
+// Whether it drew the banner.
+inline bool BannerStep(Banner& banner, const Settings& settings) {
+  return banner.active && DrawBannerWhileDue(banner, settings);
 }
 
 }  // namespace hourvane

@@ -51,10 +51,11 @@ StepTime ByMinutesStep(std::int32_t from, std::int32_t d, int step) {
 
 }  // namespace
 
-ClockGlide TransitionClockTo(std::int32_t targetHour, std::int32_t targetMinute, GlidePath path) {
+void TransitionClockTo(ClockGlide& glide, std::int32_t targetHour, std::int32_t targetMinute,
+                       GlidePath path) {
   const std::int32_t currentHour = HourInRange(GetClockHour());
   const std::int32_t currentMinute = MinuteInRange(GetClockMinute());
-  ClockGlide glide{ReadTickCount(), 0, currentHour, currentMinute, targetHour, targetMinute};
+  glide = {ReadTickCount(), 0, currentHour, currentMinute, targetHour, targetMinute, false};
 
   std::int32_t dh = targetHour - currentHour;
   if (dh > 12) dh -= 24;
@@ -76,7 +77,7 @@ ClockGlide TransitionClockTo(std::int32_t targetHour, std::int32_t targetMinute,
   }
   glide.endTick = ReadTickCount();
   SetClockTime(targetHour, targetMinute, 0);
-  return glide;
+  glide.landed = true;
 }
 
 }  // namespace hourvane

@@ -12,10 +12,13 @@ inline constexpr int kGlideSteps = 21;
 inline constexpr std::uint32_t kGlideStepMs = 100;
 
 // A glide as it happened: the ticks of its first and last clock setting, and
-// the times it went from (the clock as read, brought into range) and to.
+// the times it went from (the clock as read, brought into range) and to;
+// whether it landed (a glide under way has not, and a glide the hook
+// stopped with the script never does).
 struct ClockGlide {
   std::uint32_t startTick, endTick;
   std::int32_t fromHour, fromMinute, toHour, toMinute;
+  bool landed;
 };
 
 // How the steps move: the hour the shorter way round the dial and the minute
@@ -23,7 +26,14 @@ struct ClockGlide {
 // shorter way round the clock (GlideByMinutes).
 enum class GlidePath : std::uint8_t { HourAndMinute, ByMinutes };
 
-ClockGlide TransitionClockTo(std::int32_t targetHour, std::int32_t targetMinute,
-                             GlidePath path = GlidePath::HourAndMinute);
+// `glide` says where the glide is from its start on.
+void TransitionClockTo(ClockGlide& glide, std::int32_t targetHour, std::int32_t targetMinute,
+                       GlidePath path = GlidePath::HourAndMinute);
+inline ClockGlide TransitionClockTo(std::int32_t targetHour, std::int32_t targetMinute,
+                                    GlidePath path = GlidePath::HourAndMinute) {
+  ClockGlide glide{};
+  TransitionClockTo(glide, targetHour, targetMinute, path);
+  return glide;
+}
 
 }  // namespace hourvane

@@ -1,5 +1,7 @@
 #include "controller/cycle_controller.h"
 
+#include <cstring>
+
 #include "controller/announcer.h"
 #include "controller/clock_transition.h"
 #include "host/host_natives.h"
@@ -38,11 +40,14 @@ bool PassesDebounce(const CycleController& c, std::uint32_t now, Outcome& outcom
 
 // Whether a release of `key` is reported and passes the debounce, at `now`;
 // notes what became of the key's release in the report.
-HOURVANE_ALWAYS_INLINE inline bool AcceptRelease(const CycleController& c, std::uint32_t key,
+HOURVANE_ALWAYS_INLINE inline bool AcceptRelease(const CycleController& c, KeyCode key,
                                                  KeyOutcome& outcome, std::uint32_t& now) {
   now = ReadTickCount();
+  outcome.key = key;
   outcome.testedAt = now;
   const KeyReleaseTest test = TestKeyRelease(key, now);
+  outcome.replaced = test.replaced;
+  outcome.replacedAt = test.replacedAt;
   if (!test.reported) {
     if (test.stale) {
       outcome.outcome = ReleaseOutcome::Stale;
@@ -53,13 +58,49 @@ HOURVANE_ALWAYS_INLINE inline bool AcceptRelease(const CycleController& c, std::
   return PassesDebounce(c, now, outcome);
 }
 
-// Announces the action and notes it in the report, with the pause call it
-// made before.
-void Act(CycleController& c, FramePassReport& report, ControllerAction action,
-         const TimePreset& preset, Trigger trigger, PauseCall pauseCall = PauseCall::None) {
-  const Announcement told = Announce(c, action, preset, trigger);
-  report.actions[report.actionCount++] = {action,  preset,    told.at,
-                                          trigger, pauseCall, told.sounded};
+// A pause call of the pass, noted in the report; returns its index.
+PassIndex CallPause(FramePassReport& report, bool pause) {
+  PauseClock(pause ? 1 : 0);
+  report.pauseCalls[report.pauseCallCount] = {ReadTickCount(), pause};
+  return report.pauseCallCount++;
+}
+
+// An action begins: it is in the report from now on.
+PassIndex BeginAction(FramePassReport& report, ControllerAction action, const TimePreset& preset,
+                      Trigger trigger) {
+  report.actions[report.actionCount] = {action, preset, trigger, false, 0, kNone,
+                                        kNone,  kNone,  kNone,   kNone, 0, 0};
+  return report.actionCount++;
+}
+
+// Announces the action and notes in the report what it made: its sound,
+// log line and notice.
+void Announce(CycleController& c, FramePassReport& report, PassIndex index) {
+  ActionTaken& taken = report.actions[index];
+  const Announcement told = Announce(c, taken.action, taken.preset, taken.trigger);
+  taken.announced = true;
+  taken.announcedAt = told.at;
+  if (told.soundName != nullptr) {
+    SoundMade& sound = report.sounds[report.soundCount];
+    sound.at = told.at;
+    sound.name = MakeSoundName(told.soundName);
+    sound.soundSet = MakeSoundName(told.soundSet);
+    taken.sound = report.soundCount++;
+  }
+  report.logLines[report.logLineCount] = {told.logLine};
+  taken.logLine = report.logLineCount++;
+  NoticeMade& notice = report.notices[report.noticeCount];
+  notice.at = told.at;
+  std::memcpy(notice.text, c.notice.text, sizeof notice.text);
+  taken.notice = report.noticeCount++;
+}
+
+// An action that is only announced.
+PassIndex Act(CycleController& c, FramePassReport& report, ControllerAction action,
+              const TimePreset& preset, Trigger trigger) {
+  const PassIndex index = BeginAction(report, action, preset, trigger);
+  Announce(c, report, index);
+  return index;
 }
 
 const TimePreset& CurrentPreset(const CycleController& c) {
@@ -84,17 +125,24 @@ PadReading PadStep(CycleController& c, FramePassReport& report) {
   report.padRead = reading.read;
   report.keyboardInUse = reading.keyboardInUse;
   for (const PlayerAction action : kPlayerActions) {
-    if (reading.dropped[IndexOf(action)])
-      report.presses[IndexOf(action)].button = {ReleaseOutcome::Dropped, reading.at, 0};
+    ButtonOutcome& button = report.presses[IndexOf(action)].button;
+    button.combo = c.settings.*BindingOf(action).combo;
+    button.heldUnseen = reading.heldUnseen[IndexOf(action)];
+    if (reading.dropped[IndexOf(action)]) {
+      button.outcome = ReleaseOutcome::Dropped;
+      button.testedAt = reading.at;
+    }
   }
   return reading;
 }
 
-// A press accepted by a trigger step: when, and by what.
+// A press accepted by a trigger step: when, by what, and where the report
+// notes the action it sets off.
 struct Press {
   bool accepted = false;
   std::uint32_t at = 0;
   Trigger trigger = Trigger::Key;
+  PassIndex* action = nullptr;
 };
 
 // The action's key release, or else its combination pressed this pass,
@@ -107,11 +155,18 @@ HOURVANE_ALWAYS_INLINE inline Press TriggerStep(const CycleController& c, Player
   Press press;
   if (AcceptRelease(c, c.settings.*BindingOf(action).key, outcome.key, press.at)) {
     press.accepted = true;
+    press.action = &outcome.key.action;
+    // The combination pressed in the same pass is the same press.
+    if (buttonPressed) {
+      outcome.button.outcome = ReleaseOutcome::Dropped;
+      outcome.button.testedAt = press.at;
+    }
     return press;
   }
   if (!buttonPressed) return press;
   press.trigger = Trigger::Button;
   press.at = ReadTickCount();
+  press.action = &outcome.button.action;
   outcome.button.testedAt = press.at;
   press.accepted = PassesDebounce(c, press.at, outcome.button);
   if (press.accepted && pressActed) {
@@ -121,10 +176,14 @@ HOURVANE_ALWAYS_INLINE inline Press TriggerStep(const CycleController& c, Player
   return press;
 }
 
-void Glide(const CycleController& c, FramePassReport& report, const TimePreset& preset) {
+// The action at `index` glides to `preset`; the report holds the glide, and
+// names it as the action's, from its start on.
+void Glide(const CycleController& c, FramePassReport& report, PassIndex index,
+           const TimePreset& preset) {
   const GlidePath path =
       c.settings.glideByMinutes ? GlidePath::ByMinutes : GlidePath::HourAndMinute;
-  report.glides[report.glideCount++] = TransitionClockTo(preset.hour, preset.minute, path);
+  const PassIndex glide = report.actions[index].glide = report.glideCount++;
+  TransitionClockTo(report.glides[glide], preset.hour, preset.minute, path);
 }
 
 // An accepted press while a mission owns the clock: it counts as an action
@@ -132,7 +191,7 @@ void Glide(const CycleController& c, FramePassReport& report, const TimePreset& 
 bool HeldForMission(CycleController& c, FramePassReport& report, const Press& press,
                     ControllerAction held) {
   if (!MissionRuns(c, report)) return false;
-  Act(c, report, held, CurrentPreset(c), press.trigger);
+  *press.action = Act(c, report, held, CurrentPreset(c), press.trigger);
   return true;
 }
 
@@ -141,14 +200,17 @@ void ToggleCycling(CycleController& c, FramePassReport& report, const Press& pre
   if (!c.cyclingEnabled) {
     c.cyclingEnabled = true;
     const TimePreset& preset = AdvancePreset(c);
-    Glide(c, report, preset);
-    Act(c, report, ControllerAction::CycleOn, preset, press.trigger);
+    const PassIndex index = *press.action =
+        BeginAction(report, ControllerAction::CycleOn, preset, press.trigger);
+    Glide(c, report, index, preset);
+    Announce(c, report, index);
   } else {
     c.cyclingEnabled = false;
+    const PassIndex index = *press.action =
+        BeginAction(report, ControllerAction::CycleOff, CurrentPreset(c), press.trigger);
     // The player's pause holds: the clock runs again only when they resume.
-    if (!c.clockPaused) PauseClock(0);
-    Act(c, report, ControllerAction::CycleOff, CurrentPreset(c), press.trigger,
-        c.clockPaused ? PauseCall::None : PauseCall::Run);
+    if (!c.clockPaused) report.actions[index].pauseCall = CallPause(report, false);
+    Announce(c, report, index);
   }
 }
 
@@ -156,14 +218,12 @@ void ToggleCycling(CycleController& c, FramePassReport& report, const Press& pre
 void TogglePause(CycleController& c, FramePassReport& report, const Press& press) {
   const bool wasPaused = c.clockPaused;
   c.clockPaused = !wasPaused;
-  if (!wasPaused) {
-    PauseClock(1);
-    c.cyclingEnabled = false;
-    Act(c, report, ControllerAction::Pause, CurrentPreset(c), press.trigger, PauseCall::Pause);
-  } else {
-    PauseClock(0);
-    Act(c, report, ControllerAction::Resume, CurrentPreset(c), press.trigger, PauseCall::Run);
-  }
+  const ControllerAction action = wasPaused ? ControllerAction::Resume : ControllerAction::Pause;
+  const PassIndex index = *press.action =
+      BeginAction(report, action, CurrentPreset(c), press.trigger);
+  report.actions[index].pauseCall = CallPause(report, !wasPaused);
+  if (!wasPaused) c.cyclingEnabled = false;
+  Announce(c, report, index);
 }
 
 // One step for every player action, in their order: a press accepted counts
@@ -195,8 +255,7 @@ void PressSteps(CycleController& c, FramePassReport& report, const PadReading& p
 void HoldPauseStep(const CycleController& c, FramePassReport& report, bool pausedAtStart) {
   if (!pausedAtStart || !c.clockPaused) return;
   if (MissionRuns(c, report)) return;
-  PauseClock(1);
-  report.pauseHeld = true;
+  report.pauseHeld = CallPause(report, true);
 }
 
 void AutoAdvanceStep(CycleController& c, FramePassReport& report) {
@@ -215,9 +274,11 @@ void AutoAdvanceStep(CycleController& c, FramePassReport& report) {
     return;
   }
   const TimePreset& preset = AdvancePreset(c);
-  Glide(c, report, preset);
+  const PassIndex index =
+      BeginAction(report, ControllerAction::AutoAdvance, preset, Trigger::Timer);
+  Glide(c, report, index, preset);
   c.lastActionTime = ReadTickCount();
-  Act(c, report, ControllerAction::AutoAdvance, preset, Trigger::Timer);
+  Announce(c, report, index);
 }
 
 // With DayLength, or while a pace we set may still be in effect: the game's
@@ -251,41 +312,67 @@ void SettingsLookStep(CycleController& c, FramePassReport& report) {
   c.presetIndex %= static_cast<std::int32_t>(c.settings.presets.size());
   // A banner still on screen names the keys and buttons now in effect.
   FormatBanner(c.banner.text, c.settings);
-  Act(c, report, ControllerAction::SettingsReloaded, CurrentPreset(c), Trigger::FileSaved);
+  ActionTaken& reload = report.actions[Act(c, report, ControllerAction::SettingsReloaded,
+                                           CurrentPreset(c), Trigger::FileSaved)];
+  reload.firstLoadLine = read.firstLoggedLine;
+  reload.loadLines = read.loggedLines;
+}
+
+// What the pass drew, in the report.
+void NoteDrawn(TextDrawnByPass& drawn, bool drew, const char* text) {
+  if (!drew) return;
+  drawn = {true, ReadTickCount(), text};
 }
 
 // Whether a mission owns the clock as a run starts: asked once, and never
 // when the player wants us to act during missions too.
-bool MissionRunsAtStart(const CycleController& c) {
-  return !c.settings.actDuringMissions && GetMissionFlag();
+bool MissionRunsAtStart(const CycleController& c, RunStartReport& start) {
+  if (c.settings.actDuringMissions) return false;
+  start.missionAsked = true;
+  start.missionRunning = GetMissionFlag();
+  return start.missionRunning;
+}
+
+// A new pass's report: what the last one held in its arrays stays, unread.
+void BeginReport(FramePassReport& report) {
+  report.startedAt = ReadTickCount();
+  for (PressOutcome& press : report.presses) press = {};
+  report.padRead = report.keyboardInUse = report.missionAsked = report.missionRunning = false;
+  report.pauseHeld = kNone;
+  report.pace = {};
+  report.banner = report.notice = {};
+  report.actionCount = report.glideCount = report.pauseCallCount = 0;
+  report.soundCount = report.logLineCount = report.noticeCount = 0;
 }
 
 }  // namespace
 
-void StartController(CycleController& controller, const char* settingsPath) {
+SettingsFileRead StartController(CycleController& controller, const char* settingsPath) {
   controller = CycleController{};
   controller.banner.endTime = ReadTickCount() + kBannerDurationMs;
   // A missing or unreadable file leaves the defaults; the player is told
   // nothing, as the game shows no errors of ours.
-  static_cast<void>(LoadSettings(settingsPath, controller.settings).opened);
+  const SettingsFileRead read = LoadSettings(settingsPath, controller.settings);
   FormatBanner(controller.banner.text, controller.settings);
   StartWatch(controller.watch, settingsPath, controller.settings.reloadOnSave);
+  return read;
 }
 
-FramePassReport RunFramePass(CycleController& controller) {
-  FramePassReport report;
+void RunFramePass(CycleController& controller, FramePassReport& report) {
+  BeginReport(report);
   SettingsLookStep(controller, report);
-  BannerStep(controller.banner, controller.settings);
+  NoteDrawn(report.banner, BannerStep(controller.banner, controller.settings),
+            controller.banner.text);
   const PadReading pad = PadStep(controller, report);
   const bool pausedAtStart = controller.clockPaused;
   PressSteps(controller, report, pad);
   HoldPauseStep(controller, report, pausedAtStart);
   AutoAdvanceStep(controller, report);
   DayPaceStep(controller, report);
-  NoticeStep(controller.notice, controller.settings);
+  NoteDrawn(report.notice, NoticeStep(controller.notice, controller.settings),
+            controller.notice.text);
   EndPass(controller.pad, ReadTickCount());
   scriptWait(0);
-  return report;
 }
 
 namespace {
@@ -295,15 +382,21 @@ namespace {
 // what this one held.
 CycleController g_run;
 bool g_runStarted = false;
+RunStartReport g_runStart;
+FramePassReport g_pass;
 
 }  // namespace
 
 void ForgetLastRun() {
   g_run = CycleController{};
   g_runStarted = false;
+  g_runStart = {};
 }
 
-void BeginRun(CycleController& controller, const char* settingsPath, bool afterLoad) {
+RunStartReport BeginRun(CycleController& controller, const char* settingsPath, bool afterLoad) {
+  RunStartReport start;
+  start.afterLoad = afterLoad;
+  start.at = ReadTickCount();
   const bool pausedByLastRun = afterLoad && controller.clockPaused;
   // The game keeps its pace across a load (its start-up sets the standard
   // one): what we set last is still what we set last.
@@ -312,20 +405,29 @@ void BeginRun(CycleController& controller, const char* settingsPath, bool afterL
     // Keys released while the game was loading are not presses of this run.
     ClearKeyStateTable();
   }
-  StartController(controller, settingsPath);
+  start.read = StartController(controller, settingsPath);
   controller.pace = paceOfLastRun;
   // The game does not restore our pause on a load: it and we agree that the
   // clock runs, as at a first start. Unless a mission runs (a checkpoint
   // retry goes on with it): the mission owns the clock, holds it stopped,
   // and its cleanup lifts every pause anyway.
-  if (pausedByLastRun && !MissionRunsAtStart(controller)) PauseClock(0);
+  if (pausedByLastRun && !MissionRunsAtStart(controller, start)) {
+    PauseClock(0);
+    start.pauseLifted = true;
+  }
+  return start;
 }
 
 void Run(const char* settingsPath) {
   const bool afterLoad = g_runStarted;
   g_runStarted = true;
-  BeginRun(g_run, settingsPath, afterLoad);
-  for (;;) RunFramePass(g_run);
+  const std::uint64_t run = g_runStart.run + 1;
+  g_runStart = BeginRun(g_run, settingsPath, afterLoad);
+  g_runStart.run = run;
+  for (;;) RunFramePass(g_run, g_pass);
 }
+
+const RunStartReport& RunStartOfScript() { return g_runStart; }
+const FramePassReport& PassOfScript() { return g_pass; }
 
 }  // namespace hourvane

@@ -7,6 +7,7 @@
 
 #include "controller/clock_transition.h"
 #include "controller/controller_state.h"
+#include "settings/settings_loader.h"
 
 namespace hourvane {
 
@@ -19,81 +20,147 @@ enum class ReleaseOutcome : std::uint8_t {
   Dropped,  // a combination dropped: another press acted in the pass, or a larger combination did
 };
 
+// An index into one of a pass report's arrays (below); kNone: nothing.
+using PassIndex = std::uint8_t;
+inline constexpr PassIndex kNone = 0xFF;
+
 struct KeyOutcome {
   ReleaseOutcome outcome = ReleaseOutcome::NotReported;
+  PassIndex action = kNone;          // Acted: the action it set off, in `actions`
+  KeyCode key{0};                    // the key the pass tested (the action's, in effect then)
   std::uint32_t testedAt = 0;        // tick at which the pass tested the key
   std::uint32_t lastActionTime = 0;  // TooSoon: the action it came too soon after
   std::uint32_t releasedAt = 0;      // Stale: the tick of that release
+  std::uint32_t replaced = 0;        // releases later events replaced before a test saw them
+  std::uint32_t replacedAt = 0;      // the tick of the last of them
 };
 
 // What became of a pad combination in a pass.
 struct ButtonOutcome {
-  ReleaseOutcome outcome = ReleaseOutcome::NotReported;  // NotReported, Acted or TooSoon
+  ReleaseOutcome outcome = ReleaseOutcome::NotReported;  // NotReported, Acted, TooSoon, Dropped
+  PassIndex action = kNone;          // Acted: the action it set off, in `actions`
+  ButtonCombo combo;                 // the action's combination in effect (none: not set)
   std::uint32_t testedAt = 0;        // tick of the read that found it newly held
   std::uint32_t lastActionTime = 0;  // TooSoon: the action it came too soon after
+  // Found held at a pass that could not see it become held (a run's first,
+  // or after the script was held): it waits for a new press.
+  bool heldUnseen = false;
 };
 
-// The pause call an action made, if any.
-enum class PauseCall : std::uint8_t { None, Run, Pause };
-
-// An action and what it emitted, in this order: its pause call, its sound,
-// its log line (every action writes one) and its notice.
-struct ActionTaken {
-  ControllerAction action;
-  TimePreset preset;          // as handed to Announce
-  std::uint32_t announcedAt;  // tick of the announcement
-  Trigger trigger;            // the key or the combination (AutoAdvance: Key)
-  PauseCall pauseCall = PauseCall::None;
-  bool sounded = false;  // it played its sound
-};
-
-// The steps of a pass that may act, each at most once a pass: the reload,
-// a press of each player action, the timer. Of them, the cycle press and the
-// timer glide.
-inline constexpr std::size_t kActingSteps = 2 + kPlayerActionCount;
-inline constexpr std::size_t kGlidingSteps = 2;
-
-// What one frame pass did, for whoever runs the controller and wants facts
-// rather than re-deriving them from its rules. Each action names what set it
-// off (its trigger): the key, the combination, the timer, a saved file.
 // What became of each player action's key and combination in a pass.
 struct PressOutcome {
   KeyOutcome key;
   ButtonOutcome button;
 };
 
+// The pause calls a pass made: PAUSE_CLOCK(1) or (0).
+struct PauseCallMade {
+  std::uint32_t at;
+  bool pause;
+};
+// A sound a pass played, and its names as they were.
+struct SoundMade {
+  std::uint32_t at;
+  SoundName name, soundSet;
+};
+// A line of time.log an action wrote: its number in the log.
+struct LogLineMade {
+  std::uint64_t number;
+};
+// A notice an action showed, as it was when shown (a later one in the same
+// pass takes its slot).
+struct NoticeMade {
+  std::uint32_t at;
+  char text[kNoticeCapacity];
+};
+// A text the pass drew: `text` is the storage the game reads it from.
+struct TextDrawnByPass {
+  bool drawn = false;
+  std::uint32_t at = 0;
+  const char* text = nullptr;
+};
+
+// An action and what it made, by index into the pass's arrays: its glide,
+// its pause call, its sound, its log line (every action writes one) and its
+// notice; a reload also the lines its load logged (their numbers). An
+// action is in the report from its start: one whose glide the hook cut
+// short (a load deleted the script) was never announced.
+struct ActionTaken {
+  ControllerAction action;
+  TimePreset preset;  // as handed to Announce
+  Trigger trigger;    // the key or the combination (AutoAdvance: Key)
+  bool announced;
+  std::uint32_t announcedAt;  // tick of the announcement
+  PassIndex glide, pauseCall, sound, logLine, notice;
+  std::uint64_t firstLoadLine, loadLines;
+};
+
+// The steps of a pass that may act, each at most once a pass: the reload,
+// a press of each player action, the timer. Of them, the cycle press and the
+// timer glide; the presses and the held pause call the clock's pause.
+inline constexpr std::size_t kActingSteps = 2 + kPlayerActionCount;
+inline constexpr std::size_t kGlidingSteps = 2;
+inline constexpr std::size_t kPausingSteps = kPlayerActionCount + 1;
+
+// What one frame pass did, for whoever runs the controller and wants facts
+// rather than re-deriving them from its rules. Each action names what set it
+// off (its trigger) and what it made. Only the first `count` entries of an
+// array hold anything: the rest are left as they were, as the pass runs
+// every frame.
 struct FramePassReport {
+  std::uint32_t startedAt = 0;
   PressOutcome presses[kPlayerActionCount];  // by PlayerAction
   bool padRead = false;                      // a combination is set, so the pad was asked
   bool keyboardInUse = false;                // it answered that keyboard and mouse are in use
   bool missionAsked = false;    // the pass would have acted on the clock, so it asked the game
   bool missionRunning = false;  // and a mission owned the clock: the pass stood aside
-  bool pauseHeld = false;       // the player's pause was applied again
+  PassIndex pauseHeld = kNone;  // the pause call that applied the player's pause again
   PaceReport pace;              // DayLength: the pace read, and set
-  // Only the first actionCount and glideCount entries hold anything; the
-  // rest are left unset, as the pass runs every frame.
+  TextDrawnByPass banner, notice;
   ActionTaken actions[kActingSteps];  // in the order they were taken
-  std::size_t actionCount = 0;
-  ClockGlide glides[kGlidingSteps];  // in the order they ran
-  std::size_t glideCount = 0;
+  ClockGlide glides[kGlidingSteps];   // in the order they ran (the last may be under way)
+  PauseCallMade pauseCalls[kPausingSteps];
+  SoundMade sounds[kActingSteps];
+  LogLineMade logLines[kActingSteps];
+  NoticeMade notices[kActingSteps];
+  std::uint8_t actionCount = 0, glideCount = 0, pauseCallCount = 0, soundCount = 0,
+               logLineCount = 0, noticeCount = 0;
+};
+
+// What a run's start did: the settings it read and the lines that logged,
+// and the pause of the last run it lifted.
+struct RunStartReport {
+  std::uint64_t run = 0;  // runs of the script since the module was loaded; 1: the first
+  std::uint32_t at = 0;
+  SettingsFileRead read;
+  bool afterLoad = false;       // the hook started the script again
+  bool pauseLifted = false;     // PAUSE_CLOCK(0) for the pause the last run held
+  bool missionAsked = false;    // whether a mission runs, asked for that
+  bool missionRunning = false;  // and it did: the pause was left to it
 };
 
 // Sets the initial state, fixes the banner's end, loads the settings from
 // `settingsPath` (which must outlive the run: with ReloadOnSave it is read
-// again when saved).
-void StartController(CycleController& controller, const char* settingsPath);
+// again when saved); says what the load read.
+SettingsFileRead StartController(CycleController& controller, const char* settingsPath);
 
 // One frame: a look for a saved settings file (with ReloadOnSave), banner,
 // pad, cycle key, pause key, auto-advance, the day's pace (with DayLength),
-// notice, then scriptWait(0).
-FramePassReport RunFramePass(CycleController& controller);
+// notice, then scriptWait(0). `report` says what it did (and, during the
+// pass's waits, what it has done so far).
+void RunFramePass(CycleController& controller, FramePassReport& report);
+inline FramePassReport RunFramePass(CycleController& controller) {
+  FramePassReport report;
+  RunFramePass(controller, report);
+  return report;
+}
 
 // What the script does at its start. After a load (`afterLoad`: the hook
 // started the script again; `controller` holds what the last run left), the
 // key table starts empty and a pause the last run held is lifted (unless a
 // mission owns the clock); then StartController, keeping the pace the last
 // run set.
-void BeginRun(CycleController& controller, const char* settingsPath, bool afterLoad);
+RunStartReport BeginRun(CycleController& controller, const char* settingsPath, bool afterLoad);
 
 // BeginRun, then frame passes for as long as the host runs the script.
 // The hook may delete the script's fiber at any wait (a save is loaded) and
@@ -105,5 +172,11 @@ void Run(const char* settingsPath);
 // The module is loaded (or unloaded): no run came before the next. Releases
 // what the last run held; allocates nothing.
 void ForgetLastRun();
+
+// What the script's run did, for a tool that runs the real script under a
+// simulated hook: its start, and the pass under way (or the last one, at its
+// final wait).
+const RunStartReport& RunStartOfScript();
+const FramePassReport& PassOfScript();
 
 }  // namespace hourvane

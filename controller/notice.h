@@ -20,11 +20,12 @@ struct Notice {
   bool active = false;        // announced, and its time has not run out
 };
 
-// Draws the notice while it is due.
-void DrawNoticeWhileDue(Notice& notice, const Settings& settings);
+// Draws the notice while it is due (true).
+bool DrawNoticeWhileDue(Notice& notice, const Settings& settings);
 // Inline: without a notice, a pass spends one test on it.
-inline void NoticeStep(Notice& notice, const Settings& settings) {
-  if (notice.active) DrawNoticeWhileDue(notice, settings);
+// Whether it drew the notice.
+inline bool NoticeStep(Notice& notice, const Settings& settings) {
+  return notice.active && DrawNoticeWhileDue(notice, settings);
 }
 
 }  // namespace hourvane

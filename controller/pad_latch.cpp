@@ -17,12 +17,15 @@ bool ComboHeld(const ButtonCombo& combo) {
   return all;
 }
 
-bool Pressed(const ButtonCombo& combo, bool& wasHeld, bool seenSinceLastPass) {
-  if (combo.count == 0) return false;
+// Whether the combination became held since the last reading: pressed, or
+// held unseen when the pass could not see its frames.
+void ReadCombination(const ButtonCombo& combo, bool& wasHeld, bool seenSinceLastPass, bool& pressed,
+                     bool& heldUnseen) {
+  if (combo.count == 0) return;
   const bool held = ComboHeld(combo);
-  const bool pressed = held && !wasHeld && seenSinceLastPass;
+  pressed = held && !wasHeld && seenSinceLastPass;
+  heldUnseen = held && !wasHeld && !seenSinceLastPass;
   wasHeld = held;
-  return pressed;
 }
 
 // Whether the game's frames since the last pass were the script's too: not
@@ -43,8 +46,9 @@ PadReading ReadSetCombinations(PadLatch& latch, const Settings& s) {
   }
   const bool seen = SeenSinceLastPass(latch, ReadTickCount());
   const ButtonCombo* combos[kCombinations] = {&s.cycleButton, &s.pauseButton};
-  for (std::size_t i = 0; i < kCombinations; ++i)
-    reading.pressed[i] = Pressed(*combos[i], latch.held[i], seen);
+  for (std::size_t i = 0; i < kCombinations; ++i) {
+    ReadCombination(*combos[i], latch.held[i], seen, reading.pressed[i], reading.heldUnseen[i]);
+  }
   if (reading.pressed[0] && reading.pressed[1]) {
     for (std::size_t i = 0; i < kCombinations; ++i) {
       if (ButtonsWithin(*combos[i], *combos[1 - i])) {

@@ -36,6 +36,9 @@ struct PadReading {
   bool read = false;           // a combination is set, so the pad was asked
   bool keyboardInUse = false;  // it answered that keyboard and mouse are in use
   bool pressed[kCombinations] = {};
+  // Found held, and not held at the last reading, by a pass that could not
+  // see it become held: it waits for a new press.
+  bool heldUnseen[kCombinations] = {};
   // Both became held at once and one holds the other's buttons: the larger
   // is the press, the smaller is dropped (at `at`).
   bool dropped[kCombinations] = {};

@@ -14,6 +14,11 @@ struct KeyState {
   std::atomic<std::int32_t> withAlt;
   std::atomic<std::int32_t> wasDown;
   std::atomic<std::int32_t> isUp;  // nonzero: the key was released
+  // Releases a later event replaced before any test saw them, since the
+  // last test, and the tick of the last of them.
+  std::atomic<std::uint32_t> replaced;
+  std::atomic<std::uint32_t> replacedAt;
+  std::atomic<std::int32_t> seen;  // a test found the release in the record too old
 };
 
 inline constexpr std::uint32_t kKeyStateSlots = 255;  // codes 0 to 254
@@ -38,13 +43,25 @@ void OnKeyEvent(std::uint32_t key, std::uint16_t repeatCount, std::uint8_t scanC
 
 // What one test of a key found at `now`: a release less than 100 ms old,
 // reported once (the record is cleared), or a release that came too long
-// ago and is still the key's last event (left as it is), or neither.
+// ago and is still the key's last event (left as it is; told by the first
+// test that finds it), or neither; and the releases that later events
+// replaced before any test saw them.
 struct KeyReleaseTest {
   bool reported = false;
   bool stale = false;
   std::uint32_t releasedAt = 0;  // stale: the tick of that release
+  std::uint32_t replaced = 0;    // since the last test
+  std::uint32_t replacedAt = 0;  // the tick of the last of them
 };
 [[nodiscard]] KeyReleaseTest TestKeyRelease(std::uint32_t key, std::uint32_t now);
+
+// The releases of `key` that later events replaced before a test saw them,
+// since the last test, as the record holds them: read, not cleared.
+struct KeyReplaced {
+  std::uint32_t count = 0;
+  std::uint32_t lastAt = 0;  // the tick of the last of them
+};
+[[nodiscard]] KeyReplaced PeekReplacedReleases(std::uint32_t key);
 
 // Sets every record back to zero, as at load.
 void ClearKeyStateTable();

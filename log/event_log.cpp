@@ -10,6 +10,7 @@ namespace {
 
 EventLogSink g_sink;
 int g_runDepth = 0;  // nested EventLogRun objects
+std::uint64_t g_nextLine = 1;
 
 // The file sink's run of lines: the log is opened at the run's first line
 // (a load that logs nothing leaves no log behind) and kept open to its end.
@@ -34,8 +35,9 @@ void WriteLine(std::FILE* file, std::string_view line) {
   std::fwrite("\r\n", 1, 2, file);
 }
 
-void WriteLineToFile(void* context, std::string_view line, std::uint32_t /*tick*/) {
+void WriteLineToFile(void* context, const LogLineWritten& written) {
   const char* path = static_cast<const char*>(context);
+  const std::string_view line = written.text;
   if (g_holding) {
     // A log that cannot be opened for the run loses the run's lines, as it
     // would lose each of them: no open per line behind its back.
@@ -75,8 +77,9 @@ EventLogRun::~EventLogRun() {
   if (--g_runDepth == 0 && g_sink.hold != nullptr) g_sink.hold(g_sink.context, false);
 }
 
-void AppendLogMessage(std::string_view message) {
-  if (g_sink.write == nullptr) return;
+std::uint64_t AppendLogMessage(std::string_view message) {
+  const std::uint64_t number = g_nextLine++;
+  if (g_sink.write == nullptr) return number;
   const std::uint32_t tick = ReadTickCount();
   // "%lu" of a 32-bit tick: the same digits on every build.
   char suffix[16];
@@ -85,7 +88,10 @@ void AppendLogMessage(std::string_view message) {
   std::string line;
   line.reserve(message.size() + static_cast<std::size_t>(length));
   line.append(message).append(suffix, static_cast<std::size_t>(length));
-  g_sink.write(g_sink.context, line, tick);
+  g_sink.write(g_sink.context, {line, tick, number, g_runDepth > 0});
+  return number;
 }
+
+std::uint64_t NextLogLineNumber() { return g_nextLine; }
 
 }  // namespace hourvane

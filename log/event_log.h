@@ -15,11 +15,21 @@
 
 namespace hourvane {
 
-// Receives one line, without its line end, and the tick it carries.
-// `hold`, when set, is told when a run of lines begins (true) and ends
-// (false), so a sink may keep its file open in between.
+// One line as the log writes it: its text without its line end, the tick it
+// carries, its number (lines are numbered from 1 as they are written, for as
+// long as the module is loaded: what wrote a line can say which it was), and
+// whether a run of lines held it (the lines of a settings load).
+struct LogLineWritten {
+  std::string_view text;
+  std::uint32_t tick;
+  std::uint64_t number;
+  bool ofARun;
+};
+
+// Receives each line. `hold`, when set, is told when a run of lines begins
+// (true) and ends (false), so a sink may keep its file open in between.
 struct EventLogSink {
-  void (*write)(void* context, std::string_view line, std::uint32_t tick) = nullptr;
+  void (*write)(void* context, const LogLineWritten& line) = nullptr;
   void* context = nullptr;
   void (*hold)(void* context, bool begin) = nullptr;
 };
@@ -44,7 +54,11 @@ struct EventLogRun {
   EventLogRun& operator=(const EventLogRun&) = delete;
 };
 
-// Appends the line "<message> at <tick>", with the tick read now.
-void AppendLogMessage(std::string_view message);
+// Appends the line "<message> at <tick>", with the tick read now; returns
+// its number.
+std::uint64_t AppendLogMessage(std::string_view message);
+
+// The number the next line will have.
+std::uint64_t NextLogLineNumber();
 
 }  // namespace hourvane

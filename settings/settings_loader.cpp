@@ -15,13 +15,14 @@ template <class Load>
 SettingsFileRead LoadAndLog(Load&& loadWith) {
   // The skipped lines of the whole file through one open of the log.
   const EventLogRun logRun;
+  const std::uint64_t firstLine = NextLogLineNumber();
   const SettingsLoad load =
       loadWith([](std::string_view line, std::size_t, const SettingsLine& effect, bool) {
         LogSkippedLine(effect, line);
       });
   if (load.keyClash.found) AppendLogMessage(InvalidSettingLogMessage(load.keyClash.line));
   if (load.buttonClash.found) AppendLogMessage(InvalidSettingLogMessage(load.buttonClash.line));
-  return {load.opened, load.namedASetting};
+  return {load.opened, load.namedASetting, firstLine, NextLogLineNumber() - firstLine};
 }
 
 }  // namespace
@@ -34,16 +35,6 @@ SettingsFileRead LoadSettingsFromBytes(std::string_view bytes, Settings& setting
   MemoryBytesLeft left{bytes};
   return LoadAndLog(
       [&](auto&& onLine) { return LoadSettingsFrom(MemoryBytes(left), settings, onLine); });
-}
-
-SettingsFileProbe ProbeSettingsFile(const char* path) {
-  Settings scratch;
-  bool text = false;
-  const SettingsLoad load = LoadSettingsFile(
-      path, scratch, [&](std::string_view line, std::size_t, const SettingsLine&, bool) {
-        text = text || !TrimBlanks(line).empty();
-      });
-  return {load.opened, load.namedASetting, text};
 }
 
 }  // namespace hourvane

@@ -1,16 +1,20 @@
 // The plug-in's loader of the settings file.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "settings/settings.h"
 
 namespace hourvane {
 
-// What a read of the settings file found.
+// What a read of the settings file found, and the lines it logged (their
+// numbers, from the first; none when `loggedLines` is 0).
 struct SettingsFileRead {
   bool opened = false;         // the file could be opened
   bool namedASetting = false;  // a line of it named a setting (valid or not)
+  std::uint64_t firstLoggedLine = 0;
+  std::uint64_t loggedLines = 0;
 };
 
 // Reads `path` into `settings` (which holds the defaults on entry): skipped
@@ -20,14 +24,5 @@ struct SettingsFileRead {
 [[nodiscard]] SettingsFileRead LoadSettings(const char* path, Settings& settings);
 // The same on the bytes of a file, read as the file would be.
 [[nodiscard]] SettingsFileRead LoadSettingsFromBytes(std::string_view bytes, Settings& settings);
-
-// What a file holds for the loader, read as LoadSettings reads it, logging
-// nothing and keeping no setting.
-struct SettingsFileProbe {
-  bool opened = false;
-  bool namedASetting = false;  // a line named a setting
-  bool text = false;           // a line held more than white space
-};
-[[nodiscard]] SettingsFileProbe ProbeSettingsFile(const char* path);
 
 }  // namespace hourvane

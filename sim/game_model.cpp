@@ -165,7 +165,8 @@ void GameRenderFrame(GameModel& game) {
   for (const PendingDraw& draw : game.frameDraws) {
     // Read now, not at the call: a buffer freed or reused since shows here.
     if (game.record) {
-      game.texts.push_back({draw.tick, game.frame, draw.x, draw.y, draw.text, draw.style});
+      game.texts.push_back(
+          {draw.tick, game.frame, draw.x, draw.y, draw.text, draw.style, draw.text});
     } else {
       game.renderedChars += std::strlen(draw.text);
     }
@@ -173,10 +174,10 @@ void GameRenderFrame(GameModel& game) {
   game.frameDraws.clear();
 }
 
-void GameNextFrame(GameModel& game) {
+void GameNextFrame(GameModel& game, std::uint32_t tick) {
   ++game.frame;
   game.frameTexts.clear();
-  GameRunOtherScripts(game);
+  GameRunOtherScripts(game, tick);
 }
 
 void GameSetControl(GameModel& game, std::uint32_t control, bool held) {
@@ -185,12 +186,14 @@ void GameSetControl(GameModel& game, std::uint32_t control, bool held) {
   if (held) controls.push_back(control);
 }
 
-void GameRunOtherScripts(GameModel& game) {
+void GameRunOtherScripts(GameModel& game, std::uint32_t tick) {
   if (game.foreignScript) game.textStyle = kForeignTextStyle;
   // The mission that wants its hour sets it again whenever it differs.
   if (game.missionRunning && game.missionHour >= 0 && game.hour != game.missionHour) {
     ++game.missionHourResets;
     SetGameTime(game, game.missionHour, 0, 0);
+    GameRecordChange(
+        game, {.kind = GameChange::Kind::MissionHoldsHour, .tick = tick, .hour = game.missionHour});
   }
 }
 
@@ -211,29 +214,80 @@ void GameAdvanceClock(GameModel& game, std::uint64_t ms) {
   game.second = static_cast<std::int32_t>(later % 60);
 }
 
+std::size_t GameRecordChange(GameModel& game, const GameChange& change) {
+  if (!game.record) return kNoCause;
+  game.changes.push_back(change);
+  return game.changes.size() - 1;
+}
+
+bool GameHearsSound(const char* name, const char* soundSet) { return IsKnownSound(name, soundSet); }
+
+namespace {
+
+// The game sets the time, pauses or runs the clock, for `cause`.
+void SetTimeFor(GameModel& game, std::int32_t hour, std::int32_t minute, std::uint32_t tick,
+                std::size_t cause) {
+  SetGameTime(game, hour, minute, 0);
+  GameRecordChange(game, {.kind = GameChange::Kind::ClockSet,
+                          .tick = tick,
+                          .cause = cause,
+                          .hour = hour,
+                          .minute = minute});
+}
+void PauseFor(GameModel& game, bool paused, std::uint32_t tick, std::size_t cause) {
+  game.paused = paused;
+  GameRecordChange(game,
+                   {.kind = paused ? GameChange::Kind::ClockPaused : GameChange::Kind::ClockRunning,
+                    .tick = tick,
+                    .cause = cause});
+}
+
+}  // namespace
+
 void GameStartMission(GameModel& game, const MissionStart& mission, std::uint32_t tick) {
   game.missionRunning = true;
   game.missionHour = mission.holdHour ? mission.hour : -1;
-  game.paused = true;
-  if (mission.pace != 0) GameSetPace(game, mission.pace, tick);
-  SetGameTime(game, mission.hour, mission.minute, 0);
+  const std::size_t cause = GameRecordChange(
+      game, {.kind = GameChange::Kind::MissionStarts, .tick = tick, .hour = game.missionHour});
+  PauseFor(game, true, tick, cause);
+  if (mission.pace != 0) GameSetPace(game, mission.pace, tick, cause);
+  SetTimeFor(game, mission.hour, mission.minute, tick, cause);
 }
 
 void GameEndMission(GameModel& game, std::uint32_t tick) {
   game.missionRunning = false;
   game.missionHour = -1;
-  GameSetPace(game, kGameMsPerMinute, tick);
-  game.paused = false;
+  const std::size_t cause =
+      GameRecordChange(game, {.kind = GameChange::Kind::MissionEnds, .tick = tick});
+  GameSetPace(game, kGameMsPerMinute, tick, cause);
+  PauseFor(game, false, tick, cause);
 }
 
-void GameSetPace(GameModel& game, std::uint32_t msPerGameMinute, std::uint32_t tick) {
+void GameStartCamp(GameModel& game, std::uint32_t tick) {
+  const std::size_t cause =
+      GameRecordChange(game, {.kind = GameChange::Kind::CampStarts, .tick = tick});
+  GameSetPace(game, kCampMsPerMinute, tick, cause);
+}
+
+void GameEndCamp(GameModel& game, std::uint32_t tick) {
+  const std::size_t cause =
+      GameRecordChange(game, {.kind = GameChange::Kind::CampEnds, .tick = tick});
+  GameSetPace(game, kGameMsPerMinute, tick, cause);
+}
+
+void GameSetPace(GameModel& game, std::uint32_t msPerGameMinute, std::uint32_t tick,
+                 std::size_t cause) {
   game.msPerGameMinute = msPerGameMinute;
   if (game.record) game.paceSettings.push_back({tick, msPerGameMinute, false});
+  GameRecordChange(
+      game,
+      {.kind = GameChange::Kind::PaceSet, .tick = tick, .cause = cause, .pace = msPerGameMinute});
 }
 
-void GameDeath(GameModel& game, bool wakeInCamp) {
-  game.paused = false;
-  if (wakeInCamp) SetGameTime(game, 8, 0, 0);
+void GameDeath(GameModel& game, bool wakeInCamp, std::uint32_t tick) {
+  const std::size_t cause = GameRecordChange(game, {.kind = GameChange::Kind::Death, .tick = tick});
+  PauseFor(game, false, tick, cause);
+  if (wakeInCamp) SetTimeFor(game, 8, 0, tick, cause);
 }
 
 }  // namespace hourvane

@@ -52,14 +52,49 @@ inline constexpr TextStyle kGameStartTextStyle{1.0f, 1.0f, 0, 0, 0, 255};
 // small, dark, half-transparent style.
 inline constexpr TextStyle kForeignTextStyle{0.2f, 0.2f, 40, 40, 40, 120};
 // A text as the game put it on the screen: the tick and frame of the call
-// that asked for it, and the text read when the frame was rendered.
+// that asked for it, the text read when the frame was rendered, and where
+// it was read from.
 struct TextDrawn {
   std::uint32_t tick;
   std::uint64_t frame;
   float x, y;
   std::string text;
   TextStyle style;  // in effect at the draw call
+  const char* source;
 };
+
+// What the game itself does to the clock and to the script, and why: one
+// record each, in the order they happen. A reason (a mission starts, a
+// camp, a death, the pause menu, a save loaded, the session's start-up)
+// comes first; the changes it makes (the pause, the time, the pace) name it
+// as their cause. A change of another script of the game has no cause.
+inline constexpr std::size_t kNoCause = ~std::size_t{0};
+struct GameChange {
+  enum class Kind : std::uint8_t {
+    MissionStarts,  // hour: the hour it holds, or -1
+    MissionEnds,
+    MissionHoldsHour,  // it set its hour again: hour
+    CampStarts,
+    CampEnds,
+    Death,
+    MenuOpens,  // lengthMs: how long it stays open
+    MenuCloses,
+    SaveLoaded,  // lengthMs: the loading time; the script is deleted where it waits
+    StartUp,     // the session's start-up after a load: the script starts again
+    ClockPaused,
+    ClockRunning,
+    ClockSet,  // hour, minute
+    PaceSet,   // pace
+  } kind;
+  std::uint32_t tick;
+  std::size_t cause = kNoCause;  // index in GameModel::changes
+  std::int32_t hour = 0, minute = 0;
+  std::uint32_t pace = 0;
+  std::uint64_t lengthMs = 0;
+};
+
+// Whether the game plays a front-end sound of that name and set.
+bool GameHearsSound(const char* name, const char* soundSet);
 
 // A display call of this frame, waiting for the frame to be rendered. The
 // game keeps only the pointer it was given, as the real one does.
@@ -106,9 +141,10 @@ struct GameModel {
   std::vector<std::uint32_t> heldControls;
   std::uint64_t padCalls = 0;  // calls of the pad natives
 
-  std::vector<ClockSetting> clockSettings;
-  std::vector<PauseSetting> pauseSettings;
-  std::vector<PaceSetting> paceSettings;  // ours and the game's, in their order
+  std::vector<ClockSetting> clockSettings;  // the scripts' calls
+  std::vector<PauseSetting> pauseSettings;  // the scripts' calls
+  std::vector<PaceSetting> paceSettings;    // ours and the game's, in their order
+  std::vector<GameChange> changes;          // the game's own, with their reasons
   std::vector<SoundPlayed> sounds;
   std::vector<TextDrawn> texts;      // what reached the screen, frame by frame
   std::uint64_t renderedChars = 0;   // texts rendered while not recording, by length
@@ -141,9 +177,9 @@ std::uint64_t* NativeFinish(NativeCallFrame& call, GameModel& game, std::uint32_
 void GameRenderFrame(GameModel& game);
 // The game moves on to its next frame: text handles of the last one lapse,
 // and a foreign script, if any, runs before ours.
-void GameNextFrame(GameModel& game);
+void GameNextFrame(GameModel& game, std::uint32_t tick);
 // The scripts that run before ours in a frame: the foreign one, if any.
-void GameRunOtherScripts(GameModel& game);
+void GameRunOtherScripts(GameModel& game, std::uint32_t tick);
 // A front-end control goes down or up.
 void GameSetControl(GameModel& game, std::uint32_t control, bool held);
 
@@ -160,15 +196,22 @@ struct MissionStart {
   std::uint32_t pace = kMissionMsPerMinute;
 };
 void GameStartMission(GameModel& game, const MissionStart& mission, std::uint32_t tick);
+// a camp: the day at half speed; and its end, at the standard pace;
+void GameStartCamp(GameModel& game, std::uint32_t tick);
+void GameEndCamp(GameModel& game, std::uint32_t tick);
 // its cleanup: the flag goes down, the standard pace is set, and the clock
 // is unpaused, whoever paused it;
 void GameEndMission(GameModel& game, std::uint32_t tick);
 // the player dies off a mission: the respawn unpauses the clock, and sets
 // 8:00 when the player wakes in camp.
-void GameDeath(GameModel& game, bool wakeInCamp);
+void GameDeath(GameModel& game, bool wakeInCamp, std::uint32_t tick);
 // A script of the game sets the clock's pace (a session's start-up, a camp,
-// a chore, the script that steers the clock towards an hour).
-void GameSetPace(GameModel& game, std::uint32_t msPerGameMinute, std::uint32_t tick);
+// a chore, the script that steers the clock towards an hour), for `cause`.
+void GameSetPace(GameModel& game, std::uint32_t msPerGameMinute, std::uint32_t tick,
+                 std::size_t cause = kNoCause);
+// A record of what the game does (kept only while recording); returns its
+// index, or kNoCause.
+std::size_t GameRecordChange(GameModel& game, const GameChange& change);
 
 inline constexpr std::uint64_t kHighHalfNoise = 0xA5A5A5A500000000ull;
 

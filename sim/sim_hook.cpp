@@ -41,6 +41,8 @@ struct Simulation {
   GameModel game;
   NativeCallFrame native;
   std::function<void(std::uint32_t)> waitObserver;
+  std::function<void()> deletedObserver;
+  std::function<void(std::uint32_t)> resumeObserver;
   bool scriptGone = false;  // its fiber was deleted mid-pass: its calls reach nothing
 };
 
@@ -112,22 +114,30 @@ void InsertInTimeOrder(std::vector<Event>& schedule, std::size_t& next, const Ev
 void ApplyGameUpTo(std::uint64_t until) {
   Simulation& sim = Sim();
   while (sim.nextGame < sim.pendingGame.size() && sim.pendingGame[sim.nextGame].atMs <= until) {
-    const SimGameEvent& event = sim.pendingGame[sim.nextGame];
+    const SimGameEvent event = sim.pendingGame[sim.nextGame];
     if (event.kind == SimGameEvent::Kind::Load || event.kind == SimGameEvent::Kind::Menu) {
       if (sim.scriptRunning) break;  // scriptWait takes it
       ++sim.nextGame;                // no script to hold: nothing to do
       continue;
     }
     ++sim.nextGame;
+    GameModel& game = sim.game;
+    const std::uint32_t tick = SimTick();
     switch (event.kind) {
       case SimGameEvent::Kind::MissionStart:
-        GameStartMission(sim.game, {event.hour, event.minute, event.holdHour, event.pace},
-                         SimTick());
+        GameStartMission(game, {event.hour, event.minute, event.holdHour, event.pace}, tick);
         break;
-      case SimGameEvent::Kind::MissionEnd: GameEndMission(sim.game, SimTick()); break;
-      case SimGameEvent::Kind::Pace: GameSetPace(sim.game, event.pace, SimTick()); break;
-      case SimGameEvent::Kind::Death: GameDeath(sim.game, event.wakeInCamp); break;
-      default: break;
+      case SimGameEvent::Kind::MissionEnd: GameEndMission(game, tick); break;
+      case SimGameEvent::Kind::Pace: GameSetPace(game, event.pace, tick); break;
+      case SimGameEvent::Kind::CampStart: GameStartCamp(game, tick); break;
+      case SimGameEvent::Kind::CampEnd: GameEndCamp(game, tick); break;
+      case SimGameEvent::Kind::Death: GameDeath(game, event.wakeInCamp, tick); break;
+      case SimGameEvent::Kind::MenuClose:
+        GameRecordChange(game, {.kind = GameChange::Kind::MenuCloses, .tick = tick});
+        break;
+      case SimGameEvent::Kind::Call: event.call(); break;
+      case SimGameEvent::Kind::Menu:
+      case SimGameEvent::Kind::Load: break;
     }
   }
 }
@@ -162,7 +172,7 @@ void SimReset(const SimConfig& config) {
   sim.game.msPerGameMinute = config.msPerGameMinute;
   sim.game.record = config.record;
   sim.game.foreignScript = config.foreignScript;
-  GameRunOtherScripts(sim.game);
+  GameRunOtherScripts(sim.game, config.startTick);
   SetElapsed(0);
 }
 
@@ -180,6 +190,10 @@ void SimSchedulePad(const SimPadEvent& event) {
 void SimScheduleGame(const SimGameEvent& event) {
   Simulation& sim = Sim();
   InsertInTimeOrder(sim.pendingGame, sim.nextGame, event);
+}
+
+void SimScheduleCall(std::uint64_t atMs, std::function<void()> call) {
+  SimScheduleGame({.atMs = atMs, .kind = SimGameEvent::Kind::Call, .call = std::move(call)});
 }
 
 std::uint64_t SimScriptRestarts() { return Sim().restarts; }
@@ -233,7 +247,10 @@ bool SimRunScript(std::uint64_t untilMs) {
   // A load jumps back here from inside scriptWait, leaving the script's
   // frames as they stood, and the script function is called again.
   if (setjmp(sim.restartPoint) != 0) ++sim.restarts;
-  if (sim.script != nullptr && sim.elapsed <= sim.runEnd) ok = CallScript(sim);
+  if (sim.script != nullptr && sim.elapsed <= sim.runEnd) {
+    if (sim.resumeObserver) sim.resumeObserver(kScriptStarts);
+    ok = CallScript(sim);
+  }
   sim.scriptRunning = false;
   return ok;
 }
@@ -246,12 +263,21 @@ void SimSetWaitObserver(std::function<void(std::uint32_t)> observer) {
   Sim().waitObserver = std::move(observer);
 }
 
+void SimSetResumeObserver(std::function<void(std::uint32_t)> observer) {
+  Sim().resumeObserver = std::move(observer);
+}
+
+void SimSetScriptDeletedObserver(std::function<void()> observer) {
+  Sim().deletedObserver = std::move(observer);
+}
+
 void SimClearRecords() {
   Simulation& sim = Sim();
   sim.calls.clear();
   sim.game.clockSettings.clear();
   sim.game.pauseSettings.clear();
   sim.game.paceSettings.clear();
+  sim.game.changes.clear();
   sim.game.sounds.clear();
   sim.game.texts.clear();
 }
@@ -314,6 +340,53 @@ void keyboardHandlerUnregister(KeyboardCallback handler) {
   if (Sim().keyboard == handler) Sim().keyboard = nullptr;
 }
 
+namespace {
+
+// The pause menu opens: the script is not resumed while it is open.
+void OpenMenu(Simulation& sim, const SimGameEvent& event) {
+  MoveTimeTo(event.atMs);
+  ++sim.nextGame;
+  GameRecordChange(
+      sim.game,
+      {.kind = GameChange::Kind::MenuOpens, .tick = SimTick(), .lengthMs = event.lengthMs});
+  SimGameEvent closes{.atMs = event.atMs + event.lengthMs, .kind = SimGameEvent::Kind::MenuClose};
+  InsertInTimeOrder(sim.pendingGame, sim.nextGame, closes);
+}
+
+// A save is loaded: the script is deleted where it waits, and after the
+// loading the session's start-up runs and the script starts again.
+[[noreturn]] void LoadSave(Simulation& sim, const SimGameEvent& event) {
+  MoveTimeTo(event.atMs);
+  ++sim.nextGame;
+  GameRecordChange(
+      sim.game,
+      {.kind = GameChange::Kind::SaveLoaded, .tick = SimTick(), .lengthMs = event.lengthMs});
+  if (sim.deletedObserver) sim.deletedObserver();
+  const std::uint64_t restartAt = event.atMs + event.lengthMs;
+  // No run starts at or after the end of one that finishes its passes.
+  if (restartAt > sim.runEnd || (sim.config.finishPassAtEnd && restartAt == sim.runEnd)) {
+    MoveTimeTo(sim.runEnd);
+    throw SimStop{};
+  }
+  MoveTimeTo(restartAt);
+  // The session's start-up script runs before ours: the standard pace.
+  const std::size_t startUp =
+      GameRecordChange(sim.game, {.kind = GameChange::Kind::StartUp, .tick = SimTick()});
+  GameSetPace(sim.game, kGameMsPerMinute, SimTick(), startUp);
+  GameNextFrame(sim.game, SimTick());
+  // The fiber is deleted as it stands: nothing of it is unwound.
+  std::longjmp(sim.restartPoint, 1);
+}
+
+// Whether a wait that resumes at `resume` ends the run first.
+bool RunEndsBefore(const Simulation& sim, std::uint32_t milliseconds, std::uint64_t resume) {
+  if (!sim.scriptRunning) return false;
+  if (!sim.config.finishPassAtEnd) return resume > sim.runEnd;
+  return milliseconds == 0 && resume >= sim.runEnd;
+}
+
+}  // namespace
+
 void scriptWait(std::uint32_t milliseconds) {
   Simulation& sim = Sim();
   Record(HostCallKind::ScriptWait, milliseconds);
@@ -326,35 +399,23 @@ void scriptWait(std::uint32_t milliseconds) {
     const SimGameEvent event = sim.pendingGame[sim.nextGame];
     if (event.atMs > resume || event.atMs > sim.runEnd) break;
     if (event.kind == SimGameEvent::Kind::Menu) {
-      MoveTimeTo(event.atMs);
-      ++sim.nextGame;
+      OpenMenu(sim, event);
       // Not resumed while the menu is open: at its next frame after it closes.
       resume = std::max(resume,
                         event.atMs + event.lengthMs + (milliseconds == 0 ? sim.config.frameMs : 0));
     } else if (event.kind == SimGameEvent::Kind::Load) {
-      MoveTimeTo(event.atMs);
-      ++sim.nextGame;
-      const std::uint64_t restartAt = event.atMs + event.lengthMs;
-      if (restartAt > sim.runEnd) {
-        MoveTimeTo(sim.runEnd);
-        throw SimStop{};
-      }
-      MoveTimeTo(restartAt);
-      // The session's start-up script runs before ours: the standard pace.
-      GameSetPace(sim.game, kGameMsPerMinute, SimTick());
-      GameNextFrame(sim.game);
-      // The fiber is deleted as it stands: nothing of it is unwound.
-      std::longjmp(sim.restartPoint, 1);
+      LoadSave(sim, event);
     } else {
       MoveTimeTo(event.atMs);  // the game's own clock events, applied there
     }
   }
-  if (sim.scriptRunning && resume > sim.runEnd) {
+  if (RunEndsBefore(sim, milliseconds, resume)) {
     MoveTimeTo(sim.runEnd);
     throw SimStop{};
   }
   MoveTimeTo(resume);
-  GameNextFrame(sim.game);
+  GameNextFrame(sim.game, SimTick());
+  if (sim.resumeObserver) sim.resumeObserver(milliseconds);
 }
 
 void nativeInit(std::uint64_t hash) {

@@ -51,6 +51,10 @@ struct SimConfig {
   // Another mod's script runs before ours every frame and sets its own text
   // style, as scripts sharing the game do.
   bool foreignScript = false;
+  // SimRunScript's end comes between frame passes, as a session's does: a
+  // pass under way then (a glide) runs to its end, and no pass starts at
+  // or after it. Otherwise the run ends at the first wait past it.
+  bool finishPassAtEnd = false;
 };
 
 struct SimKeyEvent {
@@ -75,23 +79,38 @@ struct SimPadEvent {
 //   hour:minute (holdHour: the mission sets that hour again whenever it
 //   differs), and the pace set to `pace` (0: left as it is); MissionEnd: its
 //   cleanup, which sets the standard pace and unpauses the clock;
-// - Pace: a script of the game sets the clock's pace to `pace` (a camp's
-//   4000 and its end's 2000, a chore's, the steering of the clock);
+// - CampStart, CampEnd: a camp runs the day at half speed, and sets the
+//   standard pace when it shuts down;
+// - Pace: a script of the game sets the clock's pace to `pace` (a chore's,
+//   the steering of the clock);
 // - Death: the respawn unpauses the clock (wakeInCamp: and sets 8:00);
 // - Menu: the pause menu is open for `lengthMs`: the script is not resumed
 //   meanwhile, while key events still arrive;
 // - Load: a save is loaded: the script's fiber is deleted where it waits,
 //   without unwinding it, and after `lengthMs` of loading the session's
 //   start-up sets the standard pace and the script function is called
-//   again from its start.
+//   again from its start;
+// - Call: `call` runs at that moment (a driver's own doing: a file saved).
 struct SimGameEvent {
   std::uint64_t atMs;
-  enum class Kind : std::uint8_t { MissionStart, MissionEnd, Death, Menu, Load, Pace } kind;
+  enum class Kind : std::uint8_t {
+    MissionStart,
+    MissionEnd,
+    Death,
+    Menu,
+    Load,
+    Pace,
+    CampStart,
+    CampEnd,
+    MenuClose,
+    Call
+  } kind;
   std::uint64_t lengthMs = 0;
   std::int32_t hour = 21, minute = 0;
   bool holdHour = false;
   bool wakeInCamp = false;
   std::uint32_t pace = kMissionMsPerMinute;
+  std::function<void()> call = {};
 };
 
 // Starts a new simulation: time 0, nothing registered, nothing recorded.
@@ -107,6 +126,8 @@ std::uint64_t SimFileStampReads();
 void SimSchedulePad(const SimPadEvent& event);
 // A game event, applied when time reaches it.
 void SimScheduleGame(const SimGameEvent& event);
+// `call` runs when time reaches `atMs`, among the game's events.
+void SimScheduleCall(std::uint64_t atMs, std::function<void()> call);
 // How many times the script function was started again after a load.
 std::uint64_t SimScriptRestarts();
 
@@ -125,6 +146,16 @@ void SimAdvanceTo(std::uint64_t untilMs);
 // from now on the script's native calls reach nothing, as those of a fiber
 // the hook deleted where it waited (false: a new run's calls reach the game).
 void SimScriptGone(bool gone);
+
+// Called when the script gets control back: after a wait (with its
+// argument), and before the script function is called (again) from its
+// start (with kScriptStarts).
+inline constexpr std::uint32_t kScriptStarts = 0xFFFFFFFFu;
+void SimSetResumeObserver(std::function<void(std::uint32_t milliseconds)> observer);
+
+// Called when a load deletes the script where it waits, before the script's
+// frames are abandoned: what the run did so far is still there to read.
+void SimSetScriptDeletedObserver(std::function<void()> observer);
 
 // Sets what scriptWait(0) lasts from now on (at least 1 ms).
 void SimSetFrameMs(std::uint32_t frameMs);

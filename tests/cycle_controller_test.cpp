@@ -133,8 +133,8 @@ TEST_P(StateTable, CellGivesNextStateAndCalls) {
     const FramePassReport report = RunFramePass(c);
     const auto& calls = SimGame().pauseSettings;
     for (std::size_t i = before; i < calls.size(); ++i) flags.push_back(calls[i].flag);
-    lastPassHeld = report.pauseHeld;
-    if (report.pauseHeld) {
+    lastPassHeld = report.pauseHeld != kNone;
+    if (lastPassHeld) {
       ASSERT_EQ(flags.back(), 1);
       flags.pop_back();
     }

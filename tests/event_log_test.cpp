@@ -51,19 +51,24 @@ std::size_t OpenDescriptors() {
 }
 
 // A load logs every skipped line through one open of the log, closed before
-// the load returns; the bytes are those of an open per line.
+// the load returns, each marked as a load's and numbered as written (what
+// the load read says which they were); the bytes are those of an open per
+// line.
 TEST_F(EventLog, ALoadWritesItsLinesThroughOneOpen) {
   std::string ini;
   for (int i = 0; i < 1000; ++i) ini += "Time1=25," + std::to_string(i % 60) + "\r\n";
   WriteFileBytes("Hourvane.ini", ini);
   struct Counts {
-    int begins = 0, ends = 0, written = 0, writtenWhileHeld = 0;
+    int begins = 0, ends = 0, written = 0, writtenWhileHeld = 0, markedOfALoad = 0;
     bool held = false;
+    std::vector<std::uint64_t> numbers;
   } counts;
-  InstallEventLogSink({[](void* c, std::string_view, std::uint32_t) {
+  InstallEventLogSink({[](void* c, const LogLineWritten& line) {
                          auto& n = *static_cast<Counts*>(c);
                          ++n.written;
                          n.writtenWhileHeld += n.held ? 1 : 0;
+                         n.markedOfALoad += line.ofARun ? 1 : 0;
+                         n.numbers.push_back(line.number);
                        },
                        &counts,
                        [](void* c, bool begin) {
@@ -72,11 +77,22 @@ TEST_F(EventLog, ALoadWritesItsLinesThroughOneOpen) {
                          ++(begin ? n.begins : n.ends);
                        }});
   Settings settings;
-  ASSERT_TRUE(LoadSettings("Hourvane.ini", settings).opened);
+  const SettingsFileRead read = LoadSettings("Hourvane.ini", settings);
+  ASSERT_TRUE(read.opened);
   EXPECT_EQ(counts.begins, 1);
   EXPECT_EQ(counts.ends, 1);
   EXPECT_EQ(counts.written, 1000);
   EXPECT_EQ(counts.writtenWhileHeld, 1000);
+  EXPECT_EQ(counts.markedOfALoad, 1000);
+  EXPECT_EQ(read.loggedLines, 1000u);
+  ASSERT_EQ(counts.numbers.size(), 1000u);
+  for (std::size_t i = 0; i < counts.numbers.size(); ++i) {
+    EXPECT_EQ(counts.numbers[i], read.firstLoggedLine + i);
+  }
+  // A line written outside a load is numbered on, and not marked.
+  counts.markedOfALoad = 0;
+  EXPECT_EQ(AppendLogMessage("outside"), read.firstLoggedLine + 1000);
+  EXPECT_EQ(counts.markedOfALoad, 0);
 
   // The file sink: the same bytes as line by line, and no handle left open.
   InstallEventLogSink(FileEventLogSink("time.log"));

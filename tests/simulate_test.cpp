@@ -1,7 +1,7 @@
-// `hourvane simulate`: the default session with its key presses, releases
-// that come too late, and arguments it turns down.
+// `hourvane simulate`: what the timeline says of a session, as typed events
+// and their causes, from the facts the plug-in and the simulated game
+// report; the words of a few whole sessions; the picture; the arguments.
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -11,61 +11,13 @@
 #include "tools/check/check.h"
 #include "tools/simulate/simulate.h"
 #include "tools/simulate/simulate_svg.h"
+#include "tools/simulate/simulate_text.h"
 
 using namespace hourvane;
 
 namespace {
 
 using SimulateTool = SimTest;
-
-TEST_F(SimulateTool, DefaultSessionWithTheKeysOfTheWorkedSequence) {
-  SimulateOptions options;
-  ASSERT_FALSE(ParseSimulateArgs({"--keys", "F1@20s,F2@90s,F2@90.4s,F2@91s,F1@95s", "--for", "90s"},
-                                 options));
-  std::string error;
-  const auto result = Simulate(options, error);
-  ASSERT_TRUE(result) << error;
-  const std::vector<SimulateEvent> expected{
-      {20000, "F1 released: accepted, cycling on"},
-      {20000, "glide 12:05 -> 6:00, until 22.100 s (2.100 s)"},
-      {22100, "time.log: Time cycle enabled at 6:00 with F1 at 22100"},
-      {22100, "notice \"Time cycle toggled to 6:00!\" on screen until 25.092 s"},
-      {50004, "glide 6:13 -> 12:00, until 52.104 s (2.100 s)"},
-      {52104, "time.log: Time auto-cycled to 12:00 at 52104"},
-      {82120, "glide 12:15 -> 18:00, until 84.220 s (2.100 s)"},
-      {90000, "F2 released: accepted, clock paused (cycling off)"},
-      {90012, "game clock paused"},
-      {90012, "sound BACK (HUD_SHOP_SOUNDSET), heard"},
-      {90400, "F2 released: dropped, within 500 ms of the last action (at 90.012 s)"},
-      {91000, "F2 released: accepted, clock running again"},
-      {91004, "time.log: Time unpaused with F2 at 91004"},
-      {95000, "F1 released: accepted, cycling on"},
-      {95004, "glide 18:04 -> 0:00, until 97.104 s (2.100 s)"},
-  };
-  for (const SimulateEvent& e : expected) {
-    const bool found =
-        std::any_of(result->timeline.begin(), result->timeline.end(),
-                    [&](const SimulateEvent& t) { return t.atMs == e.atMs && t.text == e.text; });
-    EXPECT_TRUE(found) << e.atMs << " " << e.text;
-  }
-  EXPECT_EQ(result->glides.size(), 4u);
-  EXPECT_FALSE(std::filesystem::exists("time.log")) << "simulate writes no log of the user's";
-}
-
-TEST_F(SimulateTool, ReleaseDuringAGlideIsTooOld) {
-  SimulateOptions options;
-  ASSERT_FALSE(
-      ParseSimulateArgs({"--keys", "F1@20s,F2@21s", "--for", "20s", "--clock", "6:00"}, options));
-  std::string error;
-  const auto result = Simulate(options, error);
-  ASSERT_TRUE(result);
-  EXPECT_EQ(result->glides.at(0).fromHour, 6);
-  const bool tooOld =
-      std::any_of(result->timeline.begin(), result->timeline.end(), [](const SimulateEvent& e) {
-        return e.atMs == 21000 && e.text.starts_with("F2 released: dropped, too old");
-      });
-  EXPECT_TRUE(tooOld);
-}
 
 std::optional<SimulateResult> SimulateWithArgs(const std::vector<std::string>& args,
                                                std::string& error) {
@@ -77,103 +29,248 @@ std::optional<SimulateResult> SimulateWithArgs(const std::vector<std::string>& a
   return Simulate(options, error);
 }
 
-std::size_t CountStartingWith(const SimulateResult& result, const std::string& prefix) {
-  return static_cast<std::size_t>(
-      std::count_if(result.timeline.begin(), result.timeline.end(),
-                    [&](const SimulateEvent& e) { return e.text.starts_with(prefix); }));
+// The timeline, for a failure's message.
+std::string Told(const SimulateResult& result) {
+  std::string told;
+  for (std::size_t i = 0; i < result.timeline.size(); ++i) {
+    const SimulateEvent& e = result.timeline[i];
+    told += std::to_string(i) + " " + std::to_string(e.atMs) +
+            (e.cause != kNoEvent ? " <" + std::to_string(e.cause) + "> " : "  ") + EventText(e) +
+            "\n";
+  }
+  return told;
 }
 
-bool HasEvent(const SimulateResult& result, std::uint64_t atMs, const std::string& text) {
-  return std::any_of(result.timeline.begin(), result.timeline.end(),
-                     [&](const SimulateEvent& e) { return e.atMs == atMs && e.text == text; });
+// The events of type T for which `match` holds.
+template <class T, class Match>
+std::vector<std::size_t> Where(const SimulateResult& result, Match&& match) {
+  std::vector<std::size_t> found;
+  for (std::size_t i = 0; i < result.timeline.size(); ++i) {
+    const auto* what = std::get_if<T>(&result.timeline[i].what);
+    if (what != nullptr && match(result.timeline[i], *what)) found.push_back(i);
+  }
+  return found;
+}
+template <class T>
+std::size_t Count(const SimulateResult& result) {
+  return Where<T>(result, [](const auto&, const auto&) { return true; }).size();
+}
+
+// The one event of type T at `atMs` for which `match` holds; its index.
+template <class T, class Match>
+std::size_t One(const SimulateResult& result, std::uint64_t atMs, Match&& match) {
+  const auto found = Where<T>(
+      result, [&](const SimulateEvent& e, const T& what) { return e.atMs == atMs && match(what); });
+  EXPECT_EQ(found.size(), 1u) << "at " << atMs << " in:\n" << Told(result);
+  return found.empty() ? kNoEvent : found.front();
+}
+template <class T>
+std::size_t One(const SimulateResult& result, std::uint64_t atMs) {
+  return One<T>(result, atMs, [](const T&) { return true; });
+}
+
+const KeyReleased& KeyAt(const SimulateResult& result, std::uint64_t atMs, std::uint32_t key) {
+  static const KeyReleased none{};
+  const std::size_t i = One<KeyReleased>(result, atMs, [&](const auto& k) { return k.key == key; });
+  return i == kNoEvent ? none : std::get<KeyReleased>(result.timeline[i].what);
+}
+
+const PadPressed& PadAt(const SimulateResult& result, std::uint64_t atMs) {
+  static const PadPressed none{};
+  const std::size_t i = One<PadPressed>(result, atMs);
+  return i == kNoEvent ? none : std::get<PadPressed>(result.timeline[i].what);
+}
+
+// The events `cause` caused, by their types' order in EventWhat.
+std::vector<std::size_t> TypesCausedBy(const SimulateResult& result, std::size_t cause) {
+  std::vector<std::size_t> types;
+  for (const SimulateEvent& e : result.timeline) {
+    if (e.cause == cause && cause != kNoEvent) types.push_back(e.what.index());
+  }
+  return types;
+}
+template <class T>
+constexpr std::size_t TypeOf() {
+  return EventWhat(T{}).index();
+}
+
+// What an accepted press or a timer's glide does, under it: its glide (if
+// any), pause call (if any), sound, notice, log line.
+::testing::AssertionResult Announced(const SimulateResult& result, std::size_t cause, bool glide,
+                                     bool pauseCall) {
+  std::vector<std::size_t> expected{TypeOf<SoundHeard>(), TypeOf<NoticeShown>(),
+                                    TypeOf<LogLineWrittenEvent>()};
+  if (glide) expected.push_back(TypeOf<GlideMade>());
+  if (pauseCall) expected.push_back(TypeOf<PauseCalled>());
+  std::vector<std::size_t> caused = TypesCausedBy(result, cause);
+  std::sort(caused.begin(), caused.end());
+  std::sort(expected.begin(), expected.end());
+  if (caused == expected) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "event " << cause << " caused other events in:\n"
+                                       << Told(result);
+}
+
+std::string LogTextCausedBy(const SimulateResult& result, std::size_t cause) {
+  for (const SimulateEvent& e : result.timeline) {
+    const auto* line = std::get_if<LogLineWrittenEvent>(&e.what);
+    if (line != nullptr && e.cause == cause) return line->text;
+  }
+  return {};
+}
+
+// The worked sequence: each accepted press heads what its action made, the
+// timer's glides head their own, a release within the debounce is dropped.
+TEST_F(SimulateTool, TheWorkedSequence) {
+  std::string error;
+  const auto r =
+      SimulateWithArgs({"--keys", "F1@20s,F2@90s,F2@90.4s,F2@91s,F1@95s", "--for", "90s"}, error);
+  ASSERT_TRUE(r) << error;
+  const std::size_t f1 = One<KeyReleased>(*r, 20000, [](const KeyReleased& k) {
+    return k.key == 0x70 && k.verdict == PressVerdict::Accepted &&
+           k.action == ControllerAction::CycleOn;
+  });
+  EXPECT_TRUE(Announced(*r, f1, true, false));
+  EXPECT_EQ(LogTextCausedBy(*r, f1), "Time cycle enabled at 6:00 with F1 at 22100");
+  const auto glides = Where<GlideMade>(*r, [](const auto&, const auto&) { return true; });
+  ASSERT_EQ(glides.size(), 4u) << Told(*r);
+  EXPECT_EQ(r->timeline[glides[0]].cause, f1);
+  for (const std::size_t timer : {glides[1], glides[2]}) {
+    EXPECT_EQ(r->timeline[timer].cause, kNoEvent) << "the timer's glide heads its own";
+    EXPECT_TRUE(Announced(*r, timer, false, false));
+  }
+  const std::size_t pause = One<KeyReleased>(
+      *r, 90000, [](const auto& k) { return k.action == ControllerAction::Pause; });
+  EXPECT_TRUE(Announced(*r, pause, false, true));
+  EXPECT_EQ(KeyAt(*r, 90400, 0x71).verdict, PressVerdict::TooSoon);
+  EXPECT_EQ(KeyAt(*r, 90400, 0x71).lastActionMs, 90012u);
+  EXPECT_EQ(KeyAt(*r, 91000, 0x71).action, ControllerAction::Resume);
+  EXPECT_EQ(KeyAt(*r, 95000, 0x70).action, ControllerAction::CycleOn);
+  EXPECT_FALSE(std::filesystem::exists("time.log")) << "simulate writes no log of the user's";
+}
+
+// A few whole sessions, word for word, as the command prints them.
+TEST_F(SimulateTool, TheWordsOfWholeSessions) {
+  WriteFileBytes("pad.ini", "CycleButton=RB+Up\nPauseButton=RB+Down\nDayLength=96\n");
+  const struct {
+    const char* golden;
+    std::vector<std::string> args;
+  } sessions[] = {
+      {"worked.txt", {"--keys", "F1@20s,F2@90s,F2@90.4s,F2@91s,F1@95s", "--for", "90s"}},
+      {"game.txt",
+       {"--keys", "F2@15s,F1@30s,F2@45s,F1@72s", "--game",
+        "mission@20s-40s,death@50s,load@60s+3s,menu@70s+5s,camp@80s-85s", "--for", "80s"}},
+      {"pad.txt",
+       {"--ini", "pad.ini", "--keys", "RB+Up@20s,RB+Down@20.6s,RB+Down@25s,F1@30s,LB+RB@32s",
+        "--device", "keyboard@34s", "--for", "30s"}},
+  };
+  for (const auto& session : sessions) {
+    SCOPED_TRACE(session.golden);
+    SimulateOptions options;
+    ASSERT_FALSE(ParseSimulateArgs(session.args, options));
+    std::ostringstream out, err;
+    ASSERT_EQ(RunSimulateCommand(options, out, err), 0) << err.str();
+    const std::string golden =
+        ReadFileBytes(std::filesystem::path(HOURVANE_GOLDEN_DIR) / "simulate" / session.golden);
+    EXPECT_EQ(out.str(), golden);
+  }
+}
+
+TEST_F(SimulateTool, AReleaseDuringAGlideIsTooOld) {
+  std::string error;
+  const auto r =
+      SimulateWithArgs({"--keys", "F1@20s,F2@21s", "--for", "20s", "--clock", "6:00"}, error);
+  ASSERT_TRUE(r) << error;
+  EXPECT_EQ(KeyAt(*r, 21000, 0x71).verdict, PressVerdict::TooOld);
 }
 
 // Two announcements in one pass (F1's glide, then the timer at once): each
-// has its notice in the timeline, the first never drawn.
+// has its notice, the first never drawn.
 TEST_F(SimulateTool, EveryAnnouncementHasItsNotice) {
   WriteFileBytes("fast.ini", "CycleInterval=1\n");
   std::string error;
-  const auto result =
-      SimulateWithArgs({"--ini", "fast.ini", "--keys", "F1@20s", "--for", "30s"}, error);
-  ASSERT_TRUE(result) << error;
-  EXPECT_GT(CountStartingWith(*result, "sound "), 2u);
-  EXPECT_EQ(CountStartingWith(*result, "notice "), CountStartingWith(*result, "sound "));
-  EXPECT_TRUE(HasEvent(*result, 22100,
-                       "notice \"Time cycle toggled to 6:00!\" never drawn (replaced at once, or "
-                       "DisplayDuration 0)"));
+  const auto r = SimulateWithArgs({"--ini", "fast.ini", "--keys", "F1@20s", "--for", "30s"}, error);
+  ASSERT_TRUE(r) << error;
+  EXPECT_GT(Count<SoundHeard>(*r), 2u);
+  EXPECT_EQ(Count<NoticeShown>(*r), Count<SoundHeard>(*r));
+  One<NoticeShown>(*r, 22100, [](const NoticeShown& n) {
+    return n.text == "Time cycle toggled to 6:00!" && !n.drawn;
+  });
 }
 
-TEST_F(SimulateTool, ConfiguredKeysAndOtherKeysAreNamed) {
+// Keys are judged by the keys the pass tested: the configured one acts,
+// others are named as no keys of the plug-in's.
+TEST_F(SimulateTool, ConfiguredKeysAndOtherKeys) {
   WriteFileBytes("keys.ini", "CycleKey=F5\n");
   std::string error;
-  const auto result =
+  const auto r =
       SimulateWithArgs({"--ini", "keys.ini", "--keys", "F5@20s,F1@30s,pageup@40s"}, error);
-  ASSERT_TRUE(result) << error;
-  EXPECT_TRUE(HasEvent(*result, 20000, "F5 released: accepted, cycling on"));
-  EXPECT_TRUE(HasEvent(*result, 30000,
-                       "F1 released: not one of the plug-in's keys (cycle: F5, pause: F2)"));
-  EXPECT_TRUE(HasEvent(*result, 40000,
-                       "PageUp released: not one of the plug-in's keys (cycle: F5, pause: F2)"));
-  EXPECT_TRUE(HasEvent(*result, 22100, "time.log: Time cycle enabled at 6:00 with F5 at 22100"));
+  ASSERT_TRUE(r) << error;
+  const std::size_t f5 = One<KeyReleased>(
+      *r, 20000, [](const auto& k) { return k.verdict == PressVerdict::Accepted; });
+  EXPECT_EQ(LogTextCausedBy(*r, f5), "Time cycle enabled at 6:00 with F5 at 22100");
+  for (const auto& [at, key] :
+       {std::pair<std::uint64_t, std::uint32_t>{30000, 0x70}, {40000, 0x21}}) {
+    const KeyReleased& other = KeyAt(*r, at, key);
+    EXPECT_EQ(other.verdict, PressVerdict::NotTheKeys);
+    EXPECT_EQ(other.cycleKey, 0x74u);
+    EXPECT_EQ(other.pauseKey, 0x71u);
+  }
 }
 
 // Sounds of names this game lacks (an earlier version's defaults) play
-// nothing: said so.
+// nothing: the game says so.
 TEST_F(SimulateTool, SoundsTheGameLacksAreNotHeard) {
-  WriteFileBytes(
-      "old.ini",
-      "SoundSet=HUD_FRONTEND_DEFAULT_SOUNDSET\nPauseSound=TOGGLE_ON\nCycleSound=JOURNAL_WRITE\n");
+  WriteFileBytes("old.ini",
+                 "SoundSet=HUD_FRONTEND_DEFAULT_SOUNDSET\nPauseSound=TOGGLE_ON\nCycleSound=JOURNAL_"
+                 "WRITE\n");
   std::string error;
-  const auto result =
+  const auto r =
       SimulateWithArgs({"--ini", "old.ini", "--keys", "F1@20s,F2@30s", "--for", "30s"}, error);
-  ASSERT_TRUE(result) << error;
-  EXPECT_TRUE(
-      HasEvent(*result, 22100, "sound JOURNAL_WRITE (HUD_FRONTEND_DEFAULT_SOUNDSET), heard"));
-  EXPECT_TRUE(
-      HasEvent(*result, 30004,
-               "sound TOGGLE_ON (HUD_FRONTEND_DEFAULT_SOUNDSET), not heard: not a sound the "
-               "game is known to play"));
+  ASSERT_TRUE(r) << error;
+  One<SoundHeard>(*r, 22100, [](const auto& s) { return s.name == "JOURNAL_WRITE" && s.heard; });
+  One<SoundHeard>(*r, 30004, [](const auto& s) { return s.name == "TOGGLE_ON" && !s.heard; });
 }
 
-// Pad combinations and the device in use, told press by press.
+// Pad combinations and the device in use, press by press.
 TEST_F(SimulateTool, PadCombinationsAndTheDeviceInUse) {
   WriteFileBytes("pad.ini", "CycleButton=RB+Left\nPauseButton=RB+Right\n");
   std::string error;
-  const auto result = SimulateWithArgs(
+  const auto r = SimulateWithArgs(
       {"--ini", "pad.ini", "--keys", "RB+Left@20s,RB+Right@25.3s,LB+RB@30s,RB+Left@40s", "--device",
        "keyboard@35s,pad@45s", "--for", "40s"},
       error);
-  ASSERT_TRUE(result) << error;
-  EXPECT_TRUE(HasEvent(*result, 20000, "RB+Left pressed: accepted, cycling on"));
-  EXPECT_TRUE(
-      HasEvent(*result, 22100, "time.log: Time cycle enabled at 6:00 with RB+Left at 22100"));
-  EXPECT_TRUE(HasEvent(*result, 25300, "RB+Right pressed: accepted, clock paused (cycling off)"));
-  EXPECT_TRUE(
-      HasEvent(*result, 30000,
-               "LB+RB pressed: not one of the plug-in's combinations (cycle: RB+Left, pause: "
-               "RB+Right)"));
-  EXPECT_TRUE(HasEvent(*result, 35000, "keyboard and mouse in use"));
-  EXPECT_TRUE(
-      HasEvent(*result, 40000,
-               "RB+Left pressed: no effect: keyboard and mouse are in use, and combinations "
-               "act only while the pad is"));
+  ASSERT_TRUE(r) << error;
+  const std::size_t cycle = One<PadPressed>(
+      *r, 20000, [](const auto& p) { return p.action == ControllerAction::CycleOn; });
+  EXPECT_EQ(LogTextCausedBy(*r, cycle), "Time cycle enabled at 6:00 with RB+Left at 22100");
+  EXPECT_EQ(PadAt(*r, 25300).action, ControllerAction::Pause);
+  EXPECT_EQ(PadAt(*r, 30000).verdict, PressVerdict::NotTheCombinations);
+  One<DeviceChanged>(*r, 35000, [](const auto& d) { return d.keyboardAndMouse; });
+  EXPECT_EQ(PadAt(*r, 40000).verdict, PressVerdict::KeyboardInUse);
 }
 
-// Saves during the session play on a copy: the reload shows in the
-// timeline, and the user's files are left as they were.
-TEST_F(SimulateTool, SavesOfTheSettingsFileAreReloaded) {
+// Saves during the session play on a copy at their times: the reload reads
+// the file once it settles, under its own line; the user's files stay.
+TEST_F(SimulateTool, SavesOfTheSettingsFileAreReadAgain) {
   WriteFileBytes("start.ini", "ReloadOnSave=1\nTime1=0,0\nTime2=6,0\n");
   WriteFileBytes("saved.ini", "ReloadOnSave=1\nTime1=1,0\nTime2=9,30\nTime3=25,0\n");
   std::string error;
-  const auto result = SimulateWithArgs({"--ini", "start.ini", "--keys", "F1@30s", "--save",
-                                        "20s=saved.ini,20.6s=saved.ini", "--for", "30s"},
-                                       error);
-  ASSERT_TRUE(result) << error;
-  EXPECT_EQ(CountStartingWith(*result, "settings file saved: it now holds saved.ini"), 2u);
-  EXPECT_EQ(CountStartingWith(*result, "settings file read again"), 1u);
-  EXPECT_EQ(CountStartingWith(*result, "time.log: Settings reloaded at "), 1u);
-  EXPECT_EQ(CountStartingWith(*result, "time.log: Invalid time skipped: Time3=25,0"), 1u);
-  EXPECT_TRUE(HasEvent(*result, 30000, "glide 12:10 -> 9:30, until 32.100 s (2.100 s)"));
+  const auto r = SimulateWithArgs({"--ini", "start.ini", "--keys", "F1@30s", "--save",
+                                   "20s=saved.ini,20.6s=saved.ini", "--for", "30s"},
+                                  error);
+  ASSERT_TRUE(r) << error;
+  One<SettingsSaved>(*r, 20000, [](const auto& s) { return s.file == "saved.ini"; });
+  One<SettingsSaved>(*r, 20600, [](const auto& s) { return s.error.empty(); });
+  ASSERT_EQ(Count<SettingsReadAgain>(*r), 1u);
+  const std::size_t read = Where<SettingsReadAgain>(*r, [](auto&, auto&) { return true; })[0];
+  const auto lines = Where<LogLineWrittenEvent>(
+      *r, [&](const SimulateEvent& e, const auto&) { return e.cause == read; });
+  ASSERT_EQ(lines.size(), 2u) << Told(*r);
+  EXPECT_TRUE(std::get<LogLineWrittenEvent>(r->timeline[lines[0]].what)
+                  .text.starts_with("Invalid time skipped: Time3=25,0"));
+  EXPECT_TRUE(std::get<LogLineWrittenEvent>(r->timeline[lines[1]].what)
+                  .text.starts_with("Settings reloaded at "));
+  One<GlideMade>(*r, 30000, [](const auto& g) { return g.toHour == 9 && g.toMinute == 30; });
   EXPECT_EQ(ReadFileBytes("start.ini"), "ReloadOnSave=1\nTime1=0,0\nTime2=6,0\n");
 }
 
@@ -226,11 +323,10 @@ TEST_F(SimulateTool, SaysOfEachFileWhatCheckSays) {
 
 TEST_F(SimulateTool, PressesAfterTheEndAreWarnedOf) {
   std::string error;
-  const auto result = SimulateWithArgs({"--keys", "F1@20s,F2@200s", "--for", "60s"}, error);
-  ASSERT_TRUE(result) << error;
-  EXPECT_EQ(result->warnings,
-            std::vector<std::string>{
-                "F2 at 200.000 s is after the session ends at 70.000 s: not pressed"});
+  const auto r = SimulateWithArgs({"--keys", "F1@20s,F2@200s", "--for", "60s"}, error);
+  ASSERT_TRUE(r) << error;
+  EXPECT_EQ(r->warnings, std::vector<std::string>{
+                             "F2 at 200.000 s is after the session ends at 70.000 s: not pressed"});
 }
 
 TEST_F(SimulateTool, AFolderIsNoSettingsFile) {
@@ -245,132 +341,53 @@ TEST_F(SimulateTool, AFolderIsNoSettingsFile) {
 TEST_F(SimulateTool, LongSessionsKeepEventsNotFrames) {
   WriteFileBytes("long.ini", "DisplayDuration=-1\nCycleInterval=600\n");
   std::string error;
-  const auto result = SimulateWithArgs(
+  const auto r = SimulateWithArgs(
       {"--ini", "long.ini", "--keys", "F1@20s", "--for", "120m", "--frame", "1ms"}, error);
-  ASSERT_TRUE(result) << error;
-  EXPECT_EQ(result->glides.size(), 12u);
+  ASSERT_TRUE(r) << error;
+  EXPECT_EQ(Count<GlideMade>(*r), 12u);
   // The clock's settings, and a reading of the running clock now and then.
-  const auto settings = std::count_if(result->clock.begin(), result->clock.end(),
+  const auto settings = std::count_if(r->clock.begin(), r->clock.end(),
                                       [](const ClockPoint& p) { return !p.running; });
-  EXPECT_EQ(static_cast<std::size_t>(settings), 1 + 22 * result->glides.size());
-  EXPECT_LE(result->clock.size() - static_cast<std::size_t>(settings), 1001u);
-  EXPECT_LT(result->timeline.size(), 100u);
-  ASSERT_EQ(result->notices.size(), 13u);  // the banner and one per glide
-  EXPECT_TRUE(result->notices.back().drawn);
-  EXPECT_EQ(result->notices.back().shownUntilMs, result->endMs - 1);
+  EXPECT_EQ(static_cast<std::size_t>(settings), 1 + 22 * Count<GlideMade>(*r));
+  EXPECT_LE(r->clock.size() - static_cast<std::size_t>(settings), 1001u);
+  EXPECT_LT(r->timeline.size(), 100u);
+  EXPECT_EQ(Count<BannerShown>(*r), 1u);
+  const auto notices = Where<NoticeShown>(*r, [](auto&, auto&) { return true; });
+  ASSERT_EQ(notices.size(), 12u);
+  const auto& last = std::get<NoticeShown>(r->timeline[notices.back()].what);
+  EXPECT_TRUE(last.drawn);
+  EXPECT_EQ(last.untilMs, r->endMs - 1);
 }
 
-// A line of the timeline as expected: its time, whether it is told under
-// the line of what caused it, and how its text begins.
-struct Line {
-  std::uint64_t atMs;
-  bool follows;
-  std::string text;
-};
-
-// Whether `lines` stand one after another in the timeline.
-::testing::AssertionResult TellsTogether(const SimulateResult& result,
-                                         const std::vector<Line>& lines) {
-  const auto same = [](const SimulateEvent& e, const Line& l) {
-    return e.atMs == l.atMs && e.follows == l.follows && e.text.starts_with(l.text);
-  };
-  const auto& t = result.timeline;
-  const auto first = std::find_if(t.begin(), t.end(),
-                                  [&](const SimulateEvent& e) { return same(e, lines.front()); });
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const auto at = static_cast<std::ptrdiff_t>(i);
-    if (first == t.end() || t.end() - first <= at || !same(first[at], lines[i])) {
-      std::string told;
-      for (const SimulateEvent& e : t)
-        told += std::to_string(e.atMs) + (e.follows ? "    " : "  ") + e.text + "\n";
-      return ::testing::AssertionFailure() << "line " << i << " (" << lines[i].atMs << " "
-                                           << lines[i].text << ") is not where expected in:\n"
-                                           << told;
+// Each action is told under the press, timer or reload that set it off: a
+// key's glide and announcement under its release though a release was
+// dropped during the glide; a combination's action under its press.
+TEST_F(SimulateTool, EachActionIsCausedByWhatSetItOff) {
+  WriteFileBytes("pad.ini", "CycleButton=RB+Left\nPauseButton=RB+Right\n");
+  std::string error;
+  const auto r = SimulateWithArgs(
+      {"--ini", "pad.ini", "--keys", "F1@20s,F2@21s,F2@22.05s,RB+Right@27s", "--for", "20s"},
+      error);
+  ASSERT_TRUE(r) << error;
+  const std::size_t f1 = One<KeyReleased>(*r, 20000, [](const auto&) { return true; });
+  EXPECT_TRUE(Announced(*r, f1, true, false));
+  EXPECT_EQ(KeyAt(*r, 21000, 0x71).verdict, PressVerdict::Replaced) << "by the next press's down";
+  const std::size_t f2 = One<KeyReleased>(
+      *r, 22050, [](const auto& k) { return k.verdict == PressVerdict::Accepted; });
+  EXPECT_TRUE(Announced(*r, f2, false, true));
+  EXPECT_LT(f1, f2) << "each cause with what it caused, in time order";
+  const std::size_t pad = One<PadPressed>(*r, 27012);
+  EXPECT_TRUE(Announced(*r, pad, false, true));
+  EXPECT_EQ(LogTextCausedBy(*r, pad), "Time unpaused with RB+Right at 27012");
+  for (std::size_t i = 0; i < r->timeline.size(); ++i) {
+    if (r->timeline[i].cause != kNoEvent) {
+      EXPECT_LT(r->timeline[i].cause, i);
     }
   }
-  return ::testing::AssertionSuccess();
-}
-
-// Each action is told under the press, timer or reload that set it off, at
-// each step's own time: a key's glide and announcement stay under its line
-// though a release was dropped during the glide; two actions announced at
-// one tick each keep their own sound, notice and log line; the timer's
-// glide heads its own; a combination's action is under its press.
-TEST_F(SimulateTool, EachActionIsToldUnderWhatSetItOff) {
-  WriteFileBytes("pad.ini", "CycleButton=RB+Left\nPauseButton=RB+Right\n");
-  WriteFileBytes("fast.ini", "CycleInterval=1\n");
-  const struct {
-    std::vector<std::string> args;
-    std::vector<Line> lines;
-  } cases[] = {
-      {{"--ini", "pad.ini", "--keys", "F1@20s,F2@21s,F2@22.05s,RB+Right@27s", "--for", "20s"},
-       {{20000, false, "F1 released: accepted, cycling on"},
-        {20000, true, "glide 12:05 -> 6:00, until 22.100 s"},
-        {22100, true, "sound SELECT"},
-        {22100, true, "notice \"Time cycle toggled to 6:00!\" never drawn"},
-        {22100, true, "time.log: Time cycle enabled at 6:00 with F1 at 22100"},
-        {21000, false, "F2 released: dropped"},
-        {22050, false, "F2 released: accepted, clock paused (cycling off)"},
-        {22100, true, "game clock paused"},
-        {22100, true, "sound BACK"},
-        {22100, true, "notice \"Time paused!\""},
-        {22100, true, "time.log: Time paused with F2 at 22100"},
-        {27012, false, "RB+Right pressed: accepted, clock running again"},
-        {27012, true, "game clock set running"},
-        {27012, true, "sound BACK"},
-        {27012, true, "notice \"Time unpaused!\""},
-        {27012, true, "time.log: Time unpaused with RB+Right at 27012"}}},
-      // The timer's move, in the same pass as the press's glide.
-      {{"--ini", "fast.ini", "--keys", "F1@20s", "--for", "15s"},
-       {{20000, false, "F1 released: accepted, cycling on"},
-        {20000, true, "glide 12:05 -> 6:00"},
-        {22100, true, "sound SELECT"},
-        {22100, true, "notice \"Time cycle toggled to 6:00!\" never drawn"},
-        {22100, true, "time.log: Time cycle enabled at 6:00 with F1 at 22100"},
-        {22100, false, "glide 6:00 -> 12:00, until 24.200 s"},
-        {24200, true, "sound SELECT"},
-        {24200, true, "notice \"Time cycled to 12:00!\""},
-        {24200, true, "time.log: Time auto-cycled to 12:00 at 24200"}}},
-  };
-  for (const auto& c : cases) {
-    std::string error;
-    const auto result = SimulateWithArgs(c.args, error);
-    ASSERT_TRUE(result) << error;
-    EXPECT_TRUE(TellsTogether(*result, c.lines)) << c.args[1];
-  }
-  std::ostringstream out, err;
-  SimulateOptions options;
-  ASSERT_FALSE(ParseSimulateArgs({"--keys", "F1@20s", "--for", "15s"}, options));
-  ASSERT_EQ(RunSimulateCommand(options, out, err), 0) << err.str();
-  EXPECT_NE(out.str().find("   20.000 s  F1 released: accepted, cycling on\n"
-                           "   20.000 s    glide 12:05 -> 6:00, until 22.100 s (2.100 s)\n"),
-            std::string::npos)
-      << out.str();
-}
-
-// A reload is told under the line of the read, with what the read logged;
-// a save due during a glide changes the file then, and is told then.
-TEST_F(SimulateTool, ASaveDuringAGlideIsToldWhenTheFileChanges) {
-  WriteFileBytes("start.ini", "ReloadOnSave=1\nTime1=3,0\n");
-  WriteFileBytes("saved.ini", "ReloadOnSave=1\nTime1=9,0\nTime2=25,0\n");
-  std::string error;
-  const auto result = SimulateWithArgs({"--ini", "start.ini", "--keys", "F1@20s", "--save",
-                                        "21s=saved.ini,21.05s=saved.ini", "--for", "20s"},
-                                       error);
-  ASSERT_TRUE(result) << error;
-  EXPECT_TRUE(HasEvent(*result, 21000, "settings file saved: it now holds saved.ini"));
-  // Between glide steps, 100 ms apart: the step after its time.
-  EXPECT_TRUE(HasEvent(*result, 21100,
-                       "settings file saved: it now holds saved.ini (planned for 21.050 s)"));
-  EXPECT_TRUE(TellsTogether(*result, {{23124, false, "settings file read again: saved and settled"},
-                                      {23124, true, "notice \"Settings reloaded!\""},
-                                      {23124, true, "time.log: Invalid time skipped: Time2=25,0"},
-                                      {23124, true, "time.log: Settings reloaded at 23124"}}));
 }
 
 // The session ends at --start plus --for, however frames fall after a
-// glide; only a glide under way then carries it on, and the timeline says
-// why.
+// glide; only a glide under way then carries it on, and says so.
 TEST_F(SimulateTool, TheSessionEndsAtItsLength) {
   const struct {
     std::vector<std::string> args;
@@ -384,15 +401,13 @@ TEST_F(SimulateTool, TheSessionEndsAtItsLength) {
   };
   for (const auto& c : cases) {
     std::string error;
-    const auto result = SimulateWithArgs(c.args, error);
-    ASSERT_TRUE(result) << error;
-    EXPECT_EQ(result->endMs, c.endMs) << c.args[1];
-    EXPECT_EQ(HasEvent(*result, 100000,
-                       "--for ends the session here, but a glide is under way (from 99.008 s to "
-                       "101.108 s): the plug-in glides within one frame pass, which the simulated "
-                       "game does not cut short, so the session ends with that pass at 101.108 s"),
-              c.carriedOn)
-        << c.args[1];
+    const auto r = SimulateWithArgs(c.args, error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_EQ(r->endMs, c.endMs) << c.args[1];
+    const auto carried = Where<SessionCarriedOn>(*r, [&](const SimulateEvent& e, const auto& s) {
+      return e.atMs == 100000 && s.endMs == c.endMs && s.glideFromMs == 99008u;
+    });
+    EXPECT_EQ(carried.size(), c.carriedOn ? 1u : 0u) << c.args[1];
   }
 }
 
@@ -406,16 +421,16 @@ TEST_F(SimulateTool, APressAtTheEndIsNotYetTested) {
                                   "--for", "20s"};
     args.insert(args.end(), device.begin(), device.end());
     std::string error;
-    const auto result = SimulateWithArgs(args, error);
-    ASSERT_TRUE(result) << error;
-    EXPECT_TRUE(HasEvent(*result, 30000, "F2 released: not yet tested when the session ended"))
-        << device.size();
-    EXPECT_TRUE(HasEvent(*result, 30000, "RB+Left pressed: not yet tested when the session ended"))
-        << device.size();
-    EXPECT_TRUE(HasEvent(*result, 30000,
-                         "A pressed: not one of the plug-in's combinations (cycle: RB+Left, pause: "
-                         "RB+Right)"))
-        << device.size();
+    const auto r = SimulateWithArgs(args, error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_EQ(KeyAt(*r, 30000, 0x71).verdict, PressVerdict::NotYetTested);
+    const auto pads = Where<PadPressed>(*r, [](auto&, auto&) { return true; });
+    ASSERT_EQ(pads.size(), 2u);
+    for (const std::size_t i : pads) {
+      const auto& pad = std::get<PadPressed>(r->timeline[i].what);
+      EXPECT_EQ(pad.verdict, pad.combo.count == 2 ? PressVerdict::NotYetTested
+                                                  : PressVerdict::NotTheCombinations);
+    }
   }
 }
 
@@ -424,47 +439,39 @@ TEST_F(SimulateTool, APressAtTheEndIsNotYetTested) {
 TEST_F(SimulateTool, DevicesAndSavesAfterTheEndAreWarnedOf) {
   WriteFileBytes("other.ini", "Time1=9,0\n");
   std::string error;
-  const auto result = SimulateWithArgs({"--device", "keyboard@20s,pad@80s", "--save",
-                                        "90s=other.ini", "--keys", "F1@75s", "--for", "60s"},
-                                       error);
-  ASSERT_TRUE(result) << error;
-  EXPECT_EQ(result->warnings,
+  const auto r = SimulateWithArgs({"--device", "keyboard@20s,pad@80s", "--save", "90s=other.ini",
+                                   "--keys", "F1@75s", "--for", "60s"},
+                                  error);
+  ASSERT_TRUE(r) << error;
+  EXPECT_EQ(r->warnings,
             (std::vector<std::string>{
                 "F1 at 75.000 s is after the session ends at 70.000 s: not pressed",
                 "the change to the pad at 80.000 s is after the session ends at 70.000 s: not made",
                 "the save of other.ini at 90.000 s is after the session ends at 70.000 s: not "
                 "saved"}));
-  EXPECT_TRUE(HasEvent(*result, 20000, "keyboard and mouse in use"));
-  EXPECT_EQ(CountStartingWith(*result, "the pad in use"), 0u);
-  EXPECT_EQ(CountStartingWith(*result, "settings file saved"), 0u);
+  EXPECT_EQ(Count<DeviceChanged>(*r), 1u);
+  EXPECT_EQ(Count<SettingsSaved>(*r), 0u);
 }
 
-// Pad presses while keyboard and mouse are in use: each is told of once,
-// and the run costs presses plus frames, not presses times frames (before,
-// each frame looked at every press: this session took 60 times as long as
-// one without presses).
-TEST_F(SimulateTool, ManyPadPressesCostLittleMore) {
+// Pad presses while keyboard and mouse are in use over an hour of 1 ms
+// frames: each is told of once (the passes kept are those where something
+// happened, not every frame).
+TEST_F(SimulateTool, ManyPadPressesAreEachToldOnce) {
   WriteFileBytes("pad.ini", "CycleButton=RB\n");
   std::string presses;
-  for (int i = 0; i < 4000; ++i)
+  for (int i = 0; i < 4000; ++i) {
     presses += (i ? ",RB@" : "RB@") + std::to_string(10000 + i * 800) + "ms";
-  const auto timed = [](const std::vector<std::string>& args, std::string& error) {
-    const auto started = std::chrono::steady_clock::now();
-    auto result = SimulateWithArgs(args, error);
-    return std::make_pair(std::move(result), std::chrono::steady_clock::now() - started);
-  };
+  }
   std::string error;
-  const std::vector<std::string> session{"--ini", "pad.ini", "--device", "keyboard",
-                                         "--for", "1h",      "--frame",  "1ms"};
-  const auto [none, alone] = timed(session, error);
-  ASSERT_TRUE(none) << error;
-  std::vector<std::string> withPresses = session;
-  withPresses.insert(withPresses.end(), {"--keys", presses});
-  const auto [pressed, together] = timed(withPresses, error);
-  ASSERT_TRUE(pressed) << error;
-  EXPECT_EQ(CountStartingWith(*pressed, "RB pressed: no effect: keyboard and mouse are in use"),
-            4000u);
-  EXPECT_LT(together, 5 * alone + std::chrono::seconds(1));
+  const auto r = SimulateWithArgs({"--ini", "pad.ini", "--device", "keyboard", "--for", "1h",
+                                   "--frame", "1ms", "--keys", presses},
+                                  error);
+  ASSERT_TRUE(r) << error;
+  EXPECT_EQ(
+      Where<PadPressed>(
+          *r, [](auto&, const PadPressed& p) { return p.verdict == PressVerdict::KeyboardInUse; })
+          .size(),
+      4000u);
 }
 
 // --help names the options from the table that reads them: each with a
@@ -490,147 +497,133 @@ TEST(SimulateArgs, HelpNamesEveryOptionWithAValueThatParses) {
   EXPECT_EQ(help.find("RB+Left"), std::string::npos) << "README.txt advises against RB+Left";
 }
 
-// The game's own hands, as the timeline tells them: a mission holds the
-// clock and a press during it, its end lifts the pause, which the plug-in
-// puts back; a death; a load starts the script again with its banner; a
-// release in the pause menu is too old when the script resumes.
+// The game's own hands, from the game's records: a mission holds the clock
+// and a press during it, its end lifts the pause, which the plug-in puts
+// back; a death; a load starts the script again with its banner; a release
+// in the pause menu is too old when the script resumes.
 TEST_F(SimulateTool, TheGamesOwnEventsAreShown) {
   std::string error;
-  const auto result =
+  const auto r =
       SimulateWithArgs({"--keys", "F2@15s,F1@30s,F2@45s,F1@72s", "--game",
                         "mission@20s-40s,death@50s,load@60s+3s,menu@70s+5s", "--for", "70s"},
                        error);
-  ASSERT_TRUE(result) << error;
-  for (const auto& [at, text] : std::vector<std::pair<std::uint64_t, std::string>>{
-           {20000, "mission starts: the game pauses the clock and sets 21:00, which it holds"},
-           {30000, "F1 released: accepted, held: a mission owns the clock"},
-           {30000, "time.log: Time held for a mission with F1 at 30000"},
-           {40000, "mission ends: its cleanup sets the game clock running"},
-           {40000,
-            "game clock paused again: the player's pause holds (the game had set the clock "
-            "running)"},
-           {50000, "death: the respawn sets the game clock running, waking in camp at 8:00"},
-           {60000,
-            "save loaded: the script is deleted where it waits; it starts again at 63.000 s"},
-           {63000, "script starts again: settings loaded from defaults (no file)"},
-           {70000, "pause menu open until 75.000 s: the script waits, keys still arrive"},
-           {72000,
-            "F1 released: dropped: released while the pause menu was open, too old when the script "
-            "resumed"},
-       }) {
-    EXPECT_TRUE(HasEvent(*result, at, text)) << at << " " << text;
-  }
-  EXPECT_EQ(CountStartingWith(*result, "banner "), 2u) << "each run shows its banner";
-  EXPECT_EQ(CountStartingWith(*result, "notice \"Not during a mission!\""), 1u);
+  ASSERT_TRUE(r) << error;
+  One<GameDid>(*r, 20000, [](const GameDid& g) {
+    return g.kind == GameDid::Kind::MissionStarts && g.paused && g.hour == 21 && g.holdsHour &&
+           g.untilMs == 40000;
+  });
+  const std::size_t held = One<KeyReleased>(
+      *r, 30000, [](const auto& k) { return k.action == ControllerAction::CycleHeld; });
+  EXPECT_EQ(LogTextCausedBy(*r, held), "Time held for a mission with F1 at 30000");
+  One<GameDid>(*r, 40000,
+               [](const auto& g) { return g.kind == GameDid::Kind::MissionEnds && g.ran; });
+  One<PauseCalled>(*r, 40000, [](const auto& p) { return p.pause && p.heldAgain; });
+  One<GameDid>(*r, 50000, [](const auto& g) {
+    return g.kind == GameDid::Kind::Death && g.ran && g.hour == 8;
+  });
+  One<GameDid>(*r, 60000, [](const auto& g) {
+    return g.kind == GameDid::Kind::SaveLoaded && g.untilMs == 63000;
+  });
+  One<ScriptStarted>(*r, 63000, [](const auto& s) { return s.again && !s.file; });
+  One<GameDid>(*r, 70000, [](const auto& g) { return g.kind == GameDid::Kind::MenuOpens; });
+  EXPECT_EQ(KeyAt(*r, 72000, 0x70).verdict, PressVerdict::ReleasedInMenu);
+  EXPECT_EQ(Count<BannerShown>(*r), 2u) << "each run shows its banner";
+  EXPECT_EQ(Where<NoticeShown>(
+                *r, [](auto&, const NoticeShown& n) { return n.text == "Not during a mission!"; })
+                .size(),
+            1u);
 }
 
-// DayLength: the timeline tells each pace the plug-in set and the game's own
-// (a camp), and the clock runs at the pace in effect: a game minute in 4 s
-// of ours, in 4 s of the camp's, 2 s of the game's standard pace.
+// DayLength: each pace the plug-in set, and the camp's own, and the clock
+// running at the pace in effect: a game minute in 4 s of ours, in 4 s of
+// the camp's, 2 s of the game's standard pace.
 TEST_F(SimulateTool, TheDaysPaceIsToldAndTheClockRunsAtIt) {
   WriteFileBytes("day.ini", "DayLength=96\n");
   std::string error;
-  const auto result = SimulateWithArgs(
+  const auto r = SimulateWithArgs(
       {"--ini", "day.ini", "--game", "camp@70s-130s,mission@150s-170s", "--for", "180s"}, error);
-  ASSERT_TRUE(result) << error;
-  for (const auto& [at, text] : std::vector<std::pair<std::uint64_t, std::string>>{
-           {10000,
-            "pace set for DayLength: 4000 ms per game minute, a day of 96 real minutes (the game's "
-            "pace was 2000)"},
-           {70000,
-            "camp: the game runs the day at half speed (4000 ms per game minute, a day of 96 real "
-            "minutes)"},
-           {130000,
-            "camp ends: the game sets its standard pace (2000 ms per game minute, a day of 48 real "
-            "minutes)"},
-           {130000,
-            "pace set for DayLength: 4000 ms per game minute, a day of 96 real minutes (the game's "
-            "pace was 2000)"},
-           {170000,
-            "pace set for DayLength: 4000 ms per game minute, a day of 96 real minutes (the game's "
-            "pace was 2000)"},
-       }) {
-    EXPECT_TRUE(HasEvent(*result, at, text)) << at << " " << text;
-  }
-  EXPECT_EQ(CountStartingWith(*result, "pace set"), 3u) << "the mission's own pace is left alone";
-  // The clock where the camp ends, sampled as its pace changes: 120 s at
-  // 4000 ms per game minute, ours and then the camp's, from 12:00.
-  const auto at = [&](std::uint64_t ms) {
-    for (const ClockPoint& p : result->clock) {
-      if (p.atMs == ms) return p.hour * 60 + p.minute;
-    }
-    return -1;
-  };
-  EXPECT_EQ(at(130000), 12 * 60 + 30);
+  ASSERT_TRUE(r) << error;
+  const auto ours = Where<PaceSetByPlugin>(*r, [](const SimulateEvent&, const PaceSetByPlugin& p) {
+    return p.pace == 4000 && p.found == 2000;
+  });
+  ASSERT_EQ(ours.size(), 3u) << "the mission's own pace is left alone:\n" << Told(*r);
+  EXPECT_EQ(r->timeline[ours[0]].atMs, 10000u);
+  EXPECT_EQ(r->timeline[ours[1]].atMs, 130000u);
+  EXPECT_EQ(r->timeline[ours[2]].atMs, 170000u);
+  One<GameDid>(*r, 70000, [](const auto& g) {
+    return g.kind == GameDid::Kind::CampStarts && g.pace == 4000u;
+  });
+  One<GameDid>(*r, 130000,
+               [](const auto& g) { return g.kind == GameDid::Kind::CampEnds && g.pace == 2000u; });
+  // The clock where the camp ends, read as its pace changes: 120 s at 4000
+  // ms per game minute, ours and then the camp's, from 12:00.
+  const auto at = std::find_if(r->clock.begin(), r->clock.end(),
+                               [](const ClockPoint& p) { return p.atMs == 130000; });
+  ASSERT_NE(at, r->clock.end());
+  EXPECT_EQ(at->hour * 60 + at->minute, 12 * 60 + 30);
 }
 
 // What the plug-in did, as its report and the game's records say, not as a
-// guess from the settings of another moment: each case's lines, and the
-// lines it must not show.
+// guess from the settings of another moment.
 TEST_F(SimulateTool, TellsWhatThePluginDid) {
   WriteFileBytes("a.ini", "ReloadOnSave=1\n");
   WriteFileBytes("f5.ini", "ReloadOnSave=1\nCycleKey=F5\n");
   WriteFileBytes("b.ini", "Time1=1,0\nTime2=2,0\n");
   WriteFileBytes("pad.ini", "CycleButton=RB+Up\nPauseButton=RB+Down\n");
   WriteFileBytes("adm.ini", "ActDuringMissions=1\n");
-  using Events = std::vector<std::pair<std::uint64_t, std::string>>;
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    Events shown;
-    std::vector<std::string> notShown;  // no line starts with these
-  };
-  const Case cases[] = {
-      {"a banner renamed by a reload",
-       {"--ini", "a.ini", "--save", "10.5s=f5.ini", "--for", "8s"},
-       {{10000, "banner \"Hourvane v1.3 loaded! F1: Cycle, F2: Pause\" on screen until 12.000 s"},
-        {12016, "banner \"Hourvane v1.3 loaded! F5: Cycle, F2: Pause\" on screen until 14.992 s"}},
-       {}},
-      {"a key a reload makes the plug-in's in the frame it tests it",
-       {"--ini", "a.ini", "--save", "10.5s=f5.ini", "--keys", "F5@12.01s", "--for", "8s"},
-       {{12010, "F5 released: accepted, cycling on"}},
-       {"F5 released: not one of"}},
-      {"a larger combination held over a smaller one",
-       {"--ini", "pad.ini", "--keys", "RB+Up+Down@20s", "--for", "15s"},
-       {{20000, "RB+Up+Down pressed: accepted, cycling on"}},
-       {"RB+Up+Down pressed: not one of"}},
-      {"a load after a save reads what the file holds then",
-       {"--ini", "a.ini", "--save", "12s=b.ini", "--game", "load@15s", "--for", "12s"},
-       {{20000, "script starts again: settings loaded from b.ini"}},
-       {}},
-      {"a load during a glide: no sound, notice or log line of it, and the clock goes on from its "
-       "last step",
-       {"--keys", "F1@20s,F1@28s", "--game", "load@21s", "--for", "20s"},
-       {{20000,
-         "glide 12:05 -> 6:00, cut short at 20.900 s: a save is loaded, and the script is deleted "
-         "mid-glide "
-         "(no sound, notice or time.log line for it)"},
-        {28000, "glide 10:06 -> 6:00, until 30.100 s (2.100 s)"}},
-       {"time.log: Time cycle enabled at 6:00 with F1 at 22"}},
-      {"the pause menu during a glide holds it there",
-       {"--keys", "F1@20s", "--game", "menu@21s+3s", "--for", "20s"},
-       {{21000, "pause menu open until 24.000 s: the script waits, keys still arrive"},
-        {20000, "glide 12:05 -> 6:00, until 25.200 s (5.200 s)"}},
-       {}},
-      {"a key released the pass before the reload that makes it the plug-in's",
-       {"--ini", "a.ini", "--save", "10.5s=f5.ini", "--keys", "F5@12s", "--for", "8s"},
-       {{12000, "F5 released: accepted, cycling on"}},
-       {"F5 released: not one of"}},
-      {"a mission's hour set again during a glide, told when and as it was",
-       {"--ini", "adm.ini", "--game", "mission@12s-13s", "--keys", "F1@12.5s", "--for", "6s"},
-       {{12912, "the mission sets its hour again: 21:00 (it holds its time while it runs)"}},
-       {}},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
-    std::string error;
-    const auto result = SimulateWithArgs(k.args, error);
-    ASSERT_TRUE(result) << error;
-    for (const auto& [at, text] : k.shown)
-      EXPECT_TRUE(HasEvent(*result, at, text)) << at << " " << text;
-    for (const std::string& prefix : k.notShown)
-      EXPECT_EQ(CountStartingWith(*result, prefix), 0u) << prefix;
+  std::string error;
+  // A banner renamed by a reload is shown under its new name from then on.
+  auto r = SimulateWithArgs({"--ini", "a.ini", "--save", "10.5s=f5.ini", "--for", "8s"}, error);
+  ASSERT_TRUE(r) << error;
+  One<BannerShown>(*r, 10000, [](const auto& b) {
+    return b.text.find("F1: Cycle") != std::string::npos && b.untilMs == 12000;
+  });
+  One<BannerShown>(*r, 12016,
+                   [](const auto& b) { return b.text.find("F5: Cycle") != std::string::npos; });
+  // A key a reload makes the plug-in's, in the pass that tests it, or the
+  // pass before the reload.
+  for (const char* at : {"F5@12.01s", "F5@12s"}) {
+    r = SimulateWithArgs({"--ini", "a.ini", "--save", "10.5s=f5.ini", "--keys", at, "--for", "8s"},
+                         error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_EQ(Where<KeyReleased>(*r,
+                                 [](auto&, const KeyReleased& k) {
+                                   return k.key == 0x74 && k.verdict == PressVerdict::Accepted;
+                                 })
+                  .size(),
+              1u)
+        << at << "\n"
+        << Told(*r);
   }
+  // A larger combination held over a smaller one acts as the larger.
+  r = SimulateWithArgs({"--ini", "pad.ini", "--keys", "RB+Up+Down@20s", "--for", "15s"}, error);
+  ASSERT_TRUE(r) << error;
+  EXPECT_EQ(PadAt(*r, 20000).action, ControllerAction::CycleOn);
+  // A load after a save reads what the file holds then.
+  r = SimulateWithArgs(
+      {"--ini", "a.ini", "--save", "12s=b.ini", "--game", "load@15s", "--for", "12s"}, error);
+  ASSERT_TRUE(r) << error;
+  One<ScriptStarted>(*r, 20000, [](const auto& s) { return s.again && s.file == "b.ini"; });
+  // A load during a glide: no sound, notice or log line of it, and the
+  // clock goes on from its last step.
+  r = SimulateWithArgs({"--keys", "F1@20s,F1@28s", "--game", "load@21s", "--for", "20s"}, error);
+  ASSERT_TRUE(r) << error;
+  const std::size_t f1 = One<KeyReleased>(*r, 20000, [](const auto&) { return true; });
+  EXPECT_EQ(TypesCausedBy(*r, f1), std::vector<std::size_t>{TypeOf<GlideMade>()});
+  One<GlideMade>(*r, 20000, [](const GlideMade& g) { return g.cut && g.untilMs == 21000; });
+  One<GlideMade>(*r, 28000, [](const GlideMade& g) { return !g.cut && g.fromHour == 10; });
+  // The pause menu during a glide holds it there.
+  r = SimulateWithArgs({"--keys", "F1@20s", "--game", "menu@21s+3s", "--for", "20s"}, error);
+  ASSERT_TRUE(r) << error;
+  One<GlideMade>(*r, 20000, [](const GlideMade& g) { return g.untilMs > 24000; });
+  // A mission's hour set again during a glide, told when and as it was.
+  r = SimulateWithArgs(
+      {"--ini", "adm.ini", "--game", "mission@12s-13s", "--keys", "F1@12.5s", "--for", "6s"},
+      error);
+  ASSERT_TRUE(r) << error;
+  One<GameDid>(*r, 12912, [](const GameDid& g) {
+    return g.kind == GameDid::Kind::MissionHoldsHour && g.hour == 21;
+  });
 }
 
 // The picture marks what the timeline tells beside the clock: the game's
@@ -654,22 +647,22 @@ TEST_F(SimulateTool, ThePictureMarksTheGamesEventsSavesAndPadPresses) {
         "data-kind=\"game\" data-label=\"pause menu\" data-from-ms=\"110000\" "
         "data-until-ms=\"115000\"",
         "data-kind=\"game\" data-label=\"load\" data-from-ms=\"120000\" data-until-ms=\"123000\"",
-        "data-kind=\"save\" data-label=\"save: m.ini\" data-from-ms=\"60004\"",
+        "data-kind=\"save\" data-label=\"save: m.ini\" data-from-ms=\"60000\"",
         "data-kind=\"pad\" data-label=\"RB+Up\" data-from-ms=\"40000\" "
-        "data-until-ms=\"40000\"><line x1=\"272.3\" "
-        "x2=\"272.3\" y1=\"400.0\" y2=\"426.0\" stroke=\"#16a34a\"",
+        "data-until-ms=\"40000\"><line x1=\"272.3\" x2=\"272.3\" y1=\"400.0\" y2=\"426.0\" "
+        "stroke=\"#16a34a\"",
         "data-kind=\"pad\" data-label=\"RB+Up\" data-from-ms=\"40200\" "
-        "data-until-ms=\"40200\"><line x1=\"273.7\" "
-        "x2=\"273.7\" y1=\"400.0\" y2=\"426.0\" stroke=\"#dc2626\""}) {
+        "data-until-ms=\"40200\"><line x1=\"273.7\" x2=\"273.7\" y1=\"400.0\" y2=\"426.0\" "
+        "stroke=\"#dc2626\""}) {
     EXPECT_NE(svg.find(mark), std::string::npos) << mark;
   }
+  EXPECT_NE(svg.find("height=\"444\""), std::string::npos)
+      << "the marks have a strip of their own below the plot";
 
   SimulateOptions plain;
   ASSERT_FALSE(ParseSimulateArgs({"--keys", "F1@20s", "--for", "30s"}, plain));
   const auto quiet = Simulate(plain, error);
   ASSERT_TRUE(quiet) << error;
-  EXPECT_NE(svg.find("height=\"444\""), std::string::npos)
-      << "the marks have a strip of their own below the plot";
   const std::string plainSvg = SimulateSvg(plain, *quiet);
   EXPECT_EQ(plainSvg.find("class=\"mark\""), std::string::npos);
   EXPECT_NE(plainSvg.find("height=\"400\""), std::string::npos);

@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
       continue;
     }
     if (std::filesystem::is_directory(named, error)) {
-      for (const auto& entry : std::filesystem::directory_iterator(named))
-        inputs.push_back(entry.path());
+      for (const auto& entry : std::filesystem::directory_iterator(named)) {
+        if (entry.is_regular_file()) inputs.push_back(entry.path());
+      }
     } else if (std::filesystem::is_regular_file(named, error)) {
       inputs.push_back(named);
     } else {

@@ -79,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   // The loader's log lines, caught as written.
   std::string log;
-  InstallEventLogSink({[](void* context, std::string_view line, std::uint32_t) {
-                         *static_cast<std::string*>(context) += std::string(line) + "\r\n";
+  InstallEventLogSink({[](void* context, const LogLineWritten& line) {
+                         *static_cast<std::string*>(context) += std::string(line.text) + "\r\n";
                        },
                        &log});
   Settings settings;

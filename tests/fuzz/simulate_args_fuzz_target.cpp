@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/simulate/simulate.h"
+#include "tools/simulate/simulate_text.h"
 
 using namespace hourvane;
 
@@ -85,7 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Past its length only to finish a glide (2.1 s) or a frame's pass.
   if (result->endMs > end + 2100 + options.frameMs) Fail("the session ran past its length");
   for (const SimulateEvent& e : result->timeline) {
-    if (e.atMs < options.startMs) Fail("an event before the start", e.text);
+    if (e.atMs < options.startMs) Fail("an event before the start", EventText(e));
+    if (e.cause != kNoEvent && e.cause >= static_cast<std::size_t>(&e - result->timeline.data())) {
+      Fail("an event told before what caused it", EventText(e));
+    }
   }
   return 0;
 }

@@ -285,7 +285,7 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
       game.push_back(event);
     } else if (std::strcmp(argv[i], "--foreign-style") == 0) {
       g.game.foreignScript = true;
-      GameRunOtherScripts(g.game);
+      GameRunOtherScripts(g.game, GetTickCount());
     } else if (std::strcmp(argv[i], "--key") == 0 && i + 1 < argc) {
       char* at = nullptr;
       const DWORD code = std::strtoul(argv[++i], &at, 0);
@@ -382,11 +382,11 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
             Note("mission 1");
             break;
           case PlannedGame::Kind::Camp:
-            GameSetPace(g.game, kCampMsPerMinute, now);
+            GameStartCamp(g.game, now);
             Note("camp 1");
             break;
           case PlannedGame::Kind::Death:
-            GameDeath(g.game, true);
+            GameDeath(g.game, true, now);
             event.stage = 2;
             Note("death");
             break;
@@ -407,7 +407,7 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
             Note("mission 0");
             break;
           case PlannedGame::Kind::Camp:
-            GameSetPace(g.game, kGameMsPerMinute, now);
+            GameEndCamp(g.game, now);
             Note("camp 0");
             break;
           case PlannedGame::Kind::Menu: Note("menu 0"); break;
@@ -434,7 +434,7 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
       SwitchToFiber(g.scriptFiber);
     }
     Sleep(frameMs);
-    GameNextFrame(g.game);
+    GameNextFrame(g.game, GetTickCount());
   }
 
   const BOOL freed = FreeLibrary(g.loaded);

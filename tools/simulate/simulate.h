@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "settings/button_names.h"
+#include "tools/simulate/simulate_events.h"
 
 namespace hourvane {
 
@@ -88,33 +89,6 @@ std::string SimulateUsageOptions(const std::string& lead, std::size_t width);
 std::optional<std::string> ParseSimulateArgs(const std::vector<std::string>& args,
                                              SimulateOptions& options);
 
-// One event of the timeline.
-// One event of the timeline. An event that `follows` is what the last one
-// before it that does not caused (a press, the timer's glide, a reload): it
-// is told under that one, at its own time, whatever came in between.
-struct SimulateEvent {
-  std::uint64_t atMs;
-  std::string text;
-  bool follows = false;
-};
-
-struct SimulateGlide {
-  std::uint64_t startMs, endMs;
-  std::int32_t fromHour, fromMinute, toHour, toMinute;
-};
-
-struct SimulateNotice {
-  std::string text;
-  std::uint64_t shownFromMs, shownUntilMs;  // first and last frame drawn
-  bool drawn;
-};
-
-struct SimulateKeyOutcome {
-  std::uint64_t atMs;
-  std::uint32_t key;
-  bool accepted;
-};
-
 struct ClockPoint {
   std::uint64_t atMs;
   std::int32_t hour, minute;
@@ -126,24 +100,10 @@ struct PausedSpan {
   std::uint64_t fromMs, untilMs;
 };
 
-// What the picture marks along its foot, from the timeline's own facts: the
-// game's events (a span, or a moment), the saves of the settings file, and
-// the pad presses.
-struct SimulateMark {
-  enum class Kind : std::uint8_t { Game, Save, Pad } kind;
-  std::uint64_t fromMs, untilMs;  // the same: a moment
-  std::string label;
-  bool acted = false;  // Pad: the press acted
-};
-
 struct SimulateResult {
-  std::vector<SimulateEvent> timeline;  // in time order
-  std::vector<SimulateMark> marks;
-  std::vector<std::string> warnings;  // what the session leaves out
-  std::vector<SimulateGlide> glides;
-  std::vector<SimulateNotice> notices;  // the banner first
-  std::vector<SimulateKeyOutcome> keys;
-  std::vector<ClockPoint> clock;  // every time the clock was set, from the start
+  std::vector<SimulateEvent> timeline;  // in the order it is told: each cause before what it caused
+  std::vector<std::string> warnings;    // what the session leaves out, and the lint of its files
+  std::vector<ClockPoint> clock;        // every time the clock was set, and readings as it ran
   std::vector<PausedSpan> paused;
   std::uint64_t endMs = 0;
 };

@@ -8,23 +8,11 @@
 #include "tools/common/tool_text.h"
 #include "tools/simulate/simulate.h"
 #include "tools/simulate/simulate_svg.h"
+#include "tools/simulate/simulate_text.h"
 
 namespace hourvane {
 
 namespace {
-
-void PrintTimeline(const SimulateOptions& options, const SimulateResult& result,
-                   std::ostream& out) {
-  out << "Session from " << Seconds(options.startMs) << " to " << Seconds(result.endMs)
-      << ", frames of " << options.frameMs << " ms, game clock at "
-      << ClockText(options.clockHour, options.clockMinute) << " (times are of the tick counter)\n";
-  for (const SimulateEvent& e : result.timeline) {
-    const std::string when = Seconds(e.atMs);
-    // What a press, the timer or a reload caused is indented under it.
-    out << std::string(when.size() < 11 ? 11 - when.size() : 0, ' ') << when
-        << (e.follows ? "    " : "  ") << e.text << '\n';
-  }
-}
 
 std::string NothingWritten(const std::string& name, const std::string& why) {
   return "cannot write " + name + ": " + why + " (nothing written)";

@@ -54,8 +54,7 @@ std::string SaveToWorkCopy(const WorkCopy& copy, const SimulateSave& save) {
   std::filesystem::copy_file(PathFromUtf8(save.file), PathFromUtf8(copy.file),
                              std::filesystem::copy_options::overwrite_existing, error);
   SimFileSaved(copy.file.c_str());
-  return error ? "settings file saved: cannot copy " + save.file + " into it: " + Reason(error)
-               : "settings file saved: it now holds " + save.file;
+  return error ? Reason(error) : std::string();
 }
 
 }  // namespace hourvane

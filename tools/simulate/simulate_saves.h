@@ -26,7 +26,8 @@ struct WorkCopy {
 std::optional<std::string> MakeWorkCopy(const SimulateOptions& options, WorkCopy& copy);
 
 // Saves the copy with `save`'s content, as an editor would, and tells the
-// simulated file system; returns the timeline's line for it.
+// simulated file system; returns why the content could not be copied, or
+// nothing.
 std::string SaveToWorkCopy(const WorkCopy& copy, const SimulateSave& save);
 
 }  // namespace hourvane

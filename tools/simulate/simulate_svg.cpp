@@ -1,9 +1,11 @@
 #include "tools/simulate/simulate_svg.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <sstream>
+#include <iterator>
+#include <optional>
 
 #include "tools/common/tool_text.h"
 
@@ -33,6 +35,8 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
+using Out = std::back_insert_iterator<std::string>;
+
 struct Scale {
   std::uint64_t startMs, endMs;
   double X(std::uint64_t ms) const {
@@ -42,13 +46,80 @@ struct Scale {
   static double Y(double hours) { return kTop + (kHeight - kTop - kBottom) * (1.0 - hours / 24.0); }
 };
 
-std::string Num(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", v);
-  return text;
-}
+std::string Num(double v) { return fmt::format("{:.1f}", v); }
 
 double Hours(const ClockPoint& p) { return p.hour + p.minute / 60.0; }
+
+// What the picture draws besides the clock, from the timeline's events.
+struct Shown {
+  std::string text;
+  std::uint64_t fromMs, untilMs;
+};
+struct Glide {
+  std::uint64_t startMs;
+  GlideMade made;
+};
+struct KeyMark {
+  std::uint64_t atMs;
+  std::uint32_t key;
+  bool accepted;
+};
+// Along the foot: the game's events (a span, or a moment), the saves of the
+// settings file, and the pad presses.
+struct Mark {
+  enum class Kind : std::uint8_t { Game, Save, Pad } kind;
+  std::uint64_t fromMs, untilMs;  // the same: a moment
+  std::string label;
+  bool acted = false;  // Pad: the press acted
+};
+struct Picture {
+  std::vector<Shown> shown;  // the banners first
+  std::vector<Glide> glides;
+  std::vector<KeyMark> keys;
+  std::vector<Mark> marks;
+};
+
+// The label and span of a game event on the foot, if it has one.
+std::optional<Mark> GameMark(const SimulateEvent& e, const GameDid& did, std::uint64_t endMs) {
+  const auto span = [&](const char* label, std::uint64_t untilMs) {
+    return Mark{Mark::Kind::Game, e.atMs, std::min(untilMs, endMs), label};
+  };
+  switch (did.kind) {
+    case GameDid::Kind::MissionStarts: return span("mission", did.untilMs);
+    case GameDid::Kind::CampStarts: return span("camp", did.untilMs);
+    case GameDid::Kind::MenuOpens: return span("pause menu", did.untilMs);
+    case GameDid::Kind::SaveLoaded: return span("load", did.untilMs);
+    case GameDid::Kind::Death: return span("death", e.atMs);
+    default: return std::nullopt;
+  }
+}
+
+Picture FromTimeline(const SimulateResult& result) {
+  Picture p;
+  std::vector<Shown> notices;
+  for (const SimulateEvent& e : result.timeline) {
+    if (const auto* banner = std::get_if<BannerShown>(&e.what)) {
+      p.shown.push_back({banner->text, e.atMs, banner->untilMs});
+    } else if (const auto* notice = std::get_if<NoticeShown>(&e.what)) {
+      if (notice->drawn) notices.push_back({notice->text, e.atMs, notice->untilMs});
+    } else if (const auto* glide = std::get_if<GlideMade>(&e.what)) {
+      p.glides.push_back({e.atMs, *glide});
+    } else if (const auto* key = std::get_if<KeyReleased>(&e.what)) {
+      p.keys.push_back({e.atMs, key->key, key->verdict == PressVerdict::Accepted});
+    } else if (const auto* pad = std::get_if<PadPressed>(&e.what)) {
+      p.marks.push_back({Mark::Kind::Pad, e.atMs, e.atMs, ComboText(pad->combo),
+                         pad->verdict == PressVerdict::Accepted});
+    } else if (const auto* save = std::get_if<SettingsSaved>(&e.what)) {
+      p.marks.push_back({Mark::Kind::Save, e.atMs, e.atMs, "save: " + save->file});
+    } else if (const auto* did = std::get_if<GameDid>(&e.what)) {
+      if (auto mark = GameMark(e, *did, result.endMs)) p.marks.push_back(*mark);
+    }
+  }
+  p.shown.insert(p.shown.end(), notices.begin(), notices.end());
+  std::stable_sort(p.marks.begin(), p.marks.end(),
+                   [](const Mark& a, const Mark& b) { return a.fromMs < b.fromMs; });
+  return p;
+}
 
 // A round step that gives at most about a dozen labels along the foot.
 struct TimeStep {
@@ -70,44 +141,49 @@ TimeStep StepFor(std::uint64_t spanMs) {
   return {21600000, 3600000, "h"};
 }
 
-void Axes(std::ostringstream& svg, const Scale& scale) {
-  svg << "<g class=\"axes\" stroke=\"#ccc\">\n";
+void Axes(Out svg, const Scale& scale) {
+  fmt::format_to(svg, "<g class=\"axes\" stroke=\"#ccc\">\n");
   for (int h = 0; h <= 24; h += 6) {
-    svg << "<line x1=\"" << kLeft << "\" x2=\"" << kWidth - kRight << "\" y1=\"" << Num(Scale::Y(h))
-        << "\" y2=\"" << Num(Scale::Y(h)) << "\"/><text x=\"8\" y=\"" << Num(Scale::Y(h) + 4)
-        << "\" stroke=\"none\" fill=\"#555\">" << h << ":00</text>\n";
+    fmt::format_to(svg,
+                   "<line x1=\"{}\" x2=\"{}\" y1=\"{}\" y2=\"{}\"/><text x=\"8\" y=\"{}\" "
+                   "stroke=\"none\" fill=\"#555\">{}:00</text>\n",
+                   kLeft, kWidth - kRight, Num(Scale::Y(h)), Num(Scale::Y(h)), Num(Scale::Y(h) + 4),
+                   h);
   }
   const TimeStep step = StepFor(scale.endMs - scale.startMs);
   for (std::uint64_t t = (scale.startMs + step.ms - 1) / step.ms * step.ms; t <= scale.endMs;
        t += step.ms) {
     // A label at the right edge ends there instead of running off the picture.
     const bool atRightEdge = scale.X(t) > kWidth - kRight - 20;
-    svg << "<text class=\"tick\" x=\"" << Num(scale.X(t)) << "\" y=\"" << kHeight - 15
-        << "\" stroke=\"none\" fill=\"#555\" text-anchor=\"" << (atRightEdge ? "end" : "middle")
-        << "\">" << t / step.unitMs << ' ' << step.unit << "</text>\n";
+    fmt::format_to(svg,
+                   "<text class=\"tick\" x=\"{}\" y=\"{}\" stroke=\"none\" fill=\"#555\" "
+                   "text-anchor=\"{}\">{} {}</text>\n",
+                   Num(scale.X(t)), kHeight - 15, atRightEdge ? "end" : "middle", t / step.unitMs,
+                   step.unit);
   }
-  svg << "</g>\n";
+  fmt::format_to(svg, "</g>\n");
 }
 
-void PausedSpans(std::ostringstream& svg, const Scale& scale, const SimulateResult& result) {
+void PausedSpans(Out svg, const Scale& scale, const SimulateResult& result) {
   for (const PausedSpan& p : result.paused) {
-    svg << "<g class=\"paused\" data-from-ms=\"" << p.fromMs << "\" data-until-ms=\"" << p.untilMs
-        << "\"><rect x=\"" << Num(scale.X(p.fromMs)) << "\" y=\"" << kTop << "\" width=\""
-        << Num(std::max(1.0, scale.X(p.untilMs) - scale.X(p.fromMs))) << "\" height=\""
-        << kHeight - kTop - kBottom
-        << "\" fill=\"#e5e7eb\"/><title>game clock paused</title></g>\n";
+    fmt::format_to(svg,
+                   "<g class=\"paused\" data-from-ms=\"{}\" data-until-ms=\"{}\"><rect x=\"{}\" "
+                   "y=\"{}\" width=\"{}\" height=\"{}\" fill=\"#e5e7eb\"/><title>game clock "
+                   "paused</title></g>\n",
+                   p.fromMs, p.untilMs, Num(scale.X(p.fromMs)), kTop,
+                   Num(std::max(1.0, scale.X(p.untilMs) - scale.X(p.fromMs))),
+                   kHeight - kTop - kBottom);
   }
 }
 
-void Notices(std::ostringstream& svg, const Scale& scale, const SimulateResult& result) {
-  for (const SimulateNotice& n : result.notices) {
-    if (!n.drawn) continue;
-    svg << "<g class=\"notice\" data-text=\"" << Escape(n.text) << "\" data-from-ms=\""
-        << n.shownFromMs << "\" data-until-ms=\"" << n.shownUntilMs << "\"><rect x=\""
-        << Num(scale.X(n.shownFromMs)) << "\" y=\"8\" width=\""
-        << Num(std::max(1.0, scale.X(n.shownUntilMs) - scale.X(n.shownFromMs)))
-        << "\" height=\"14\" fill=\"#fde68a\"/>"
-        << "<title>" << Escape(n.text) << "</title></g>\n";
+void Notices(Out svg, const Scale& scale, const Picture& picture) {
+  for (const Shown& n : picture.shown) {
+    fmt::format_to(svg,
+                   "<g class=\"notice\" data-text=\"{}\" data-from-ms=\"{}\" data-until-ms=\"{}\">"
+                   "<rect x=\"{}\" y=\"8\" width=\"{}\" height=\"14\" fill=\"#fde68a\"/>"
+                   "<title>{}</title></g>\n",
+                   Escape(n.text), n.fromMs, n.untilMs, Num(scale.X(n.fromMs)),
+                   Num(std::max(1.0, scale.X(n.untilMs) - scale.X(n.fromMs))), Escape(n.text));
   }
 }
 
@@ -115,12 +191,16 @@ void Notices(std::ostringstream& svg, const Scale& scale, const SimulateResult& 
 // where the clock ran on between two readings; a step across midnight starts
 // a new line instead of crossing the picture. Each glide's settings are
 // drawn as points.
-void ClockLine(std::ostringstream& svg, const Scale& scale, const SimulateResult& result) {
-  svg << "<g class=\"clock\" fill=\"none\" stroke=\"#2563eb\" stroke-width=\"1.5\">\n";
-  std::ostringstream points;
+void ClockLine(Out svg, const Scale& scale, const SimulateResult& result) {
+  fmt::format_to(svg,
+                 "<g class=\"clock\" fill=\"none\" stroke=\"#2563eb\" stroke-width=\"1.5\">\n");
+  std::string points;
   const auto flush = [&]() {
-    if (!points.str().empty()) svg << "<polyline points=\"" << points.str() << "\"/>\n";
-    points.str("");
+    if (!points.empty()) fmt::format_to(svg, "<polyline points=\"{}\"/>\n", points);
+    points.clear();
+  };
+  const auto point = [&](std::uint64_t ms, double hours) {
+    fmt::format_to(std::back_inserter(points), "{},{} ", Num(scale.X(ms)), Num(Scale::Y(hours)));
   };
   for (std::size_t i = 0; i < result.clock.size(); ++i) {
     const ClockPoint& p = result.clock[i];
@@ -129,61 +209,64 @@ void ClockLine(std::ostringstream& svg, const Scale& scale, const SimulateResult
       if (std::abs(Hours(p) - before) > 12) {
         flush();
       } else if (!p.running) {
-        points << Num(scale.X(p.atMs)) << ',' << Num(Scale::Y(before)) << ' ';
+        point(p.atMs, before);
       }
     }
-    points << Num(scale.X(p.atMs)) << ',' << Num(Scale::Y(Hours(p))) << ' ';
+    point(p.atMs, Hours(p));
   }
-  points << Num(scale.X(result.endMs)) << ',' << Num(Scale::Y(Hours(result.clock.back())));
+  point(result.endMs, Hours(result.clock.back()));
+  points.pop_back();
   flush();
-  svg << "</g>\n";
+  fmt::format_to(svg, "</g>\n");
 }
 
-void Glides(std::ostringstream& svg, const Scale& scale, const SimulateResult& result) {
+void Glides(Out svg, const Scale& scale, const SimulateResult& result, const Picture& picture) {
   std::size_t point = 0;
-  for (const SimulateGlide& g : result.glides) {
-    svg << "<g class=\"glide-steps\" fill=\"#1e40af\">";
-    for (; point < result.clock.size() && result.clock[point].atMs < g.startMs; ++point) {
+  for (const Glide& glide : picture.glides) {
+    const GlideMade& g = glide.made;
+    fmt::format_to(svg, "<g class=\"glide-steps\" fill=\"#1e40af\">");
+    for (; point < result.clock.size() && result.clock[point].atMs < glide.startMs; ++point) {
     }
-    for (std::size_t i = point; i < result.clock.size() && result.clock[i].atMs <= g.endMs; ++i) {
+    for (std::size_t i = point; i < result.clock.size() && result.clock[i].atMs <= g.untilMs; ++i) {
       if (result.clock[i].running) continue;
-      svg << "<circle cx=\"" << Num(scale.X(result.clock[i].atMs)) << "\" cy=\""
-          << Num(Scale::Y(Hours(result.clock[i]))) << "\" r=\"1.2\"/>";
+      fmt::format_to(svg, "<circle cx=\"{}\" cy=\"{}\" r=\"1.2\"/>",
+                     Num(scale.X(result.clock[i].atMs)), Num(Scale::Y(Hours(result.clock[i]))));
     }
-    svg << "</g>\n";
-    svg << "<g class=\"glide\" data-from=\"" << ClockText(g.fromHour, g.fromMinute)
-        << "\" data-to=\"" << ClockText(g.toHour, g.toMinute) << "\" data-start-ms=\"" << g.startMs
-        << "\" data-end-ms=\"" << g.endMs << "\"><circle cx=\"" << Num(scale.X(g.endMs))
-        << "\" cy=\"" << Num(Scale::Y(g.toHour + g.toMinute / 60.0))
-        << "\" r=\"3\" fill=\"#2563eb\"/><title>glide to " << ClockText(g.toHour, g.toMinute)
-        << "</title></g>\n";
+    fmt::format_to(svg,
+                   "</g>\n<g class=\"glide\" data-from=\"{}\" data-to=\"{}\" data-start-ms=\"{}\" "
+                   "data-end-ms=\"{}\"><circle cx=\"{}\" cy=\"{}\" r=\"3\" fill=\"#2563eb\"/>"
+                   "<title>glide to {}</title></g>\n",
+                   ClockText(g.fromHour, g.fromMinute), ClockText(g.toHour, g.toMinute),
+                   glide.startMs, g.untilMs, Num(scale.X(g.untilMs)),
+                   Num(Scale::Y(g.toHour + g.toMinute / 60.0)), ClockText(g.toHour, g.toMinute));
   }
 }
 
 // Green when acted on, red when dropped. A label goes in the first row where
 // it clears the one before it; with every row taken it is left out (the mark
 // and its tooltip stay).
-void Keys(std::ostringstream& svg, const Scale& scale, const SimulateResult& result) {
+void Keys(Out svg, const Scale& scale, const Picture& picture) {
   double rowEnd[kLabelRows];
   std::fill(std::begin(rowEnd), std::end(rowEnd), -1e9);
-  for (const SimulateKeyOutcome& k : result.keys) {
+  for (const KeyMark& k : picture.keys) {
     const char* colour = k.accepted ? "#16a34a" : "#dc2626";
     const double x = scale.X(k.atMs);
     const std::string name = KeyText(k.key);
-    svg << "<g class=\"key\" data-key=\"" << name << "\" data-at-ms=\"" << k.atMs
-        << "\" data-accepted=\"" << (k.accepted ? "true" : "false") << "\"><line x1=\"" << Num(x)
-        << "\" x2=\"" << Num(x) << "\" y1=\"" << kTop << "\" y2=\"" << kHeight - kBottom
-        << "\" stroke=\"" << colour << "\" stroke-dasharray=\"3,3\"/><title>" << name << " at "
-        << Seconds(k.atMs) << "</title>";
+    fmt::format_to(svg,
+                   "<g class=\"key\" data-key=\"{}\" data-at-ms=\"{}\" data-accepted=\"{}\"><line "
+                   "x1=\"{}\" x2=\"{}\" y1=\"{}\" y2=\"{}\" stroke=\"{}\" "
+                   "stroke-dasharray=\"3,3\"/><title>{} at {}</title>",
+                   name, k.atMs, k.accepted, Num(x), Num(x), kTop, kHeight - kBottom, colour, name,
+                   Seconds(k.atMs));
     const auto row =
         std::find_if(std::begin(rowEnd), std::end(rowEnd), [&](double end) { return x + 2 > end; });
     if (row != std::end(rowEnd)) {
       const double y = kTop - 6 - kLabelRowHeight * static_cast<double>(row - std::begin(rowEnd));
-      svg << "<text x=\"" << Num(x + 2) << "\" y=\"" << Num(y) << "\" fill=\"" << colour << "\">"
-          << name << "</text>";
+      fmt::format_to(svg, "<text x=\"{}\" y=\"{}\" fill=\"{}\">{}</text>", Num(x + 2), Num(y),
+                     colour, name);
       *row = x + 2 + kLabelWidth * static_cast<double>(name.size()) / 8.0 + 2;
     }
-    svg << "</g>\n";
+    fmt::format_to(svg, "</g>\n");
   }
 }
 
@@ -194,73 +277,79 @@ void Keys(std::ostringstream& svg, const Scale& scale, const SimulateResult& res
 // one of two rows.
 constexpr double kMarksHeight = 44;
 
-void Marks(std::ostringstream& svg, const Scale& scale, const SimulateResult& result) {
+void Marks(Out svg, const Scale& scale, const Picture& picture) {
   constexpr double kStripTop = kHeight, kStripHeight = 26;
+  constexpr const char* kKinds[] = {"game", "save", "pad"};
+  constexpr const char* kColours[] = {"#7c3aed", "#0891b2"};
   double rowEnd[2] = {-1e9, -1e9};
-  for (const SimulateMark& m : result.marks) {
-    const char* kind = m.kind == SimulateMark::Kind::Game   ? "game"
-                       : m.kind == SimulateMark::Kind::Save ? "save"
-                                                            : "pad";
-    const char* colour = m.kind == SimulateMark::Kind::Game   ? "#7c3aed"
-                         : m.kind == SimulateMark::Kind::Save ? "#0891b2"
-                         : m.acted                            ? "#16a34a"
-                                                              : "#dc2626";
+  for (const Mark& m : picture.marks) {
+    const auto kind = static_cast<std::size_t>(m.kind);
+    const char* colour = m.kind != Mark::Kind::Pad ? kColours[kind]
+                         : m.acted                 ? "#16a34a"
+                                                   : "#dc2626";
     const double x = scale.X(m.fromMs), width = scale.X(m.untilMs) - x;
-    svg << "<g class=\"mark\" data-kind=\"" << kind << "\" data-label=\"" << Escape(m.label)
-        << "\" data-from-ms=\"" << m.fromMs << "\" data-until-ms=\"" << m.untilMs << "\">";
+    fmt::format_to(svg,
+                   "<g class=\"mark\" data-kind=\"{}\" data-label=\"{}\" data-from-ms=\"{}\" "
+                   "data-until-ms=\"{}\">",
+                   kKinds[kind], Escape(m.label), m.fromMs, m.untilMs);
     if (m.untilMs > m.fromMs) {
-      svg << "<rect x=\"" << Num(x) << "\" y=\"" << Num(kStripTop) << "\" width=\""
-          << Num(std::max(1.0, width)) << "\" height=\"" << Num(kStripHeight) << "\" fill=\""
-          << colour << "\" fill-opacity=\"0.15\"/>";
+      fmt::format_to(svg,
+                     "<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\" fill=\"{}\" "
+                     "fill-opacity=\"0.15\"/>",
+                     Num(x), Num(kStripTop), Num(std::max(1.0, width)), Num(kStripHeight), colour);
     } else {
-      svg << "<line x1=\"" << Num(x) << "\" x2=\"" << Num(x) << "\" y1=\"" << Num(kStripTop)
-          << "\" y2=\"" << Num(kStripTop + kStripHeight) << "\" stroke=\"" << colour << "\"/>";
+      fmt::format_to(svg, "<line x1=\"{}\" x2=\"{}\" y1=\"{}\" y2=\"{}\" stroke=\"{}\"/>", Num(x),
+                     Num(x), Num(kStripTop), Num(kStripTop + kStripHeight), colour);
     }
     const auto row =
         std::find_if(std::begin(rowEnd), std::end(rowEnd), [&](double end) { return x + 2 > end; });
     if (row != std::end(rowEnd)) {
       const double y = kStripTop + 10 + 12 * static_cast<double>(row - std::begin(rowEnd));
-      svg << "<text x=\"" << Num(x + 2) << "\" y=\"" << Num(y) << "\" fill=\"" << colour << "\">"
-          << Escape(m.label) << "</text>";
+      fmt::format_to(svg, "<text x=\"{}\" y=\"{}\" fill=\"{}\">{}</text>", Num(x + 2), Num(y),
+                     colour, Escape(m.label));
       *row = x + 2 + kLabelWidth * static_cast<double>(m.label.size()) / 8.0 + 2;
     }
-    svg << "<title>" << Escape(m.label) << " at " << Seconds(m.fromMs)
-        << (m.untilMs > m.fromMs ? " until " + Seconds(m.untilMs) : std::string())
-        << "</title></g>\n";
+    fmt::format_to(svg, "<title>{} at {}{}</title></g>\n", Escape(m.label), Seconds(m.fromMs),
+                   m.untilMs > m.fromMs ? " until " + Seconds(m.untilMs) : std::string());
   }
 }
 
 }  // namespace
 
 std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& result) {
+  const Picture picture = FromTimeline(result);
   const Scale scale{options.startMs, result.endMs};
-  const double height = kHeight + (result.marks.empty() ? 0 : kMarksHeight);
-  std::ostringstream svg;
-  svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kWidth << "\" height=\"" << height
-      << "\" viewBox=\"0 0 " << kWidth << ' ' << height
-      << "\" font-family=\"sans-serif\" font-size=\"11\">\n"
-      << "<title>Hourvane session: game clock against real time</title>\n"
-      << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+  const double height = kHeight + (picture.marks.empty() ? 0 : kMarksHeight);
+  std::string text;
+  const Out svg = std::back_inserter(text);
+  fmt::format_to(svg,
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "
+                 "xmlns=\"http://www.w3.org/2000/svg\" width=\"{}\" height=\"{}\" viewBox=\"0 0 "
+                 "{} {}\" font-family=\"sans-serif\" font-size=\"11\">\n<title>Hourvane session: "
+                 "game clock against real time</title>\n<rect width=\"100%\" height=\"100%\" "
+                 "fill=\"white\"/>\n",
+                 kWidth, height, kWidth, height);
   Axes(svg, scale);
   PausedSpans(svg, scale, result);
-  Notices(svg, scale, result);
+  Notices(svg, scale, picture);
   ClockLine(svg, scale, result);
-  Glides(svg, scale, result);
-  Keys(svg, scale, result);
-  Marks(svg, scale, result);
-  svg << "<text class=\"legend\" x=\"" << kWidth - kRight << "\" y=\"" << kHeight - 2
-      << "\" text-anchor=\"end\" fill=\"#555\">blue: game clock (time of day), dots: glide steps - "
-         "yellow: notice on screen - "
-         "grey: clock paused - green/red dashes: key acted on/dropped</text>\n";
-  if (!result.marks.empty()) {
-    svg << "<text class=\"legend\" x=\"" << kWidth - kRight << "\" y=\"" << height - 4
-        << "\" text-anchor=\"end\" fill=\"#555\">below: the game's events (purple), saves of the "
-           "settings file (teal), "
-           "pad presses (green acted on, red not)</text>\n";
+  Glides(svg, scale, result, picture);
+  Keys(svg, scale, picture);
+  Marks(svg, scale, picture);
+  fmt::format_to(svg,
+                 "<text class=\"legend\" x=\"{}\" y=\"{}\" text-anchor=\"end\" fill=\"#555\">blue: "
+                 "game clock (time of day), dots: glide steps - yellow: notice on screen - grey: "
+                 "clock paused - green/red dashes: key acted on/dropped</text>\n",
+                 kWidth - kRight, kHeight - 2);
+  if (!picture.marks.empty()) {
+    fmt::format_to(svg,
+                   "<text class=\"legend\" x=\"{}\" y=\"{}\" text-anchor=\"end\" "
+                   "fill=\"#555\">below: the game's events (purple), saves of the settings file "
+                   "(teal), pad presses (green acted on, red not)</text>\n",
+                   kWidth - kRight, height - 4);
   }
-  svg << "</svg>\n";
-  return svg.str();
+  fmt::format_to(svg, "</svg>\n");
+  return text;
 }
 
 }  // namespace hourvane

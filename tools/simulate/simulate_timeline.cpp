@@ -1,401 +1,440 @@
-// `hourvane simulate`'s timeline: lines made from what each frame pass
-// reports and the simulated game recorded, each told under what caused it.
+// `hourvane simulate`'s timeline, made from the session's facts alone: each
+// event typed, at its time, and told under the event that caused it (a
+// press, the timer's glide, a reload) by the links the plug-in reported.
+// Pure: it reads the facts and nothing else.
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <iterator>
 #include <tuple>
-#include "controller/announcer.h"
-#include "controller/clock_transition.h"
-#include "controller/cycle_controller.h"
-#include "host/file_open.h"
-#include "host/key_state.h"
-#include "host/pad_controls.h"
-#include "log/event_log.h"
-#include "log/log_formats.h"
-#include "plugin/module_entry.h"
-#include "sim/sim_hook.h"
-#include "tools/common/settings_lint.h"
-#include "tools/common/tool_files.h"
-#include "tools/common/tool_text.h"
-#include "tools/simulate/simulate.h"
-#include "tools/simulate/simulate_run.h"
-#include "tools/simulate/simulate_saves.h"
+
+#include "controller/day_pace.h"
+#include "tools/simulate/simulate_facts.h"
 
 namespace hourvane::simulate_internal {
 
-std::string PaceText(std::uint32_t msPerGameMinute) {
-  // A day to a tenth of a minute, whole minutes without the tenth: the pace
-  // of DayLength=100 (4167) gives a day of 100 minutes, not 100.008.
-  char day[32];
-  std::snprintf(day, sizeof day, "%.1f", msPerGameMinute * 1440.0 / 60000.0);
-  std::string minutes = day;
-  if (minutes.ends_with(".0")) minutes.resize(minutes.size() - 2);
-  return std::to_string(msPerGameMinute) + " ms per game minute, a day of " + minutes +
-         " real minutes";
-}
-
 namespace {
 
-// Whether what a pass made at `atMs` never happens: a load deleted the
-// script mid-glide before it.
-bool CutOff(const SimulateRun& s, std::uint64_t atMs) { return s.cutAtMs != 0 && atMs > s.cutAtMs; }
+// Events of one moment are told in this order.
+enum class Rank : std::uint8_t { Start, Key, Glide, Pause, Sound, Banner, Notice, Log, Pace };
 
-}  // namespace
+// By the events' types, in EventWhat's order.
+constexpr Rank kRanks[] = {Rank::Start, Rank::Banner, Rank::Notice, Rank::Key,
+                           Rank::Key,   Rank::Key,    Rank::Glide,  Rank::Pause,
+                           Rank::Sound, Rank::Log,    Rank::Log,    Rank::Pace,
+                           Rank::Start, Rank::Start,  Rank::Start,  Rank::Start};
+static_assert(std::size(kRanks) == std::variant_size_v<EventWhat>);
 
-std::size_t Add(SimulateRun& s, std::uint64_t atMs, Rank rank, std::string text) {
-  s.events.push_back({{atMs, std::move(text)}, rank});
-  return s.events.size() - 1;
-}
+Rank RankOf(const SimulateEvent& e) { return kRanks[e.what.index()]; }
 
-namespace {
-
-// Tells event `index` under `head`, the line of what caused it (when there
-// is one).
-void Follow(SimulateRun& s, std::size_t index, std::size_t head) {
-  if (head != kHeadsItself && head != index) s.events[index].head = head;
-}
-
-// A line a load logs for a skipped line of the settings file: the text of
-// its format before the first value.
-bool IsSkippedLineLog(std::string_view line) {
-  // Each message up to its ": ", as the log's own functions make it.
-  static const std::string kLeads[] = {SkippedTimeLogMessage("", 0, 0),
-                                       SkippedTimeEntryLogMessage(""),
-                                       SkippedSettingLogMessage("")};
-  for (const std::string& lead : kLeads) {
-    if (line.starts_with(std::string_view(lead).substr(0, lead.find(": ") + 2))) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-void CatchLogLine(void* context, std::string_view line, std::uint32_t tick) {
-  auto& s = *static_cast<SimulateRun*>(context);
-  // A file of millions of bad lines logs millions of lines as it loads, at
-  // the start or at a reload: the timeline keeps the first of them and
-  // counts the rest.
-  const bool skipped = IsSkippedLineLog(line);
-  if (skipped) {
-    s.lastLogMs = s.clock.At(tick);
-    if (++s.passLogLines > kLogLinesShownPerPass) return;
-  }
-  const std::size_t index = Add(s, s.clock.At(tick), Rank::Log, "time.log: " + Printable(line));
-  if (skipped) {
-    s.loadLogs.push_back(index);
-  } else {
-    s.actionLogs.push_back(index);
-  }
-}
-
-void CountLogLinesNotShown(SimulateRun& s) {
-  if (s.passLogLines > kLogLinesShownPerPass) {
-    s.loadLogs.push_back(Add(s, s.lastLogMs, Rank::Log,
-                             "time.log: " + std::to_string(s.passLogLines - kLogLinesShownPerPass) +
-                                 " more lines of skipped settings (the first " +
-                                 std::to_string(kLogLinesShownPerPass) + " are above)"));
-  }
-  s.passLogLines = 0;
-}
-
-namespace {
-
-void CloseNotice(SimulateRun& s) {
-  if (!s.noticeOpen) return;
-  const SimulateNotice& n = s.notice;
-  s.result.notices.push_back(n);
-  const std::size_t index =
-      Add(s, n.shownFromMs, Rank::Notice,
-          "notice \"" + n.text + "\" " +
-              (n.drawn ? "on screen until " + Seconds(n.shownUntilMs)
-                       : std::string("never drawn (replaced at once, or DisplayDuration 0)")));
-  Follow(s, index, s.noticeHead);
-  s.noticeOpen = false;
-}
-
-void OpenNotice(SimulateRun& s, const ActionTaken& taken, std::size_t head) {
-  CloseNotice(s);
-  char text[kNoticeCapacity];
-  FormatNotice(text, taken.action, taken.preset);
-  const std::uint64_t at = s.clock.At(taken.announcedAt);
-  s.notice = {text, at, at, false};
-  s.noticeOpen = true;
-  s.noticeHead = head;
-}
-
-void SeeDrawn(SimulateNotice& n, std::uint64_t at) {
-  if (!n.drawn) n.shownFromMs = at;
-  n.shownUntilMs = at;
-  n.drawn = true;
-}
-
-// The pass's actions that emitted a kind of record, in their order, as the
-// report says: the next record of that kind made in the pass is the next
-// such action's.
-struct EmittersOf {
-  const FramePassReport& report;
-  bool (*emitted)(const ActionTaken&);
-  std::size_t next = 0;
+// A text on screen, told when it is over: its first and last frame.
+struct OpenText {
+  bool open = false;
+  std::uint64_t announcedMs = 0;
+  std::string text;
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> drawn;
+  std::size_t cause = kNoEvent;
 };
 
-// The next action that emitted a record of the kind, or none.
-std::size_t NextEmitter(EmittersOf& emitters) {
-  const FramePassReport& report = emitters.report;
-  while (emitters.next < report.actionCount && !emitters.emitted(report.actions[emitters.next]))
-    ++emitters.next;
-  return emitters.next < report.actionCount ? emitters.next++ : kHeadsItself;
+struct Builder {
+  const SimulateOptions& o;
+  const SessionFacts& f;
+  PressJudge judge;
+  std::vector<SimulateEvent> events = {};  // causes: indices here
+  SimulateResult result = {};
+  OpenText notice = {};
+  std::uint64_t announcements = 0;  // notices so far
+  std::size_t nextGame = 0, nextSave = 0, nextStop = 0;
+  std::vector<std::pair<std::uint64_t, bool>> pauseChanges = {};  // for the paused spans
+};
+
+std::uint64_t Ms(const Builder& b, std::uint32_t tick) { return MsAt(b.o, b.f, tick); }
+std::uint64_t EndMs(const Builder& b) { return b.o.startMs + b.o.forMs; }
+
+std::size_t Add(Builder& b, std::uint64_t atMs, EventWhat what, std::size_t cause = kNoEvent) {
+  b.events.push_back({atMs, std::move(what), cause});
+  return b.events.size() - 1;
 }
 
-std::size_t HeadOf(const ActionHeads& heads, std::size_t action) {
-  return action < 4 ? heads[action] : kHeadsItself;
+// ---- the game's own doings ----
+
+// What a reason of the game did: the changes that name it as their cause.
+GameDid WhatTheGameDid(const Builder& b, std::size_t reason, GameDid::Kind kind) {
+  GameDid did{kind};
+  const GameChange& change = b.f.game[reason];
+  if (change.kind == GameChange::Kind::MissionStarts && change.hour >= 0) did.holdsHour = true;
+  if (change.kind == GameChange::Kind::MissionHoldsHour) did.hour = change.hour;
+  for (std::size_t i = reason + 1; i < b.f.game.size() && b.f.game[i].cause == reason; ++i) {
+    const GameChange& c = b.f.game[i];
+    if (c.kind == GameChange::Kind::ClockPaused) did.paused = true;
+    if (c.kind == GameChange::Kind::ClockRunning) did.ran = true;
+    if (c.kind == GameChange::Kind::ClockSet) did.hour = c.hour;
+    if (c.kind == GameChange::Kind::PaceSet) did.pace = c.pace;
+  }
+  return did;
 }
 
-// The glides of one pass from its report, each told under the next gliding
-// action's press; the timer's glide heads its action's lines.
-void ReadGlides(SimulateRun& s, const FramePassReport& report, ActionHeads& heads) {
-  std::size_t action = 0;
-  const auto glides = [](ControllerAction a) {
-    return a == ControllerAction::CycleOn || a == ControllerAction::AutoAdvance;
-  };
-  for (std::size_t i = 0; i < report.glideCount; ++i) {
-    const ClockGlide& g = report.glides[i];
-    SimulateGlide glide{s.clock.At(g.startTick),
-                        s.clock.At(g.endTick),
-                        g.fromHour,
-                        g.fromMinute,
-                        g.toHour,
-                        g.toMinute};
-    if (CutOff(s, glide.startMs)) continue;
-    const bool cut = CutOff(s, glide.endMs);
-    if (cut) glide.endMs = s.cutAtMs;
-    s.result.glides.push_back(glide);
-    const std::string glideText =
-        "glide " + ClockText(g.fromHour, g.fromMinute) + " -> " + ClockText(g.toHour, g.toMinute);
-    const std::size_t index = Add(s, glide.startMs, Rank::Glide,
-                                  cut ? glideText + ", cut short at " + Seconds(glide.endMs) +
-                                            ": a save is loaded, and the script is deleted "
-                                            "mid-glide (no sound, notice or time.log line "
-                                            "for it)"
-                                      : glideText + ", until " + Seconds(glide.endMs) + " (" +
-                                            Seconds(glide.endMs - glide.startMs) + ")");
-    while (action < report.actionCount && !glides(report.actions[action].action)) ++action;
-    if (action == report.actionCount) continue;
-    if (report.actions[action].action == ControllerAction::AutoAdvance) {
-      heads[action] = index;
-    } else {
-      Follow(s, index, heads[action]);
+// When the span a reason starts ends: the first later change of `endKind`.
+std::uint64_t SpanEnd(const Builder& b, std::size_t from, GameChange::Kind endKind) {
+  for (std::size_t i = from + 1; i < b.f.game.size(); ++i) {
+    if (b.f.game[i].kind == endKind) return Ms(b, b.f.game[i].tick);
+  }
+  return EndMs(b);
+}
+
+// The game's missions, camps and deaths, told first (their lines head
+// themselves), and what they did to the clock's pause.
+void TellTheGamesReasons(Builder& b) {
+  using Kind = GameChange::Kind;
+  for (std::size_t i = 0; i < b.f.game.size(); ++i) {
+    const GameChange& c = b.f.game[i];
+    const std::uint64_t at = Ms(b, c.tick);
+    if (c.kind == Kind::ClockPaused || c.kind == Kind::ClockRunning) {
+      b.pauseChanges.emplace_back(at, c.kind == Kind::ClockPaused);
     }
-    ++action;
+    if (c.kind == Kind::ClockSet) b.result.clock.push_back({at, c.hour, c.minute});
+    std::optional<GameDid::Kind> told;
+    if (c.kind == Kind::MissionStarts) told = GameDid::Kind::MissionStarts;
+    if (c.kind == Kind::MissionEnds) told = GameDid::Kind::MissionEnds;
+    if (c.kind == Kind::CampStarts) told = GameDid::Kind::CampStarts;
+    if (c.kind == Kind::CampEnds) told = GameDid::Kind::CampEnds;
+    if (c.kind == Kind::Death) told = GameDid::Kind::Death;
+    if (!told) continue;
+    GameDid did = WhatTheGameDid(b, i, *told);
+    if (c.kind == Kind::MissionStarts) did.untilMs = SpanEnd(b, i, Kind::MissionEnds);
+    if (c.kind == Kind::CampStarts) did.untilMs = SpanEnd(b, i, Kind::CampEnds);
+    Add(b, at, did);
   }
 }
 
-// Pauses, sounds and texts of one pass from the game's records. A pause
-// call or a sound is told under the action that made it, as the report says;
-// one made before the pass began (a new run's start) heads itself.
-void ReadRecords(SimulateRun& s, const FramePassReport& report, bool gamePausedBefore,
-                 const ActionHeads& heads) {
-  const GameModel& game = SimGame();
-  const auto& sets = game.clockSettings;
-  // A load that cut the pass short left no record after the cut: the
-  // script's calls reached nothing from then on.
-  for (const ClockSetting& set : sets)
-    s.result.clock.push_back({s.clock.At(set.tick), set.hour, set.minute});
-  EmittersOf pausing{report, [](const ActionTaken& a) { return a.pauseCall != PauseCall::None; }};
-  for (std::size_t i = 0; i < game.pauseSettings.size(); ++i) {
-    const PauseSetting& p = game.pauseSettings[i];
-    const std::uint64_t at = s.clock.At(p.tick);
-    // The pass's last call holds the player's pause: told only when the
-    // game had lifted it (and never after a cut, which the hold comes after).
-    const bool holding = report.pauseHeld && s.cutAtMs == 0 && i + 1 == game.pauseSettings.size();
-    if (holding && gamePausedBefore) continue;
-    const std::size_t index = Add(s, at, Rank::Pause,
-                                  holding  ? "game clock paused again: the player's pause holds "
-                                             "(the game had set the clock running)"
-                                  : p.flag ? "game clock paused"
-                                           : "game clock set running");
-    if (!holding && i >= s.pausesBeforePass) Follow(s, index, HeadOf(heads, NextEmitter(pausing)));
-    s.pauseChanges.emplace_back(at, p.flag != 0);
+// The pause menus and saves of the settings file up to `untilMs`, told as
+// they come.
+void TellMenusAndSavesUpTo(Builder& b, std::uint64_t untilMs) {
+  for (; b.nextGame < b.f.game.size() && Ms(b, b.f.game[b.nextGame].tick) <= untilMs;
+       ++b.nextGame) {
+    const GameChange& c = b.f.game[b.nextGame];
+    if (c.kind != GameChange::Kind::MenuOpens) continue;
+    const std::uint64_t at = Ms(b, c.tick);
+    Add(b, at,
+        GameDid{.kind = GameDid::Kind::MenuOpens, .untilMs = std::min(at + c.lengthMs, EndMs(b))});
   }
-  EmittersOf sounding{report, [](const ActionTaken& a) { return a.sounded; }};
-  for (std::size_t i = 0; i < game.sounds.size(); ++i) {
-    const SoundPlayed& sound = game.sounds[i];
-    const std::size_t index =
-        Add(s, s.clock.At(sound.tick), Rank::Sound,
-            "sound " + sound.name + " (" + sound.soundSet + ")" +
-                (sound.heard ? ", heard" : ", not heard: not a sound the game is known to play"));
-    if (i >= s.soundsBeforePass) Follow(s, index, HeadOf(heads, NextEmitter(sounding)));
+  for (; b.nextSave < b.f.saves.size() && Ms(b, b.f.saves[b.nextSave].tick) <= untilMs;
+       ++b.nextSave) {
+    const SaveFact& save = b.f.saves[b.nextSave];
+    Add(b, Ms(b, save.tick), SettingsSaved{save.file, save.error});
   }
-  for (const TextDrawn& t : game.texts) {
-    if (s.noticeOpen && t.text == s.notice.text) {
-      SeeDrawn(s.notice, s.clock.At(t.tick));
-    } else if (t.text == s.banner.text) {
-      SeeDrawn(s.banner, s.clock.At(t.tick));
+}
+
+// ---- texts on screen ----
+
+void CloseNotice(Builder& b) {
+  if (!b.notice.open) return;
+  const OpenText& n = b.notice;
+  const std::uint64_t from = n.drawn ? n.drawn->first : n.announcedMs;
+  Add(b, from, NoticeShown{n.text, n.drawn.has_value(), n.drawn ? n.drawn->second : from}, n.cause);
+  b.notice.open = false;
+}
+
+// The notice of the `number`th announcement: its frames on screen.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> NoticeDrawn(const Builder& b,
+                                                                   std::uint64_t number) {
+  for (const TextShown& shown : b.f.shown) {
+    if (shown.isNotice && shown.notice == number) {
+      return std::make_pair(Ms(b, shown.fromTick), Ms(b, shown.untilTick));
     }
   }
+  return std::nullopt;
 }
 
-}  // namespace
-
-void NoteSettings(SimulateRun& s, const Settings& settings) {
-  s.cycleKey = settings.cycleKey;
-  s.pauseKey = settings.pauseKey;
-  s.cycleButton = settings.cycleButton;
-  s.pauseButton = settings.pauseButton;
+void OpenNotice(Builder& b, const NoticeMade& made, std::size_t cause) {
+  CloseNotice(b);
+  b.notice = {true, Ms(b, made.at), made.text, NoticeDrawn(b, ++b.announcements), cause};
 }
 
-void WarnOfTheFiles(SimulateRun& s) {
-  std::vector<std::string> files;
-  if (s.options.ini) files.push_back(*s.options.ini);
-  for (const SimulateSave& save : s.options.saves) {
-    if (std::find(files.begin(), files.end(), save.file) == files.end()) files.push_back(save.file);
-  }
-  for (const std::string& file : files) {
-    const SettingsFileLint lint = LintSettingsFile(file);
-    for (const Finding& f : lint.report.findings) {
-      if (f.level == FindingLevel::Note) continue;
-      s.result.warnings.push_back(file + ":" + std::to_string(f.line) + ": " + f.message);
-    }
-    for (const FindingsNotKept& more : lint.report.NotKept()) {
-      if (more.level == FindingLevel::Note) continue;
-      s.result.warnings.push_back(file + ": " + std::to_string(more.count) +
-                                  " more like the one at line " + std::to_string(more.firstLine) +
-                                  " not shown (the first " + std::to_string(kShownPerKind) +
-                                  " are above)");
+// The banners a run showed: one, or one more for each reload that renamed it.
+void TellBanners(Builder& b, std::size_t run) {
+  for (const TextShown& shown : b.f.shown) {
+    if (!shown.isNotice && shown.run == run) {
+      Add(b, Ms(b, shown.fromTick), BannerShown{shown.text, Ms(b, shown.untilTick)});
     }
   }
 }
 
-void AfterPass(SimulateRun& s, const FramePassReport& report, bool gamePausedBefore,
-               std::size_t reloadHead) {
-  TakeKeyDeliveries(s);
-  ActionHeads heads = {kHeadsItself, kHeadsItself, kHeadsItself, kHeadsItself};
-  if (report.actionCount > 0 && report.actions[0].action == ControllerAction::SettingsReloaded)
-    heads[0] = reloadHead;
-  JudgeOtherKeys(s, report.presses[IndexOf(PlayerAction::Cycle)].key.testedAt);
-  JudgeKey(s, s.cycleKey, report.presses[IndexOf(PlayerAction::Cycle)].key, report, heads);
-  JudgeKey(s, s.pauseKey, report.presses[IndexOf(PlayerAction::Pause)].key, report, heads);
-  JudgeButtons(s, report, heads);
-  ReadGlides(s, report, heads);
-  for (std::size_t i = 0; i < report.actionCount; ++i) {
-    if (!CutOff(s, s.clock.At(report.actions[i].announcedAt)))
-      OpenNotice(s, report.actions[i], heads[i]);
-  }
-  ReadRecords(s, report, gamePausedBefore, heads);
-  // Each action wrote one line, in their order; a reload's skipped settings
-  // came before its own.
-  for (std::size_t k = 0; k < s.actionLogs.size(); ++k)
-    Follow(s, s.actionLogs[k], HeadOf(heads, k));
-  for (const std::size_t index : s.loadLogs) Follow(s, index, reloadHead);
-  for (const std::size_t logged : s.actionLogs) {
-    RankedEvent& line = s.events[logged];
-    line.dropped = CutOff(s, line.event.atMs);
-  }
-  s.actionLogs.clear();
-  s.loadLogs.clear();
-  SimClearRecords();
+// ---- the plug-in's log ----
+
+const LogLineFact* LogLine(const Builder& b, std::uint64_t number) {
+  const auto at =
+      std::lower_bound(b.f.logLines.begin(), b.f.logLines.end(), number,
+                       [](const LogLineFact& l, std::uint64_t n) { return l.number < n; });
+  return at != b.f.logLines.end() && at->number == number ? &*at : nullptr;
 }
 
-void CloseBanner(SimulateRun& s) {
-  if (!s.banner.drawn) return;
-  s.banners.push_back(s.banner);
-  Add(s, s.banner.shownFromMs, Rank::Banner,
-      "banner \"" + s.banner.text + "\" on screen until " + Seconds(s.banner.shownUntilMs));
-  s.banner.drawn = false;
-}
-
-void TellPace(SimulateRun& s, const FramePassReport& report) {
-  if (!report.pace.set || CutOff(s, s.clock.At(report.pace.at))) return;
-  const bool standard = report.pace.setTo == kStandardMsPerGameMinute;
-  Add(s, s.clock.At(report.pace.at), Rank::Pace,
-      std::string(standard ? "pace set back to the game's standard: "
-                           : "pace set for DayLength: ") +
-          PaceText(report.pace.setTo) + " (the game's pace was " +
-          std::to_string(report.pace.found) + ")");
-}
-
-namespace {
-
-// The lines of each head together: heads (and lines that head nothing) in
-// time order, each followed by what it caused, in time order.
-void OrderTimeline(SimulateRun& s) {
-  std::vector<std::size_t> order(s.events.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  const auto headOf = [&](std::size_t i) {
-    return s.events[i].head == kHeadsItself ? i : s.events[i].head;
-  };
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const std::size_t ha = headOf(a), hb = headOf(b);
-    const RankedEvent &headA = s.events[ha], &headB = s.events[hb], &ea = s.events[a],
-                      &eb = s.events[b];
-    const bool followsA = a != ha, followsB = b != hb;
-    return std::tie(headA.event.atMs, headA.rank, ha, followsA, ea.event.atMs, ea.rank, a) <
-           std::tie(headB.event.atMs, headB.rank, hb, followsB, eb.event.atMs, eb.rank, b);
-  });
-  for (const std::size_t i : order) {
-    RankedEvent& e = s.events[i];
-    if (e.dropped) continue;
-    e.event.follows = e.head != kHeadsItself;
-    s.result.timeline.push_back(std::move(e.event));
+// The lines a load logged (numbers `first` on, `count` of them) that were
+// kept, told under `cause`.
+void TellLoadLines(Builder& b, std::uint64_t first, std::uint64_t count, std::size_t cause) {
+  for (std::uint64_t n = first; n < first + count; ++n) {
+    if (const LogLineFact* line = LogLine(b, n)) {
+      Add(b, Ms(b, line->tick), LogLineWrittenEvent{line->text}, cause);
+    }
   }
 }
 
-}  // namespace
-
-void FinishSimulateRun(SimulateRun& s) {
-  SimulateResult& r = s.result;
-  const SimulateOptions& o = s.options;
-  // The session ends at --for; only a glide under way then, which the
-  // plug-in makes within one frame pass, carries it on to that pass's end.
-  r.endMs = o.startMs + std::max(o.forMs, s.lastPassEndElapsed);
-  if (r.endMs > o.startMs + o.forMs) {
-    const SimulateGlide* glide = r.glides.empty() ? nullptr : &r.glides.back();
-    Add(s, o.startMs + o.forMs, Rank::Start,
-        "--for ends the session here, but a glide is under way" +
-            (glide ? " (from " + Seconds(glide->startMs) + " to " + Seconds(glide->endMs) + ")"
-                   : std::string()) +
-            ": the plug-in glides within one frame pass, which the simulated game does not cut "
-            "short, so the "
-            "session ends with that pass at " +
-            Seconds(r.endMs));
+// How many more lines the load logged than were kept.
+void TellLoadLinesNotShown(Builder& b, std::uint64_t first, std::uint64_t count,
+                           std::size_t cause) {
+  for (const LoadLinesNotKept& more : b.f.linesNotKept) {
+    if (more.afterNumber >= first && more.afterNumber < first + count) {
+      Add(b, Ms(b, more.lastTick), LogLinesNotShown{more.count, more.afterNumber - first + 1},
+          cause);
+    }
   }
-  std::stable_sort(s.pauseChanges.begin(), s.pauseChanges.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [at, paused] : s.pauseChanges) {
+}
+
+// ---- runs and passes ----
+
+void TellRunStart(Builder& b, std::size_t run) {
+  const RunFacts& r = b.f.runs[run];
+  const std::uint64_t at = Ms(b, r.start.at);
+  Add(b, at, ScriptStarted{run > 0, r.fileHolds});
+  TellLoadLines(b, r.start.read.firstLoggedLine, r.start.read.loggedLines, kNoEvent);
+  TellLoadLinesNotShown(b, r.start.read.firstLoggedLine, r.start.read.loggedLines, kNoEvent);
+  if (r.start.pauseLifted) {
+    Add(b, at, PauseCalled{false});
+    b.pauseChanges.emplace_back(at, false);
+  }
+}
+
+// The first time in the pass a mission set its hour again.
+void TellMissionHour(Builder& b, const PassFacts& pass) {
+  for (std::size_t i = pass.firstGameChange; i < pass.endGameChange; ++i) {
+    if (b.f.game[i].kind != GameChange::Kind::MissionHoldsHour) continue;
+    Add(b, Ms(b, b.f.game[i].tick), WhatTheGameDid(b, i, GameDid::Kind::MissionHoldsHour));
+    return;
+  }
+}
+
+// Where the plug-in's last clock setting put the clock by `tick`.
+std::pair<std::int32_t, std::int32_t> LastSetBy(const Builder& b, std::uint32_t tick) {
+  std::pair<std::int32_t, std::int32_t> at{0, 0};
+  for (const ClockSetFact& set : b.f.clockSets) {
+    if (Ms(b, set.tick) <= Ms(b, tick)) at = {set.hour, set.minute};
+  }
+  return at;
+}
+
+void TellGlides(Builder& b, const PassFacts& pass, std::vector<std::size_t>& heads) {
+  const FramePassReport& r = pass.report;
+  for (std::uint8_t g = 0; g < r.glideCount; ++g) {
+    const ClockGlide& glide = r.glides[g];
+    GlideMade made{glide.fromHour, glide.fromMinute, glide.toHour, glide.toMinute,
+                   Ms(b, glide.endTick)};
+    if (!glide.landed) {
+      made.cut = true;
+      made.untilMs = Ms(b, pass.endedAt);
+      std::tie(made.stoppedHour, made.stoppedMinute) = LastSetBy(b, pass.endedAt);
+    }
+    std::size_t owner = kNoEvent;
+    for (std::uint8_t a = 0; a < r.actionCount; ++a) {
+      if (r.actions[a].glide == g) owner = a;
+    }
+    const bool timer =
+        owner != kNoEvent && r.actions[owner].action == ControllerAction::AutoAdvance;
+    const std::size_t cause = owner == kNoEvent || timer ? kNoEvent : heads[owner];
+    const std::size_t index = Add(b, Ms(b, glide.startTick), made, cause);
+    if (timer) heads[owner] = index;  // the timer's glide heads its action's lines
+  }
+}
+
+// The pass's pause calls: an action's under it; the player's pause applied
+// again only when the game had lifted it.
+void TellPauseCalls(Builder& b, const PassFacts& pass, const std::vector<std::size_t>& heads) {
+  const FramePassReport& r = pass.report;
+  for (std::uint8_t i = 0; i < r.pauseCallCount; ++i) {
+    const PauseCallMade& call = r.pauseCalls[i];
+    const std::uint64_t at = Ms(b, call.at);
+    b.pauseChanges.emplace_back(at, call.pause);
+    if (i == r.pauseHeld) {
+      if (!pass.gamePausedAtStart) Add(b, at, PauseCalled{true, true});
+      continue;
+    }
+    std::size_t cause = kNoEvent;
+    for (std::uint8_t a = 0; a < r.actionCount; ++a) {
+      if (r.actions[a].pauseCall == i) cause = heads[a];
+    }
+    Add(b, at, PauseCalled{call.pause}, cause);
+  }
+}
+
+// What each announced action made: its notice, sound and log line, under
+// what set it off.
+void TellAnnouncements(Builder& b, const PassFacts& pass, const std::vector<std::size_t>& heads) {
+  const FramePassReport& r = pass.report;
+  for (std::uint8_t a = 0; a < r.actionCount; ++a) {
+    const ActionTaken& taken = r.actions[a];
+    if (taken.announced) OpenNotice(b, r.notices[taken.notice], heads[a]);
+  }
+  TellPauseCalls(b, pass, heads);
+  for (std::uint8_t a = 0; a < r.actionCount; ++a) {
+    const ActionTaken& taken = r.actions[a];
+    if (!taken.announced || taken.sound == kNone) continue;
+    const SoundMade& sound = r.sounds[taken.sound];
+    Add(b, Ms(b, sound.at),
+        SoundHeard{sound.name.text, sound.soundSet.text,
+                   GameHearsSound(sound.name.text, sound.soundSet.text)},
+        heads[a]);
+  }
+  for (std::uint8_t a = 0; a < r.actionCount; ++a) {
+    const ActionTaken& taken = r.actions[a];
+    if (!taken.announced) continue;
+    if (const LogLineFact* line = LogLine(b, r.logLines[taken.logLine].number)) {
+      Add(b, Ms(b, line->tick), LogLineWrittenEvent{line->text}, heads[a]);
+    }
+  }
+}
+
+void TellPass(Builder& b, std::size_t p) {
+  const PassFacts& pass = b.f.passes[p];
+  const FramePassReport& r = pass.report;
+  std::vector<std::size_t> heads(r.actionCount, kNoEvent);
+  TellMissionHour(b, pass);
+  if (r.pace.set) Add(b, Ms(b, r.pace.at), PaceSetByPlugin{r.pace.setTo, r.pace.found});
+  // A reload comes first in its pass: the keys tested after it are the new ones.
+  if (r.actionCount > 0 && r.actions[0].action == ControllerAction::SettingsReloaded) {
+    heads[0] = Add(b, Ms(b, r.actions[0].announcedAt), SettingsReadAgain{});
+    TellLoadLines(b, r.actions[0].firstLoadLine, r.actions[0].loadLines, heads[0]);
+  }
+  for (PressJudged& judged : JudgeAtPass(b.judge, p)) {
+    const std::size_t index = Add(b, judged.event.atMs, std::move(judged.event.what));
+    if (judged.action != kNone) heads[judged.action] = index;
+  }
+  TellGlides(b, pass, heads);
+  TellAnnouncements(b, pass, heads);
+  if (r.actionCount > 0 && r.actions[0].action == ControllerAction::SettingsReloaded) {
+    TellLoadLinesNotShown(b, r.actions[0].firstLoadLine, r.actions[0].loadLines, heads[0]);
+  }
+}
+
+// A load deleted the script: told, with the releases it left untested.
+void TellLoad(Builder& b, const ScriptStop& stop, std::size_t nextRun) {
+  const std::uint64_t at = Ms(b, stop.tick);
+  std::uint64_t restart = EndMs(b);
+  for (const GameChange& c : b.f.game) {
+    if (c.kind == GameChange::Kind::SaveLoaded && c.tick == stop.tick) restart = at + c.lengthMs;
+  }
+  if (nextRun < b.f.runs.size()) restart = Ms(b, b.f.runs[nextRun].start.at);
+  Add(b, at, GameDid{.kind = GameDid::Kind::SaveLoaded, .untilMs = restart});
+  for (PressJudged& judged : JudgeAtStop(b.judge, stop, false, std::min(restart, EndMs(b)))) {
+    Add(b, judged.event.atMs, std::move(judged.event.what));
+  }
+}
+
+// ---- the session's end ----
+
+void TellTheEnd(Builder& b) {
+  SimulateResult& r = b.result;
+  r.endMs = b.o.startMs + std::max(b.o.forMs, b.f.lastPassEndMs);
+  if (r.endMs > EndMs(b)) {
+    SessionCarriedOn carried{std::nullopt, std::nullopt, r.endMs};
+    for (const SimulateEvent& e : b.events) {
+      if (const auto* glide = std::get_if<GlideMade>(&e.what)) {
+        carried.glideFromMs = e.atMs;
+        carried.glideToMs = glide->untilMs;
+      }
+    }
+    Add(b, EndMs(b), carried);
+  }
+  for (PressJudged& judged : JudgeAtStop(b.judge, b.f.stops.back(), true, ~std::uint64_t{0})) {
+    Add(b, judged.event.atMs, std::move(judged.event.what));
+  }
+  for (PressJudged& judged : JudgePadsLeft(b.judge)) {
+    Add(b, judged.event.atMs, std::move(judged.event.what));
+  }
+  CloseNotice(b);
+}
+
+// The paused spans, from every change of the clock's pause, the game's and
+// the plug-in's.
+void MakePausedSpans(Builder& b) {
+  SimulateResult& r = b.result;
+  std::stable_sort(b.pauseChanges.begin(), b.pauseChanges.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (const auto& [at, paused] : b.pauseChanges) {
     const bool pausedNow = !r.paused.empty() && r.paused.back().untilMs == ~0ull;
     if (paused && !pausedNow) r.paused.push_back({at, ~0ull});
     if (!paused && pausedNow) r.paused.back().untilMs = at;
   }
   for (PausedSpan& p : r.paused) p.untilMs = std::min(p.untilMs, r.endMs);
-  SortByTime(r.clock);
-  std::stable_sort(
-      r.marks.begin(), r.marks.end(),
-      [](const SimulateMark& a, const SimulateMark& b) { return a.fromMs < b.fromMs; });
-  for (const Delivery& d : s.queue) DeliverAny(s, d);
-  for (std::uint32_t key : {s.cycleKey, s.pauseKey}) {
-    if (s.pending[key].active) Resolve(s, key, false, "not yet tested when the session ended");
+}
+
+// The clock for the picture: as the session started, as the game and the
+// plug-in set it, and as it was read running; at one moment in that order.
+void MakeClock(Builder& b) {
+  std::vector<ClockPoint>& clock = b.result.clock;
+  clock.insert(clock.begin(), ClockPoint{b.o.startMs, b.o.clockHour, b.o.clockMinute});
+  for (const ClockReading& reading : b.f.clockReadings) {
+    clock.push_back({Ms(b, reading.tick), reading.hour, reading.minute, true});
   }
-  for (SimulateRun::ButtonPress& press : s.buttonPresses) {
-    if (press.resolved) continue;
-    const bool ours = (s.cycleButton.count > 0 && SameButtons(press.combo, s.cycleButton)) ||
-                      (s.pauseButton.count > 0 && SameButtons(press.combo, s.pauseButton));
-    // No pass read the pad after it went down, as none tested a key's
-    // release at the end: whatever the device in use, it was not tested.
-    const bool untested = press.downMs > s.lastPassStartMs;
-    ResolvePress(
-        s, press, press.downMs,
-        ours && untested ? "not yet tested when the session ended"
-        : ours ? "no effect (held only during a glide, or with the key's release in the same frame)"
-               : "not one of the plug-in's combinations (cycle: " +
-                     (s.cycleButton.count ? ComboText(s.cycleButton) : std::string("none")) +
-                     ", pause: " +
-                     (s.pauseButton.count ? ComboText(s.pauseButton) : std::string("none")) + ")");
+  for (const ClockSetFact& set : b.f.clockSets)
+    clock.push_back({Ms(b, set.tick), set.hour, set.minute});
+  SortByTime(clock);
+}
+
+// The lines of each cause together: causes (and events that caused nothing)
+// in time order, each followed by what it caused, in time order.
+std::vector<SimulateEvent> Ordered(std::vector<SimulateEvent>& events) {
+  std::vector<std::size_t> order(events.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto headOf = [&](std::size_t i) {
+    return events[i].cause == kNoEvent ? i : events[i].cause;
+  };
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t c) {
+    const std::size_t ha = headOf(a), hc = headOf(c);
+    const SimulateEvent &headA = events[ha], &headC = events[hc];
+    return std::tuple(headA.atMs, RankOf(headA), ha, a != ha, events[a].atMs, RankOf(events[a]),
+                      a) <
+           std::tuple(headC.atMs, RankOf(headC), hc, c != hc, events[c].atMs, RankOf(events[c]), c);
+  });
+  std::vector<std::size_t> placeOf(events.size());
+  for (std::size_t place = 0; place < order.size(); ++place) placeOf[order[place]] = place;
+  std::vector<SimulateEvent> told;
+  told.reserve(events.size());
+  for (const std::size_t i : order) {
+    SimulateEvent& e = events[i];
+    if (e.cause != kNoEvent) e.cause = placeOf[e.cause];
+    told.push_back(std::move(e));
   }
-  CloseNotice(s);
-  CloseBanner(s);
-  r.notices.insert(r.notices.begin(), s.banners.begin(), s.banners.end());
-  OrderTimeline(s);
+  return told;
+}
+
+}  // namespace
+
+SimulateResult BuildTimeline(const SimulateOptions& options, const SessionFacts& facts) {
+  Builder b{options, facts, StartJudging(options, facts)};
+  b.result.warnings = facts.warnings;
+  TellTheGamesReasons(b);
+  for (const SimulateDevice& device : options.devices) {
+    if (device.atMs <= EndMs(b)) Add(b, device.atMs, DeviceChanged{device.keyboardAndMouse});
+  }
+  for (std::size_t p = 0; p < facts.passes.size(); ++p) {
+    const PassFacts& pass = facts.passes[p];
+    const bool newRun = p == 0 || facts.passes[p - 1].run != pass.run;
+    if (newRun && pass.run > 0) {
+      TellMenusAndSavesUpTo(b, Ms(b, facts.stops[b.nextStop].tick));
+      TellLoad(b, facts.stops[b.nextStop++], pass.run);
+      TellBanners(b, pass.run - 1);
+    }
+    TellMenusAndSavesUpTo(b, Ms(b, pass.report.startedAt));
+    if (newRun) TellRunStart(b, pass.run);
+    TellPass(b, p);
+  }
+  TellMenusAndSavesUpTo(b, ~std::uint64_t{0});
+  // A load after the last run's passes, with no run after it.
+  for (; b.nextStop + 1 < facts.stops.size(); ++b.nextStop)
+    TellLoad(b, facts.stops[b.nextStop], facts.runs.size());
+  TellTheEnd(b);
+  if (!facts.runs.empty()) TellBanners(b, facts.runs.size() - 1);
+  MakePausedSpans(b);
+  MakeClock(b);
+  b.result.timeline = Ordered(b.events);
+  return std::move(b.result);
 }
 
 }  // namespace hourvane::simulate_internal

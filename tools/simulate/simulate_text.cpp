@@ -1,0 +1,212 @@
+// `hourvane simulate`'s timeline as text: one line per event, what a press,
+// the timer or a reload caused indented under it.
+#include <fmt/format.h>
+
+#include "controller/day_pace.h"
+#include "host/key_state.h"
+#include "tools/common/tool_text.h"
+#include "tools/simulate/simulate_text.h"
+
+namespace hourvane {
+
+namespace {
+
+const char* ActionText(ControllerAction action) {
+  switch (action) {
+    case ControllerAction::CycleOn: return "cycling on";
+    case ControllerAction::CycleOff: return "cycling off";
+    case ControllerAction::Pause: return "clock paused (cycling off)";
+    case ControllerAction::Resume: return "clock running again";
+    case ControllerAction::CycleHeld:
+    case ControllerAction::PauseHeld: return "held: a mission owns the clock";
+    case ControllerAction::AutoAdvance:
+    case ControllerAction::SettingsReloaded: break;
+  }
+  return "";
+}
+
+std::string ComboOrNone(const ButtonCombo& combo) {
+  return combo.count ? ComboText(combo) : std::string("none");
+}
+
+// Why a press did what it did, as both kinds of press share the words.
+std::string VerdictText(PressVerdict verdict, ControllerAction action, std::uint64_t lastActionMs) {
+  switch (verdict) {
+    case PressVerdict::Accepted: return fmt::format("accepted, {}", ActionText(action));
+    case PressVerdict::TooSoon:
+      return fmt::format("dropped, within {} ms of the last action (at {})", kDebounceMs,
+                         Seconds(lastActionMs));
+    case PressVerdict::TooOld:
+      return fmt::format("dropped, too old: not tested within {} ms (the frame loop was busy "
+                         "gliding, or frames are too long)",
+                         kReleaseWindowMs);
+    case PressVerdict::ReleasedInMenu:
+      return "dropped: released while the pause menu was open, too old when the script resumed";
+    case PressVerdict::Replaced:
+      return "dropped, replaced by a later event of the key before it was tested";
+    case PressVerdict::LoadedBeforeTest: return "dropped: a save was loaded before it was tested";
+    case PressVerdict::NotYetTested: return "not yet tested when the session ended";
+    case PressVerdict::OtherPressActed:
+      return "dropped: another press acted in the same frame (one press, one action)";
+    case PressVerdict::KeyboardInUse:
+      return "no effect: keyboard and mouse are in use, and combinations act only while the pad "
+             "is";
+    case PressVerdict::ScriptNotRunning:
+      return "no effect: the script is not running (a save is loading)";
+    case PressVerdict::HeldWhenResumed:
+      return "held when the pause menu closed: waits for a new press";
+    case PressVerdict::HeldWhenStarted: return "held when the script started: waits for a new press";
+    case PressVerdict::HeldDuringGlide:
+      return "no effect: held only during a glide, while the frame loop was busy";
+    case PressVerdict::PressedInMenu:
+      return "no effect: pressed and let go while the pause menu was open (the script did not run)";
+    case PressVerdict::AlreadyHeld:
+      return "no effect: its buttons were held already (a press acts when they go down)";
+    case PressVerdict::NotTheKeys:
+    case PressVerdict::NotTheCombinations: break;
+  }
+  return {};
+}
+
+std::string Text(const ScriptStarted& e) {
+  return fmt::format("script starts{}: settings loaded from {}", e.again ? " again" : "",
+                     e.file ? *e.file : "defaults (no file)");
+}
+std::string Text(const BannerShown& e) {
+  return fmt::format("banner \"{}\" on screen until {}", e.text, Seconds(e.untilMs));
+}
+std::string Text(const NoticeShown& e) {
+  return fmt::format("notice \"{}\" {}", e.text,
+                     e.drawn ? "on screen until " + Seconds(e.untilMs)
+                             : "never drawn (replaced at once, or DisplayDuration 0)");
+}
+std::string Text(const KeyReleased& e) {
+  const std::string why =
+      e.verdict == PressVerdict::NotTheKeys
+          ? fmt::format("not one of the plug-in's keys (cycle: {}, pause: {})", KeyText(e.cycleKey),
+                        KeyText(e.pauseKey))
+          : VerdictText(e.verdict, e.action, e.lastActionMs);
+  return fmt::format("{} released: {}", KeyText(e.key), why);
+}
+std::string Text(const PadPressed& e) {
+  const std::string why =
+      e.verdict == PressVerdict::NotTheCombinations
+          ? fmt::format("not one of the plug-in's combinations (cycle: {}, pause: {})",
+                        ComboOrNone(e.cycle), ComboOrNone(e.pause))
+          : VerdictText(e.verdict, e.action, e.lastActionMs);
+  return fmt::format("{} pressed: {}", ComboText(e.combo), why);
+}
+std::string Text(const DeviceChanged& e) {
+  return e.keyboardAndMouse ? "keyboard and mouse in use" : "the pad in use";
+}
+std::string Text(const GlideMade& e, std::uint64_t atMs) {
+  const std::string glide = fmt::format("glide {} -> {}", ClockText(e.fromHour, e.fromMinute),
+                                        ClockText(e.toHour, e.toMinute));
+  if (e.cut) {
+    return fmt::format("{}, cut short at {}: a save is loaded, and the script is deleted "
+                       "mid-glide (no sound, notice or time.log line for it)",
+                       glide, Seconds(e.untilMs));
+  }
+  return fmt::format("{}, until {} ({})", glide, Seconds(e.untilMs), Seconds(e.untilMs - atMs));
+}
+std::string Text(const PauseCalled& e) {
+  if (e.heldAgain) {
+    return "game clock paused again: the player's pause holds (the game had set the clock "
+           "running)";
+  }
+  return e.pause ? "game clock paused" : "game clock set running";
+}
+std::string Text(const SoundHeard& e) {
+  return fmt::format("sound {} ({}), {}", e.name, e.soundSet,
+                     e.heard ? "heard" : "not heard: not a sound the game is known to play");
+}
+std::string Text(const LogLineWrittenEvent& e) { return "time.log: " + e.text; }
+std::string Text(const LogLinesNotShown& e) {
+  return fmt::format("time.log: {} more lines of skipped settings (the first {} are above)",
+                     e.count, e.shown);
+}
+std::string Text(const PaceSetByPlugin& e) {
+  const bool standard = e.pace == kStandardMsPerGameMinute;
+  return fmt::format("{}{} (the game's pace was {})",
+                     standard ? "pace set back to the game's standard: " : "pace set for DayLength: ",
+                     PaceText(e.pace), e.found);
+}
+std::string Text(const GameDid& e) {
+  switch (e.kind) {
+    case GameDid::Kind::MissionStarts:
+      return fmt::format("mission starts: the game pauses the clock and sets {}{}",
+                         ClockText(e.hour.value_or(0), 0), e.holdsHour ? ", which it holds" : "");
+    case GameDid::Kind::MissionEnds: return "mission ends: its cleanup sets the game clock running";
+    case GameDid::Kind::MissionHoldsHour:
+      return fmt::format("the mission sets its hour again: {} (it holds its time while it runs)",
+                         ClockText(e.hour.value_or(0), 0));
+    case GameDid::Kind::CampStarts:
+      return fmt::format("camp: the game runs the day at half speed ({})",
+                         PaceText(e.pace.value_or(0)));
+    case GameDid::Kind::CampEnds:
+      return fmt::format("camp ends: the game sets its standard pace ({})",
+                         PaceText(e.pace.value_or(0)));
+    case GameDid::Kind::Death:
+      return fmt::format("death: the respawn sets the game clock running{}",
+                         e.hour ? ", waking in camp at " + ClockText(*e.hour, 0) : "");
+    case GameDid::Kind::MenuOpens:
+      return fmt::format("pause menu open until {}: the script waits, keys still arrive",
+                         Seconds(e.untilMs));
+    case GameDid::Kind::SaveLoaded:
+      return fmt::format("save loaded: the script is deleted where it waits; it starts again at {}",
+                         Seconds(e.untilMs));
+  }
+  return {};
+}
+std::string Text(const SettingsSaved& e) {
+  return e.error.empty()
+             ? "settings file saved: it now holds " + e.file
+             : fmt::format("settings file saved: cannot copy {} into it: {}", e.file, e.error);
+}
+std::string Text(const SettingsReadAgain&) { return "settings file read again: saved and settled"; }
+std::string Text(const SessionCarriedOn& e, std::uint64_t) {
+  return fmt::format("--for ends the session here, but a glide is under way{}: the plug-in glides "
+                     "within one frame pass, which the simulated game does not cut short, so the "
+                     "session ends with that pass at {}",
+                     e.glideFromMs ? fmt::format(" (from {} to {})", Seconds(*e.glideFromMs),
+                                                 Seconds(*e.glideToMs))
+                                   : std::string(),
+                     Seconds(e.endMs));
+}
+
+}  // namespace
+
+std::string PaceText(std::uint32_t msPerGameMinute) {
+  // A day to a tenth of a minute, whole minutes without the tenth: the pace
+  // of DayLength=100 (4167) gives a day of 100 minutes, not 100.008.
+  std::string minutes = fmt::format("{:.1f}", msPerGameMinute * 1440.0 / 60000.0);
+  if (minutes.ends_with(".0")) minutes.resize(minutes.size() - 2);
+  return fmt::format("{} ms per game minute, a day of {} real minutes", msPerGameMinute, minutes);
+}
+
+std::string EventText(const SimulateEvent& event) {
+  return std::visit(
+      [&](const auto& what) -> std::string {
+        using T = std::decay_t<decltype(what)>;
+        if constexpr (std::is_same_v<T, GlideMade> || std::is_same_v<T, SessionCarriedOn>) {
+          return Text(what, event.atMs);
+        } else {
+          return Text(what);
+        }
+      },
+      event.what);
+}
+
+void PrintTimeline(const SimulateOptions& options, const SimulateResult& result, std::ostream& out) {
+  out << fmt::format("Session from {} to {}, frames of {} ms, game clock at {} (times are of the "
+                     "tick counter)\n",
+                     Seconds(options.startMs), Seconds(result.endMs), options.frameMs,
+                     ClockText(options.clockHour, options.clockMinute));
+  for (const SimulateEvent& e : result.timeline) {
+    // What a press, the timer or a reload caused is indented under it.
+    out << fmt::format("{:>11}{}{}\n", Seconds(e.atMs), e.cause != kNoEvent ? "    " : "  ",
+                       EventText(e));
+  }
+}
+
+}  // namespace hourvane
