@@ -2,6 +2,8 @@
 // session, before starting the game. The commands and their arguments; the
 // mains of each system only hand the arguments over.
 #include <cerrno>
+
+#include <fmt/format.h>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -19,17 +21,19 @@ namespace {
 // The usage; simulate's options come from the table that reads them, so
 // that none is missing.
 std::string Usage() {
-  return "usage: hourvane check [--quiet] [--] [FILE]\n"
-         "           what the plug-in makes of a settings file (default Hourvane.ini here;\n"
-         "           a file by its name: standard input is not read)\n"
-         "           exit status: 0 clean; 1 a line is skipped or warned about (with --quiet too,\n"
-         "           which prints only the errors); 2 the file cannot be read, or is a folder,\n"
-         "           a device or a pipe, or the report cannot be written\n" +
-         SimulateUsageOptions("       hourvane simulate ", 100) +
-         "           a session of the plug-in on a simulated game, as a timeline\n"
-         "           lengths and times take a unit: ms, s, min (or m) or h\n"
-         "           exit status: 0 done; 2 bad arguments, or the file cannot be read or written\n"
-         "       hourvane --help\n";
+  return fmt::format(
+      "usage: hourvane check [--quiet] [--] [FILE]\n"
+      "           what the plug-in makes of a settings file (default Hourvane.ini here;\n"
+      "           a file by its name: standard input is not read)\n"
+      "           exit status: 0 clean; 1 a line is skipped or warned about (with --quiet too,\n"
+      "           which prints only the errors); 2 the file cannot be read, or is a folder,\n"
+      "           a device or a pipe, or the report cannot be written\n"
+      "{}"
+      "           a session of the plug-in on a simulated game, as a timeline\n"
+      "           lengths and times take a unit: ms, s, min (or m) or h\n"
+      "           exit status: 0 done; 2 bad arguments, or the file cannot be read or written\n"
+      "       hourvane --help\n",
+      SimulateUsageOptions("       hourvane simulate ", 100));
 }
 
 bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h" || arg == "help"; }

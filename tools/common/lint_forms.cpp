@@ -22,7 +22,7 @@ const char* Plural(std::int64_t count) { return count == 1 ? "" : "s"; }
 // The number a line of a number form read, as the lint shows it.
 std::string NumberRead(const SettingsLine& effect, const SettingRow& row) {
   return FormRow(row.form).number == NumberKind::Float ? FloatText(effect.real)
-                                                       : std::to_string(effect.integer);
+                                                       : fmt::format("{}", effect.integer);
 }
 
 // A number followed by other text: the number counts, the rest is passed over.
@@ -41,7 +41,7 @@ void CheckSeconds(LintReport& report, std::size_t line, const SettingsLine& effe
   const std::int64_t written = std::int64_t{seconds} * 1000;
   const std::string length = ms >= kDayMs
                                  ? fmt::format("an interval of about {} days", DaysText(ms))
-                                 : "an interval of " + Seconds(ms);
+                                 : fmt::format("an interval of {}", Seconds(ms));
   if (seconds < 0) {
     report.Warning(line, fmt::format("{} is negative: it becomes {} ms, {} (the plug-in keeps "
                                      "seconds x 1000 modulo 2^32)",
@@ -95,8 +95,8 @@ void CheckScale(LintReport& report, std::size_t line, const SettingsLine& effect
 
 void CheckColor(LintReport& report, std::size_t line, const SettingsLine& effect,
                 const SettingRow&) {
-  report.Note(line,
-              "banner and notices are drawn in red, green, blue, alpha " + ColorText(effect.color));
+  report.Note(line, fmt::format("banner and notices are drawn in red, green, blue, alpha {}",
+                                ColorText(effect.color)));
   if (effect.color.alpha == 0) {
     report.Warning(line,
                    "alpha 0 is fully transparent: banner and notices are drawn but cannot be seen");
@@ -226,7 +226,7 @@ std::string InvalidCombo(const SettingsLine& effect) {
   return fmt::format(
       "value is not a pad combination (one to three of {} joined by '+', each "
       "once; empty turns it off){}",
-      kButtonNamesText, problem.empty() ? "" : ": " + problem);
+      kButtonNamesText, problem.empty() ? "" : fmt::format(": {}", problem));
 }
 
 std::string InvalidScale(const SettingsLine&) {

@@ -49,9 +49,8 @@ void KeysOfBothActions(LintReport& report, const InteractionFacts& facts) {
   const settings_internal::ActionClash& clash = facts.load->keyClash;
   if (!clash.found) return;
   report.Error(clash.lineNumber,
-               "CycleKey and PauseKey name the same key: both go back to F1 and "
-               "F2; " +
-                   LogQuote(InvalidSettingLogMessage(clash.line)));
+               fmt::format("CycleKey and PauseKey name the same key: both go back to F1 and F2; {}",
+                           LogQuote(InvalidSettingLogMessage(clash.line))));
 }
 
 // Both actions on one pad combination: the loader turns both off.
@@ -59,9 +58,9 @@ void CombinationsOfBothActions(LintReport& report, const InteractionFacts& facts
   const settings_internal::ActionClash& clash = facts.load->buttonClash;
   if (!clash.found) return;
   report.Error(clash.lineNumber,
-               "CycleButton and PauseButton are the same combination: both are "
-               "turned off (the keys still work); " +
-                   LogQuote(InvalidSettingLogMessage(clash.line)));
+               fmt::format("CycleButton and PauseButton are the same combination: "
+                           "both are turned off (the keys still work); {}",
+                           LogQuote(InvalidSettingLogMessage(clash.line))));
 }
 
 // One combination inside the other: on a real pad the player holds the
@@ -89,7 +88,8 @@ std::string KnownSoundsText() {
   for (const SoundSetSounds& row : kKnownSounds) {
     std::string names;
     for (std::string_view name : row.names) {
-      if (!name.empty()) names += (names.empty() ? "" : " ") + std::string(name);
+      if (!name.empty())
+        fmt::format_to(std::back_inserter(names), "{}{}", names.empty() ? "" : " ", name);
     }
     text += fmt::format("{}{} ({})", text.empty() ? "" : ", ", row.set, names);
   }
@@ -106,11 +106,12 @@ void SoundsWithTheirSet(LintReport& report, const InteractionFacts& facts) {
   const auto check = [&](const SoundName& sound, SettingName setting, const char* what) {
     if (sound.text[0] == '\0' || IsKnownSound(sound.text, s.soundSet.text)) return;
     const std::size_t line = std::max(facts.seen[setting], facts.seen[SettingName::SoundSet]);
-    report.Warning(
-        line, fmt::format("the game is not known to play {} of {} (the {}): the player "
-                          "most likely hears nothing{}",
-                          sound.text, s.soundSet.text, what,
-                          told ? "" : "; the pairs it is known to play: " + KnownSoundsText()));
+    report.Warning(line, fmt::format("the game is not known to play {} of {} (the {}): the player "
+                                     "most likely hears nothing{}",
+                                     sound.text, s.soundSet.text, what,
+                                     told ? ""
+                                          : fmt::format("; the pairs it is known to play: {}",
+                                                        KnownSoundsText())));
     told = true;
   };
   check(s.cycleSound, SettingName::CycleSound, "sound of cycling");

@@ -35,7 +35,7 @@ void CheckTextBeforeEquals(LintReport& report, std::size_t number, std::string_v
   if (usual) return;
   std::string does = fmt::format("it is read as a {} line", row.name);
   if (effect.verdict == LineVerdict::PresetAdded) {
-    does = "it adds the preset " + ClockText(effect.time.hour, effect.time.minute);
+    does = fmt::format("it adds the preset {}", ClockText(effect.time.hour, effect.time.minute));
   } else if (effect.verdict == LineVerdict::OptionSet && rules.unit != nullptr) {
     does = fmt::format("it sets {} to {} {}", row.name, effect.integer, rules.unit);
   } else if (effect.verdict == LineVerdict::OptionSet) {
@@ -86,8 +86,8 @@ void CheckPreset(LintReport& report, std::size_t number, std::string_view line,
     case LineVerdict::PresetAdded:
       CheckTextBeforeEquals(report, number, line, effect);
       if (effect.trailingText) {
-        report.Warning(number, "text after a number is ignored: the line reads as " +
-                                   ClockText(effect.time.hour, effect.time.minute));
+        report.Warning(number, fmt::format("text after a number is ignored: the line reads as {}",
+                                           ClockText(effect.time.hour, effect.time.minute)));
       }
       break;
     case LineVerdict::TimeWithoutEquals:
@@ -97,10 +97,9 @@ void CheckPreset(LintReport& report, std::size_t number, std::string_view line,
       break;
     case LineVerdict::TimeWithoutComma: CheckPresetWithoutComma(report, number, line, name); break;
     case LineVerdict::InvalidTimeEntry:
-      report.Error(number,
-                   "the hour or the minute is not a number (or too large); the line is "
-                   "skipped; " +
-                       LogQuote(SkippedLineLogMessage(effect, line)));
+      report.Error(number, fmt::format("the hour or the minute is not a number (or too large); the "
+                                       "line is skipped; {}",
+                                       LogQuote(SkippedLineLogMessage(effect, line))));
       break;
     case LineVerdict::InvalidTime:
       report.Error(number, fmt::format("hour {}, minute {} is not a time of day (hour 0-23, minute "

@@ -3,6 +3,8 @@
 // line whose name is no setting, with the setting it most likely meant.
 #include "tools/common/lint_names.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -190,13 +192,14 @@ std::optional<std::string> UnknownSettingName(const InFront& front) {
   std::string joined(written);
   std::erase_if(joined, [](char c) { return c == ' ' || c == '\t'; });
   const auto meant = MeantSetting(joined);
-  std::string warning =
-      "'" + Printable(written) + "' is not a setting the plug-in knows, so it ignores this line";
+  std::string warning = fmt::format(
+      "'{}' is not a setting the plug-in knows, so it ignores this line", Printable(written));
   if (!meant) return warning;
-  warning += ": did you mean '" + *meant + "'?";
+  fmt::format_to(std::back_inserter(warning), ": did you mean '{}'?", *meant);
   if (!front.hiddenBy.empty()) {
-    warning += " (it is also preceded by " + front.hiddenBy +
-               ", and a setting's name must start the line)";
+    fmt::format_to(std::back_inserter(warning),
+                   " (it is also preceded by {}, and a setting's name must start the line)",
+                   front.hiddenBy);
   }
   return warning;
 }
@@ -211,13 +214,16 @@ std::optional<std::string> HiddenSettingName(std::string_view line, const InFron
   for (SettingName setting : kSettingNames) {
     const std::string_view name = SettingNameText(setting);
     if (rest.starts_with(name) && !hiddenBy.empty()) {
-      return "setting '" + std::string(name) + "' is preceded by " + hiddenBy +
-             ", so the plug-in ignores this line; the setting's name must start the line";
+      return fmt::format(
+          "setting '{}' is preceded by {}, so the plug-in ignores this line; the "
+          "setting's name must start the line",
+          name, hiddenBy);
     }
     if (!rest.starts_with(name) && StartsWithIgnoringCase(rest, name)) {
-      return "'" + std::string(rest.substr(0, name.size())) +
-             "' is not a setting: setting names are case-sensitive (write '" + std::string(name) +
-             "'); the plug-in ignores this line";
+      return fmt::format(
+          "'{}' is not a setting: setting names are case-sensitive (write '{}'); "
+          "the plug-in ignores this line",
+          rest.substr(0, name.size()), name);
     }
   }
   if (!hiddenBy.empty() && firstLine && line.starts_with(kBom)) {

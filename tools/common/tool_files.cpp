@@ -1,5 +1,7 @@
 #include "tools/common/tool_files.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -64,8 +66,7 @@ std::optional<std::string> RefusedName(const std::string& path) {
     while (end < path.size() && !IsSeparator(path[end])) ++end;
     const std::string_view part = std::string_view(path).substr(start, end - start);
     if (part.size() > kLongestNamePart) {
-      return "has a part longer than " + std::to_string(kLongestNamePart) +
-             " bytes: the name is too long";
+      return fmt::format("has a part longer than {} bytes: the name is too long", kLongestNamePart);
     }
     if (end == path.size() && IsDeviceName(part)) {
       return std::string(
@@ -107,7 +108,7 @@ std::optional<std::string> NotAPictureTarget(const std::string& path) {
     if (!folder.empty() && !std::filesystem::is_directory(folder, folderError)) {
       return std::filesystem::exists(folder, folderError)
                  ? std::string("what should be its folder is a file")
-                 : SystemReason(ENOENT) + ", its folder is not there";
+                 : fmt::format("{}, its folder is not there", SystemReason(ENOENT));
     }
     return std::nullopt;  // writing says why, if it fails
   }
@@ -129,13 +130,11 @@ std::string UnforeseeableName() {
   bits ^= static_cast<std::uint64_t>(
               std::chrono::high_resolution_clock::now().time_since_epoch().count()) *
           0x9E3779B97F4A7C15ull;
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
-  return text;
+  return fmt::format("{:016x}", bits);
 }
 
 std::filesystem::path WorkFileBeside(const std::filesystem::path& target, std::string_view ending) {
-  const std::string added = "." + UnforeseeableName() + std::string(ending);
+  const std::string added = fmt::format(".{}{}", UnforeseeableName(), ending);
   const std::u8string own = target.filename().u8string();
   std::size_t keep =
       std::min(own.size(), kLongestNamePart - std::min(kLongestNamePart, added.size()));

@@ -6,6 +6,8 @@
 #endif
 #include <windows.h>
 
+#include <fmt/format.h>
+
 #include <direct.h>
 #include <fcntl.h>
 #include <io.h>
@@ -112,7 +114,7 @@ int MakeWorkFolder(std::filesystem::path& folder) {
   const auto base = std::filesystem::temp_directory_path(error);
   if (error) return error.default_error_condition().value();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const auto candidate = base / ("hourvane-simulate-" + UnforeseeableName());
+    const auto candidate = base / fmt::format("hourvane-simulate-{}", UnforeseeableName());
     if (_wmkdir(candidate.c_str()) == 0) {
       folder = candidate;
       return 0;

@@ -1,5 +1,7 @@
 #include "tools/common/tool_text.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -12,17 +14,10 @@
 
 namespace hourvane {
 
-std::string Seconds(std::uint64_t ms) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%llu.%03llu s", static_cast<unsigned long long>(ms / 1000),
-                static_cast<unsigned long long>(ms % 1000));
-  return text;
-}
+std::string Seconds(std::uint64_t ms) { return fmt::format("{}.{:03} s", ms / 1000, ms % 1000); }
 
 std::string ClockText(std::int32_t hour, std::int32_t minute) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%d:%02d", hour, minute);
-  return text;
+  return fmt::format("{}:{:02}", hour, minute);
 }
 
 namespace {
@@ -102,9 +97,7 @@ std::string Printable(std::string_view text) {
     } else if (byte == '\t') {
       out += "\\t";
     } else if (byte < 0x20 || byte == 0x7F || byte >= 0x80) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      out += hex;
+      fmt::format_to(std::back_inserter(out), "\\x{:02X}", byte);
     } else {
       out += c;
     }
@@ -135,9 +128,10 @@ std::string ComboProblem(std::string_view text) {
   switch (reading.fault) {
     case ComboFault::None: return reading.combo->count == 0 ? "no button" : "";
     case ComboFault::EmptyName: return "a '+' without a button on one side";
-    case ComboFault::UnknownName: return "'" + Printable(reading.name) + "' is no pad button";
-    case ComboFault::NamedTwice: return "'" + std::string(reading.name) + "' is named twice";
-    case ComboFault::TooMany: return "more than " + std::to_string(kMaxComboButtons) + " buttons";
+    case ComboFault::UnknownName:
+      return fmt::format("'{}' is no pad button", Printable(reading.name));
+    case ComboFault::NamedTwice: return fmt::format("'{}' is named twice", reading.name);
+    case ComboFault::TooMany: return fmt::format("more than {} buttons", kMaxComboButtons);
   }
   return {};
 }

@@ -1,8 +1,8 @@
 // The arguments of `hourvane simulate`: one table of flags, each with what it
 // sets.
+#include <fmt/format.h>
+
 #include <algorithm>
-#include <cstdio>
-#include <sstream>
 
 #include "settings/button_names.h"
 #include "settings/key_names.h"
@@ -25,7 +25,7 @@ template <class OnItem>
 Error ForEachItem(const std::string& flag, const std::string& list, OnItem&& onItem) {
   const std::string rule =
       "items are separated by commas, with no comma at either end or next to another";
-  if (list.empty()) return flag + " is empty: it takes one item or more (" + rule + ")";
+  if (list.empty()) return fmt::format("{} is empty: it takes one item or more ({})", flag, rule);
   std::size_t count = 1;
   for (const char c : list) count += c == ',' ? 1 : 0;
   std::size_t number = 0;
@@ -33,9 +33,8 @@ Error ForEachItem(const std::string& flag, const std::string& list, OnItem&& onI
     const std::size_t comma = std::min(list.find(',', begin), list.size());
     const std::string item = list.substr(begin, comma - begin);
     if (item.empty()) {
-      std::string error = flag + " has an empty item (item ";
-      error += std::to_string(number + 1) + " of " + std::to_string(count) + "): ";
-      return error + rule + ": '" + list + "'";
+      return fmt::format("{} has an empty item (item {} of {}): {}: '{}'", flag, number + 1, count,
+                         rule, list);
     }
     if (auto error = onItem(item)) return error;
     begin = comma + 1;
@@ -45,19 +44,23 @@ Error ForEachItem(const std::string& flag, const std::string& list, OnItem&& onI
 
 std::string TimeError(const std::string& item, const std::string& time) {
   if (IsDurationPastReading(time)) {
-    return "the time of '" + item +
-           "' is past any session (a session starts by --start, below 4294967.295 s, "
-           "and lasts 24 hours at most)";
+    return fmt::format(
+        "the time of '{}' is past any session (a session starts by --start, below "
+        "4294967.295 s, and lasts 24 hours at most)",
+        item);
   }
-  return "cannot read the time of '" + item +
-         "' (write it as 20s, 90.4s or 1500ms: a time takes a unit, " + kLengthUnits + ")";
+  return fmt::format(
+      "cannot read the time of '{}' (write it as 20s, 90.4s or 1500ms: a time "
+      "takes a unit, {})",
+      item, kLengthUnits);
 }
 
 // One press: KEY@TIME, or pad buttons joined by "+", or one pad button
 // alone ("pad:A" for the four whose names are also keys).
 Error ParsePress(const std::string& item, SimulateOptions& options) {
   const std::size_t at = item.find('@');
-  if (at == std::string::npos) return "a key press is KEY@TIME, as in F1@20s: '" + item + "'";
+  if (at == std::string::npos)
+    return fmt::format("a key press is KEY@TIME, as in F1@20s: '{}'", item);
   const std::string name = item.substr(0, at);
   const auto time = ParseDuration(item.substr(at + 1));
   const bool padWritten = name.starts_with("pad:");
@@ -67,14 +70,15 @@ Error ParsePress(const std::string& item, SimulateOptions& options) {
   const auto combo = code ? std::nullopt : ParseButtonCombo(buttons);
   if (!code && (!combo || combo->count == 0)) {
     if (padOnly) {
-      return "'" + name + "' is not a pad combination: " + ComboProblem(buttons) + " (" +
-             std::to_string(kMaxComboButtons) +
-             " buttons at most, each once, joined by '+', as in RB+Left; buttons: " +
-             kButtonNamesText + ")";
+      return fmt::format(
+          "'{}' is not a pad combination: {} ({} buttons at most, each once, joined "
+          "by '+', as in RB+Left; buttons: {})",
+          name, ComboProblem(buttons), kMaxComboButtons, kButtonNamesText);
     }
-    return "unknown key '" + name + "' (" + kKeyNamesText +
-           "; or pad buttons: " + kButtonNamesText +
-           ", joined by '+', as in RB+Left; pad:A for A alone)";
+    return fmt::format(
+        "unknown key '{}' ({}; or pad buttons: {}, joined by '+', as in RB+Left; "
+        "pad:A for A alone)",
+        name, kKeyNamesText, kButtonNamesText);
   }
   if (!time) return TimeError(item, item.substr(at + 1));
   if (code) {
@@ -95,12 +99,14 @@ Error ParseKeys(const std::string& list, SimulateOptions& options) {
 Error ParseSave(const std::string& item, SimulateOptions& options) {
   const std::size_t equals = item.find('=');
   if (equals == std::string::npos || equals + 1 == item.size()) {
-    std::string error =
-        "--save takes TIME=FILE items separated by commas, as in 20s=Other.ini,45s=Third.ini: '" +
-        item + "'";
+    std::string error = fmt::format(
+        "--save takes TIME=FILE items separated by commas, as in 20s=Other.ini,45s=Third.ini: '{}'",
+        item);
     if (equals == std::string::npos && !options.saves.empty()) {
-      error += " (a file name cannot hold a comma: the comma after '" + options.saves.back().file +
-               "' starts a new item; copy or rename the file)";
+      fmt::format_to(std::back_inserter(error),
+                     " (a file name cannot hold a comma: the comma after '{}' starts a new item; "
+                     "copy or rename the file)",
+                     options.saves.back().file);
     }
     return error;
   }
@@ -126,8 +132,9 @@ Error ParseDevices(const std::string& list, SimulateOptions& options) {
     const std::size_t at = item.find('@');
     const std::string device = item.substr(0, at);
     if (device != "keyboard" && device != "pad") {
-      return "--device takes keyboard or pad, each with its time, as in keyboard@30s,pad@1min: '" +
-             item + "'";
+      return fmt::format(
+          "--device takes keyboard or pad, each with its time, as in keyboard@30s,pad@1min: '{}'",
+          item);
     }
     std::uint64_t atMs = 0;  // from the start of the script
     if (at != std::string::npos) {
@@ -161,11 +168,10 @@ constexpr GameEventForm kGameEventForms[] = {
 };
 
 Error ParseGameEvent(const std::string& item, SimulateOptions& options) {
-  const std::string form =
-      "--game takes mission@FROM-TO, camp@FROM-TO, death@TIME, load@TIME (or "
-      "load@TIME+LOADING) and menu@TIME+LENGTH, as in mission@2min-5min,death@6min,menu@9min+20s: "
-      "'" +
-      item + "'";
+  const std::string form = fmt::format(
+      "--game takes mission@FROM-TO, camp@FROM-TO, death@TIME, load@TIME (or load@TIME+LOADING) "
+      "and menu@TIME+LENGTH, as in mission@2min-5min,death@6min,menu@9min+20s: '{}'",
+      item);
   const std::size_t at = item.find('@');
   if (at == std::string::npos) return form;
   const std::string kind = item.substr(0, at), when = item.substr(at + 1);
@@ -175,11 +181,13 @@ Error ParseGameEvent(const std::string& item, SimulateOptions& options) {
   }
   if (event == nullptr) {
     std::string kinds;
-    for (const GameEventForm& f : kGameEventForms)
-      kinds += (kinds.empty() ? "" : ", ") + std::string(f.name);
-    return "--game: '" + Printable(kind) +
-           "' is not an event the game plays (the events: " + kinds + ", in lower case): '" + item +
-           "'";
+    for (const GameEventForm& f : kGameEventForms) {
+      fmt::format_to(std::back_inserter(kinds), "{}{}", kinds.empty() ? "" : ", ", f.name);
+    }
+    return fmt::format(
+        "--game: '{}' is not an event the game plays (the events: {}, in lower "
+        "case): '{}'",
+        Printable(kind), kinds, item);
   }
   using Shape = GameEventForm::Shape;
   const std::size_t split = when.find(event->shape == Shape::Span ? '-' : '+');
@@ -191,7 +199,7 @@ Error ParseGameEvent(const std::string& item, SimulateOptions& options) {
     case Shape::Span:
       if (!length) return form;
       if (*length <= *time)
-        return "a " + std::string(event->name) + " ends after it starts: '" + item + "'";
+        return fmt::format("a {} ends after it starts: '{}'", event->name, item);
       options.game.push_back({event->kind, *time, *length - *time});
       return std::nullopt;
     case Shape::Instant:
@@ -220,7 +228,7 @@ Error ParseGameEvents(const std::string& list, SimulateOptions& options) {
   // other way.
   using Kind = SimulateGameEvent::Kind;
   const auto name = [](const SimulateGameEvent& e) {
-    return std::string(GameEventName(e.kind)) + " at " + Seconds(e.atMs);
+    return fmt::format("{} at {}", GameEventName(e.kind), Seconds(e.atMs));
   };
   const SimulateGameEvent* lastMission = nullptr;
   const SimulateGameEvent* lastCamp = nullptr;
@@ -231,9 +239,10 @@ Error ParseGameEvents(const std::string& list, SimulateOptions& options) {
                                      : event.kind == Kind::Camp  ? lastCamp
                                                                  : lastHolding;
     if (last != nullptr && event.atMs < last->atMs + last->lengthMs) {
-      return "--game events overlap: the " + name(event) + " comes before the " + name(*last) +
-             " is over (one mission at a time, one camp at a time, and one pause menu or load at a "
-             "time)";
+      return fmt::format(
+          "--game events overlap: the {} comes before the {} is over (one mission at "
+          "a time, one camp at a time, and one pause menu or load at a time)",
+          name(event), name(*last));
     }
     last = &event;
   }
@@ -242,7 +251,8 @@ Error ParseGameEvents(const std::string& list, SimulateOptions& options) {
 
 // H or HH, a colon, MM: digits only, so that no number can overflow.
 Error ParseClock(const std::string& text, SimulateOptions& options) {
-  const std::string error = "--clock takes a time of day as H:MM, 0:00 to 23:59: '" + text + "'";
+  const std::string error =
+      fmt::format("--clock takes a time of day as H:MM, 0:00 to 23:59: '{}'", text);
   const std::size_t colon = text.find(':');
   const auto digits = [](std::string_view part, std::size_t most) {
     return !part.empty() && part.size() <= most &&
@@ -268,19 +278,20 @@ constexpr char kStartRange[] = "--start is a tick, from 0 ms to 4294967.295 s";
 // large to read is out of the flag's range, and said so.
 template <class Set>
 Error ParseLength(const std::string& flag, const char* range, const std::string& text, Set&& set) {
-  if (IsDurationPastReading(text)) return std::string(range) + ": '" + text + "' is far longer";
+  if (IsDurationPastReading(text)) return fmt::format("{}: '{}' is far longer", range, text);
   const auto ms = ParseDuration(text);
   if (!ms) {
-    return "cannot read " + flag + " '" + text +
-           "' (write it as 120s, 16ms or 2min: a length takes a unit, " + kLengthUnits + "); " +
-           range;
+    return fmt::format(
+        "cannot read {} '{}' (write it as 120s, 16ms or 2min: a length takes a "
+        "unit, {}); {}",
+        flag, text, kLengthUnits, range);
   }
   return set(*ms);
 }
 
 Error OutOfRange(const char* range, std::uint64_t ms) {
-  return std::string(range) + ": " +
-         (ms == 0 ? std::string("0 ms is too short") : Seconds(ms) + " is too long");
+  return ms == 0 ? fmt::format("{}: 0 ms is too short", range)
+                 : fmt::format("{}: {} is too long", range, Seconds(ms));
 }
 
 Error SetFor(std::uint64_t ms, SimulateOptions& o) {
@@ -294,7 +305,7 @@ Error SetFrame(std::uint64_t ms, SimulateOptions& o) {
   return std::nullopt;
 }
 Error SetStart(std::uint64_t ms, SimulateOptions& o) {
-  if (ms > 0xFFFFFFFFull) return std::string(kStartRange) + ": " + Seconds(ms) + " is too late";
+  if (ms > 0xFFFFFFFFull) return fmt::format("{}: {} is too late", kStartRange, Seconds(ms));
   o.startMs = ms;
   return std::nullopt;
 }
@@ -308,7 +319,7 @@ struct Flag {
 
 // A file name: any but an empty one.
 Error SetFile(const std::string& flag, const std::string& name, std::optional<std::string>& file) {
-  if (name.empty()) return flag + " takes a file name, not an empty one";
+  if (name.empty()) return fmt::format("{} takes a file name, not an empty one", flag);
   file = name;
   return std::nullopt;
 }
@@ -362,15 +373,15 @@ const Flag* FindFlag(const std::string& name) {
 std::string SimulateUsageOptions(const std::string& lead, std::size_t width) {
   std::string text, line = lead;
   for (const Flag& flag : kFlags) {
-    const std::string item = std::string("[") + flag.name + " " + flag.value + "]";
+    const std::string item = fmt::format("[{} {}]", flag.name, flag.value);
     if (line.size() > lead.size() && line.size() + 1 + item.size() > width) {
-      text += line + "\n";
+      fmt::format_to(std::back_inserter(text), "{}\n", line);
       line.assign(lead.size(), ' ');
     }
     if (line.size() > lead.size()) line += ' ';
     line += item;
   }
-  return text + line + "\n";
+  return fmt::format("{}{}\n", text, line);
 }
 
 std::optional<std::string> ParseSimulateArgs(const std::vector<std::string>& args,
@@ -380,16 +391,18 @@ std::optional<std::string> ParseSimulateArgs(const std::vector<std::string>& arg
   std::vector<std::string> given;
   for (std::size_t i = 0; i < args.size(); i += 2) {
     if (args[i] == "--") {
-      if (i + 1 < args.size())
-        return "simulate takes no file or other argument after --: '" + args[i + 1] + "'";
+      if (i + 1 < args.size()) {
+        return fmt::format("simulate takes no file or other argument after --: '{}'", args[i + 1]);
+      }
       break;
     }
     const Flag* flag = FindFlag(args[i]);
-    if (flag == nullptr) return "unknown argument '" + args[i] + "'";
-    if (std::find(given.begin(), given.end(), args[i]) != given.end())
-      return args[i] + " is given twice";
+    if (flag == nullptr) return fmt::format("unknown argument '{}'", args[i]);
+    if (std::find(given.begin(), given.end(), args[i]) != given.end()) {
+      return fmt::format("{} is given twice", args[i]);
+    }
     given.push_back(args[i]);
-    if (i + 1 >= args.size()) return args[i] + " needs a value";
+    if (i + 1 >= args.size()) return fmt::format("{} needs a value", args[i]);
     if (auto error = flag->apply(args[i], args[i + 1], options)) return error;
   }
   for (SimulateDevice& device : options.devices)
@@ -399,8 +412,8 @@ std::optional<std::string> ParseSimulateArgs(const std::vector<std::string>& arg
   const auto notBefore = [&](const auto& planned, const char* what) {
     for (const auto& item : planned) {
       if (!early && item.atMs < options.startMs) {
-        early = std::string(what) + " at " + Seconds(item.atMs) +
-                " is before the script starts at " + Seconds(options.startMs) + " (see --start)";
+        early = fmt::format("{} at {} is before the script starts at {} (see --start)", what,
+                            Seconds(item.atMs), Seconds(options.startMs));
       }
     }
   };

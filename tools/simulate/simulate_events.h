@@ -35,16 +35,16 @@ struct NoticeShown {
 
 // What became of a key's release or a pad press.
 enum class PressVerdict : std::uint8_t {
-  Accepted,          // `action` is what it did
-  TooSoon,           // within the debounce of the action at lastActionMs
-  TooOld,            // not tested within the release window
-  ReleasedInMenu,    // released while the pause menu was open
-  Replaced,          // a later event of the key replaced it before a test
-  NotTheKeys,        // neither action's key (cycle, pause) at the pass that could test it
-  LoadedBeforeTest,  // a save was loaded before a pass tested it
-  NotYetTested,      // the session ended first
-  OtherPressActed,   // a combination dropped: another press acted in the pass
-  KeyboardInUse,     // a combination while keyboard and mouse were in use
+  Accepted,            // `action` is what it did
+  TooSoon,             // within the debounce of the action at lastActionMs
+  TooOld,              // not tested within the release window
+  ReleasedInMenu,      // released while the pause menu was open
+  Replaced,            // a later event of the key replaced it before a test
+  NotTheKeys,          // neither action's key (cycle, pause) at the pass that could test it
+  LoadedBeforeTest,    // a save was loaded before a pass tested it
+  NotYetTested,        // the session ended first
+  OtherPressActed,     // a combination dropped: another press acted in the pass
+  KeyboardInUse,       // a combination while keyboard and mouse were in use
   NotTheCombinations,  // neither action's combination at the passes it was held
   ScriptNotRunning,    // held only while a load had the script stopped
   HeldWhenResumed,     // held when the script resumed after the pause menu: waits for a new press
@@ -67,7 +67,7 @@ struct PadPressed {
   PressVerdict verdict = {};
   ControllerAction action = ControllerAction::CycleOn;  // Accepted
   std::uint64_t lastActionMs = 0;                       // TooSoon
-  ButtonCombo cycle = {}, pause = {};                             // NotTheCombinations
+  ButtonCombo cycle = {}, pause = {};                   // NotTheCombinations
 };
 
 // The player takes up keyboard and mouse, or the pad.
@@ -122,7 +122,7 @@ struct GameDid {
     MenuOpens,
     SaveLoaded
   } kind;
-  bool paused = false, ran = false;   // it paused the clock, or set it running
+  bool paused = false, ran = false;        // it paused the clock, or set it running
   std::optional<std::int32_t> hour = {};   // the hour it set (and, a mission, holds)
   std::optional<std::uint32_t> pace = {};  // the pace it set
   bool holdsHour = false;

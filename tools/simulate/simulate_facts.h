@@ -46,7 +46,7 @@ struct PassFacts {
   std::size_t run = {};  // index in SessionFacts::runs
   FramePassReport report = {};
   std::uint32_t endedAt = {};  // tick of its final wait, or of the load that cut it
-  bool cut = false;       // a load deleted the script during the pass
+  bool cut = false;            // a load deleted the script during the pass
   bool gamePausedAtStart = false;
   std::size_t firstGameChange = 0, endGameChange = 0;  // the game's changes taken at its end
 };
@@ -109,8 +109,8 @@ struct SessionFacts {
   std::vector<ClockSetFact> clockSets = {};
   std::vector<ClockReading> clockReadings = {};
   std::vector<SaveFact> saves = {};
-  std::vector<ScriptStop> stops = {};    // at each load, and at the end
-  std::uint64_t lastPassEndMs = 0;  // elapsed at the last pass's final wait
+  std::vector<ScriptStop> stops = {};  // at each load, and at the end
+  std::uint64_t lastPassEndMs = 0;     // elapsed at the last pass's final wait
   std::vector<std::string> warnings = {};
 };
 
@@ -143,7 +143,7 @@ struct PressJudge {
   struct Pad {
     SimulateButtons press = {};
     bool judged = false;
-    bool sawAPass = false;  // a pass read the pad while it was held
+    bool sawAPass = false;               // a pass read the pad while it was held
     ButtonCombo cycle = {}, pause = {};  // the combinations in effect at the last such pass
   };
   std::vector<Pad> pads = {};  // in time order

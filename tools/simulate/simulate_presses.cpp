@@ -76,14 +76,13 @@ void JudgeKeyTest(PressJudge& j, std::vector<PressJudged>& out, const FramePassR
       break;
     case ReleaseOutcome::TooSoon:
       JudgePending(j, out, tested, [&](const auto& r) {
-        return KeyEvent(j, r,
-                        {.verdict = PressVerdict::TooSoon, .lastActionMs = Ms(j, test.lastActionTime)});
+        return KeyEvent(
+            j, r, {.verdict = PressVerdict::TooSoon, .lastActionMs = Ms(j, test.lastActionTime)});
       });
       break;
     case ReleaseOutcome::Stale:
       JudgePending(
-          j, out,
-          [&](const auto& r) { return r.key == test.key && r.tick == test.releasedAt; },
+          j, out, [&](const auto& r) { return r.key == test.key && r.tick == test.releasedAt; },
           [&](const auto& r) {
             const bool menu = InAMenu(j, Ms(j, r.tick));
             return KeyEvent(
@@ -126,7 +125,9 @@ bool HeldAt(const PressJudge::Pad& pad, std::uint64_t ms) {
 // The planned presses that may be held at `ms`: those down within a press's
 // length before it (the presses are in time order).
 std::pair<std::size_t, std::size_t> PadsAround(const PressJudge& j, std::uint64_t ms) {
-  const auto downBy = [](const PressJudge::Pad& pad, std::uint64_t at) { return pad.press.atMs < at; };
+  const auto downBy = [](const PressJudge::Pad& pad, std::uint64_t at) {
+    return pad.press.atMs < at;
+  };
   const auto from = std::lower_bound(j.pads.begin(), j.pads.end(),
                                      ms >= kButtonPressMs ? ms - kButtonPressMs : 0, downBy);
   const auto until = std::lower_bound(from, j.pads.end(), ms + 1, downBy);
@@ -155,9 +156,9 @@ void JudgeButtonTest(PressJudge& j, std::vector<PressJudged>& out, const FramePa
   if (test.heldUnseen) {
     if (PressJudge::Pad* pad = PadHeldAt(j, test.combo, Ms(j, report.startedAt))) {
       pad->judged = true;
-      out.push_back(PadEvent(j, *pad, Ms(j, report.startedAt),
-                             {.verdict = firstOfRun ? PressVerdict::HeldWhenStarted
-                                                    : PressVerdict::HeldWhenResumed}));
+      out.push_back(PadEvent(
+          j, *pad, Ms(j, report.startedAt),
+          {.verdict = firstOfRun ? PressVerdict::HeldWhenStarted : PressVerdict::HeldWhenResumed}));
     }
   }
   if (test.outcome == ReleaseOutcome::NotReported) return;
@@ -167,17 +168,18 @@ void JudgeButtonTest(PressJudge& j, std::vector<PressJudged>& out, const FramePa
   pad->judged = true;
   switch (test.outcome) {
     case ReleaseOutcome::Acted:
-      out.push_back(PadEvent(j, *pad, at,
-                             {.verdict = PressVerdict::Accepted,
-                              .action = report.actions[test.action].action},
-                             test.action));
+      out.push_back(PadEvent(
+          j, *pad, at,
+          {.verdict = PressVerdict::Accepted, .action = report.actions[test.action].action},
+          test.action));
       break;
     case ReleaseOutcome::Dropped:
       out.push_back(PadEvent(j, *pad, at, {.verdict = PressVerdict::OtherPressActed}));
       break;
     default:
-      out.push_back(PadEvent(
-          j, *pad, at, {.verdict = PressVerdict::TooSoon, .lastActionMs = Ms(j, test.lastActionTime)}));
+      out.push_back(
+          PadEvent(j, *pad, at,
+                   {.verdict = PressVerdict::TooSoon, .lastActionMs = Ms(j, test.lastActionTime)}));
   }
 }
 
@@ -205,9 +207,9 @@ void NotePadsHeld(PressJudge& j, std::vector<PressJudged>& out, const FramePassR
 bool ScriptStopped(const PressJudge& j, std::uint64_t ms) {
   for (const GameChange& c : j.facts.game) {
     if (c.kind != GameChange::Kind::SaveLoaded || Ms(j, c.tick) > ms) continue;
-    const auto restart = std::find_if(j.facts.runs.begin(), j.facts.runs.end(), [&](const RunFacts& r) {
-      return r.start.afterLoad && Ms(j, r.start.at) >= Ms(j, c.tick);
-    });
+    const auto restart = std::find_if(
+        j.facts.runs.begin(), j.facts.runs.end(),
+        [&](const RunFacts& r) { return r.start.afterLoad && Ms(j, r.start.at) >= Ms(j, c.tick); });
     if (restart == j.facts.runs.end() || ms < Ms(j, restart->start.at)) return true;
   }
   return false;

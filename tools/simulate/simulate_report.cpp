@@ -1,6 +1,8 @@
 // `hourvane simulate`'s output: the timeline on standard output, warnings on
 // standard error, and the picture if asked for.
 #include <cerrno>
+
+#include <fmt/format.h>
 #include <filesystem>
 #include <optional>
 
@@ -15,7 +17,7 @@ namespace hourvane {
 namespace {
 
 std::string NothingWritten(const std::string& name, const std::string& why) {
-  return "cannot write " + name + ": " + why + " (nothing written)";
+  return fmt::format("cannot write {}: {} (nothing written)", name, why);
 }
 
 // Why the picture must not be written to where --svg points: it is the
@@ -28,14 +30,17 @@ std::optional<std::string> OutputIsAnInput(const SimulateOptions& options) {
     return std::filesystem::equivalent(PathFromUtf8(*options.svg), PathFromUtf8(input), error);
   };
   if (options.ini && same(*options.ini)) {
-    return "--svg " + *options.svg + " is the settings file " + *options.ini +
-           ": refused, so that the picture cannot overwrite it (nothing written)";
+    return fmt::format(
+        "--svg {} is the settings file {}: refused, so that the picture cannot "
+        "overwrite it (nothing written)",
+        *options.svg, *options.ini);
   }
   for (const SimulateSave& save : options.saves) {
     if (same(save.file)) {
-      return "--svg " + *options.svg + " is " + save.file +
-             ", a file of --save: refused, so that the picture "
-             "cannot overwrite it (nothing written)";
+      return fmt::format(
+          "--svg {} is {}, a file of --save: refused, so that the picture cannot "
+          "overwrite it (nothing written)",
+          *options.svg, save.file);
     }
   }
   if (auto why = NotAPictureTarget(*options.svg)) return NothingWritten(*options.svg, *why);
@@ -49,8 +54,9 @@ std::optional<std::string> OutputIsAnInput(const SimulateOptions& options) {
 std::optional<std::string> WritePicture(const std::string& name, const std::string& svg) {
   const std::filesystem::path target = PathFromUtf8(name);
   const std::filesystem::path temporary = WorkFileBeside(target, ".hourvane-partial");
-  if (const int error = WriteNewFile(temporary, svg))
-    return "cannot write " + name + ": " + SystemReason(error);
+  if (const int error = WriteNewFile(temporary, svg)) {
+    return fmt::format("cannot write {}: {}", name, SystemReason(error));
+  }
   // The name was looked at before the session, which may have run for
   // minutes: a pipe or a link made there since is refused all the same.
   std::optional<std::string> failed;
@@ -59,9 +65,10 @@ std::optional<std::string> WritePicture(const std::string& name, const std::stri
     failed = NothingWritten(name, *why);
   } else {
     std::filesystem::rename(temporary, target, error);
-    if (error)
-      failed =
-          "cannot write " + name + ": " + SystemReason(error.default_error_condition().value());
+    if (error) {
+      failed = fmt::format("cannot write {}: {}", name,
+                           SystemReason(error.default_error_condition().value()));
+    }
   }
   if (failed) {
     std::error_code ignored;

@@ -1,5 +1,7 @@
 #include "tools/simulate/simulate_saves.h"
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 
 #include "sim/sim_hook.h"
@@ -35,8 +37,8 @@ WorkCopy::~WorkCopy() {
 
 std::optional<std::string> MakeWorkCopy(const SimulateOptions& options, WorkCopy& copy) {
   if (const int error = MakeWorkFolder(copy.folder)) {
-    return "cannot make a folder for the saves in the temporary folder " + TemporaryFolderText() +
-           ": " + SystemReason(error);
+    return fmt::format("cannot make a folder for the saves in the temporary folder {}: {}",
+                       TemporaryFolderText(), SystemReason(error));
   }
   const auto file = copy.folder / "Hourvane.ini";
   // An interrupt takes the copy and its folder with it.
@@ -45,7 +47,7 @@ std::optional<std::string> MakeWorkCopy(const SimulateOptions& options, WorkCopy
   copy.file.assign(name.begin(), name.end());
   std::error_code error;
   if (options.ini) std::filesystem::copy_file(PathFromUtf8(*options.ini), file, error);
-  if (error) return "cannot copy " + *options.ini + ": " + Reason(error);
+  if (error) return fmt::format("cannot copy {}: {}", *options.ini, Reason(error));
   return std::nullopt;
 }
 

@@ -278,7 +278,7 @@ void SchedulePlayer(Session& s) {
         {device.atMs - o.startMs, SimPadEvent::Kind::KeyboardAndMouse, 0, device.keyboardAndMouse});
   }
   for (const SimulateSave& save : o.saves) {
-    if (AfterTheEnd(s, "the save of " + save.file, save.atMs, "not saved")) continue;
+    if (AfterTheEnd(s, fmt::format("the save of {}", save.file), save.atMs, "not saved")) continue;
     SimScheduleCall(save.atMs - o.startMs, [&s, &save] {
       const std::string error = SaveToWorkCopy(*s.copy, save);
       if (error.empty()) s.fileHolds = save.file;
@@ -312,7 +312,7 @@ void LintTheFiles(Session& s) {
 
 // Why the settings file cannot be read, or nothing when it can.
 std::optional<std::string> UnreadableIni(const std::string& path) {
-  if (auto why = NotASettingsFile(path)) return path + " " + *why;
+  if (auto why = NotASettingsFile(path)) return fmt::format("{} {}", path, *why);
   const OwnedFile file{OpenFileForReading(path.c_str())};
   if (!file) return fmt::format("cannot read {}: {}", path, SystemReason(errno));
   return std::nullopt;
@@ -360,7 +360,7 @@ std::optional<std::string> RunSession(Session& s) {
   InstallEventLogSink({});
   DllMain(module, kProcessDetach, nullptr);
   if (!SimGame().fault.empty())
-    return "the simulated game refused a call of the plug-in: " + SimGame().fault;
+    return fmt::format("the simulated game refused a call of the plug-in: {}", SimGame().fault);
   return std::nullopt;
 }
 

@@ -110,7 +110,7 @@ Picture FromTimeline(const SimulateResult& result) {
       p.marks.push_back({Mark::Kind::Pad, e.atMs, e.atMs, ComboText(pad->combo),
                          pad->verdict == PressVerdict::Accepted});
     } else if (const auto* save = std::get_if<SettingsSaved>(&e.what)) {
-      p.marks.push_back({Mark::Kind::Save, e.atMs, e.atMs, "save: " + save->file});
+      p.marks.push_back({Mark::Kind::Save, e.atMs, e.atMs, fmt::format("save: {}", save->file)});
     } else if (const auto* did = std::get_if<GameDid>(&e.what)) {
       if (auto mark = GameMark(e, *did, result.endMs)) p.marks.push_back(*mark);
     }
@@ -310,7 +310,7 @@ void Marks(Out svg, const Scale& scale, const Picture& picture) {
       *row = x + 2 + kLabelWidth * static_cast<double>(m.label.size()) / 8.0 + 2;
     }
     fmt::format_to(svg, "<title>{} at {}{}</title></g>\n", Escape(m.label), Seconds(m.fromMs),
-                   m.untilMs > m.fromMs ? " until " + Seconds(m.untilMs) : std::string());
+                   m.untilMs > m.fromMs ? fmt::format(" until {}", Seconds(m.untilMs)) : "");
   }
 }
 

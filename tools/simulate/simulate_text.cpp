@@ -37,9 +37,10 @@ std::string VerdictText(PressVerdict verdict, ControllerAction action, std::uint
       return fmt::format("dropped, within {} ms of the last action (at {})", kDebounceMs,
                          Seconds(lastActionMs));
     case PressVerdict::TooOld:
-      return fmt::format("dropped, too old: not tested within {} ms (the frame loop was busy "
-                         "gliding, or frames are too long)",
-                         kReleaseWindowMs);
+      return fmt::format(
+          "dropped, too old: not tested within {} ms (the frame loop was busy "
+          "gliding, or frames are too long)",
+          kReleaseWindowMs);
     case PressVerdict::ReleasedInMenu:
       return "dropped: released while the pause menu was open, too old when the script resumed";
     case PressVerdict::Replaced:
@@ -55,7 +56,8 @@ std::string VerdictText(PressVerdict verdict, ControllerAction action, std::uint
       return "no effect: the script is not running (a save is loading)";
     case PressVerdict::HeldWhenResumed:
       return "held when the pause menu closed: waits for a new press";
-    case PressVerdict::HeldWhenStarted: return "held when the script started: waits for a new press";
+    case PressVerdict::HeldWhenStarted:
+      return "held when the script started: waits for a new press";
     case PressVerdict::HeldDuringGlide:
       return "no effect: held only during a glide, while the frame loop was busy";
     case PressVerdict::PressedInMenu:
@@ -77,15 +79,14 @@ std::string Text(const BannerShown& e) {
 }
 std::string Text(const NoticeShown& e) {
   return fmt::format("notice \"{}\" {}", e.text,
-                     e.drawn ? "on screen until " + Seconds(e.untilMs)
+                     e.drawn ? fmt::format("on screen until {}", Seconds(e.untilMs))
                              : "never drawn (replaced at once, or DisplayDuration 0)");
 }
 std::string Text(const KeyReleased& e) {
-  const std::string why =
-      e.verdict == PressVerdict::NotTheKeys
-          ? fmt::format("not one of the plug-in's keys (cycle: {}, pause: {})", KeyText(e.cycleKey),
-                        KeyText(e.pauseKey))
-          : VerdictText(e.verdict, e.action, e.lastActionMs);
+  const std::string why = e.verdict == PressVerdict::NotTheKeys
+                              ? fmt::format("not one of the plug-in's keys (cycle: {}, pause: {})",
+                                            KeyText(e.cycleKey), KeyText(e.pauseKey))
+                              : VerdictText(e.verdict, e.action, e.lastActionMs);
   return fmt::format("{} released: {}", KeyText(e.key), why);
 }
 std::string Text(const PadPressed& e) {
@@ -103,9 +104,10 @@ std::string Text(const GlideMade& e, std::uint64_t atMs) {
   const std::string glide = fmt::format("glide {} -> {}", ClockText(e.fromHour, e.fromMinute),
                                         ClockText(e.toHour, e.toMinute));
   if (e.cut) {
-    return fmt::format("{}, cut short at {}: a save is loaded, and the script is deleted "
-                       "mid-glide (no sound, notice or time.log line for it)",
-                       glide, Seconds(e.untilMs));
+    return fmt::format(
+        "{}, cut short at {}: a save is loaded, and the script is deleted "
+        "mid-glide (no sound, notice or time.log line for it)",
+        glide, Seconds(e.untilMs));
   }
   return fmt::format("{}, until {} ({})", glide, Seconds(e.untilMs), Seconds(e.untilMs - atMs));
 }
@@ -120,16 +122,17 @@ std::string Text(const SoundHeard& e) {
   return fmt::format("sound {} ({}), {}", e.name, e.soundSet,
                      e.heard ? "heard" : "not heard: not a sound the game is known to play");
 }
-std::string Text(const LogLineWrittenEvent& e) { return "time.log: " + e.text; }
+std::string Text(const LogLineWrittenEvent& e) { return fmt::format("time.log: {}", e.text); }
 std::string Text(const LogLinesNotShown& e) {
   return fmt::format("time.log: {} more lines of skipped settings (the first {} are above)",
                      e.count, e.shown);
 }
 std::string Text(const PaceSetByPlugin& e) {
   const bool standard = e.pace == kStandardMsPerGameMinute;
-  return fmt::format("{}{} (the game's pace was {})",
-                     standard ? "pace set back to the game's standard: " : "pace set for DayLength: ",
-                     PaceText(e.pace), e.found);
+  return fmt::format(
+      "{}{} (the game's pace was {})",
+      standard ? "pace set back to the game's standard: " : "pace set for DayLength: ",
+      PaceText(e.pace), e.found);
 }
 std::string Text(const GameDid& e) {
   switch (e.kind) {
@@ -147,8 +150,9 @@ std::string Text(const GameDid& e) {
       return fmt::format("camp ends: the game sets its standard pace ({})",
                          PaceText(e.pace.value_or(0)));
     case GameDid::Kind::Death:
-      return fmt::format("death: the respawn sets the game clock running{}",
-                         e.hour ? ", waking in camp at " + ClockText(*e.hour, 0) : "");
+      return fmt::format(
+          "death: the respawn sets the game clock running{}",
+          e.hour ? fmt::format(", waking in camp at {}", ClockText(*e.hour, 0)) : "");
     case GameDid::Kind::MenuOpens:
       return fmt::format("pause menu open until {}: the script waits, keys still arrive",
                          Seconds(e.untilMs));
@@ -160,18 +164,19 @@ std::string Text(const GameDid& e) {
 }
 std::string Text(const SettingsSaved& e) {
   return e.error.empty()
-             ? "settings file saved: it now holds " + e.file
+             ? fmt::format("settings file saved: it now holds {}", e.file)
              : fmt::format("settings file saved: cannot copy {} into it: {}", e.file, e.error);
 }
 std::string Text(const SettingsReadAgain&) { return "settings file read again: saved and settled"; }
 std::string Text(const SessionCarriedOn& e, std::uint64_t) {
-  return fmt::format("--for ends the session here, but a glide is under way{}: the plug-in glides "
-                     "within one frame pass, which the simulated game does not cut short, so the "
-                     "session ends with that pass at {}",
-                     e.glideFromMs ? fmt::format(" (from {} to {})", Seconds(*e.glideFromMs),
-                                                 Seconds(*e.glideToMs))
-                                   : std::string(),
-                     Seconds(e.endMs));
+  return fmt::format(
+      "--for ends the session here, but a glide is under way{}: the plug-in glides "
+      "within one frame pass, which the simulated game does not cut short, so the "
+      "session ends with that pass at {}",
+      e.glideFromMs
+          ? fmt::format(" (from {} to {})", Seconds(*e.glideFromMs), Seconds(*e.glideToMs))
+          : std::string(),
+      Seconds(e.endMs));
 }
 
 }  // namespace
@@ -197,11 +202,13 @@ std::string EventText(const SimulateEvent& event) {
       event.what);
 }
 
-void PrintTimeline(const SimulateOptions& options, const SimulateResult& result, std::ostream& out) {
-  out << fmt::format("Session from {} to {}, frames of {} ms, game clock at {} (times are of the "
-                     "tick counter)\n",
-                     Seconds(options.startMs), Seconds(result.endMs), options.frameMs,
-                     ClockText(options.clockHour, options.clockMinute));
+void PrintTimeline(const SimulateOptions& options, const SimulateResult& result,
+                   std::ostream& out) {
+  out << fmt::format(
+      "Session from {} to {}, frames of {} ms, game clock at {} (times are of the "
+      "tick counter)\n",
+      Seconds(options.startMs), Seconds(result.endMs), options.frameMs,
+      ClockText(options.clockHour, options.clockMinute));
   for (const SimulateEvent& e : result.timeline) {
     // What a press, the timer or a reload caused is indented under it.
     out << fmt::format("{:>11}{}{}\n", Seconds(e.atMs), e.cause != kNoEvent ? "    " : "  ",
