@@ -40,15 +40,34 @@ if [[ $what == all || $what == format ]]; then
 fi
 if [[ $what == all || $what == tidy ]]; then
   need run-clang-tidy
-  if [[ ! -f build/native/compile_commands.json ]]; then
-    echo "style.sh: build/native/compile_commands.json is missing: build first (bash scripts/build.sh)" >&2
-    exit 2
-  fi
+  for build in native windows; do
+    if [[ ! -f build/$build/compile_commands.json ]]; then
+      echo "style.sh: build/$build/compile_commands.json is missing: build first (bash scripts/build.sh)" >&2
+      exit 2
+    fi
+  done
   log=$(mktemp)
   trap 'rm -f "$log"' EXIT
-  # Every file the native build compiles; findings are errors (.clang-tidy).
-  if run-clang-tidy -p build/native -j "$(nproc)" -quiet >"$log" 2>&1; then
-    echo "tidy: $(grep -c '"file"' build/native/compile_commands.json) files pass .clang-tidy"
+  # Every file the native build compiles; then the Windows build's own files
+  # (the platform's, the Windows tool's main, the Wine stand-in), read as
+  # the mingw-w64 target with its C++ library. Findings are errors.
+  windows_files=$(python3 -c '
+import json, sys
+for entry in json.load(open("build/windows/compile_commands.json")):
+    f = entry["file"]
+    if f.endswith(("_win.cpp", "_windows.cpp")) or "/tests/wine/" in f:
+        print(f)' | sort -u)
+  mingw_includes=()
+  cxx=$(command -v x86_64-w64-mingw32-g++-win32 || command -v x86_64-w64-mingw32-g++)
+  for dir in $(echo | "$cxx" -E -x c++ - -v 2>&1 | sed -n '/#include <...> search/,/End of search/p' | grep '^ /'); do
+    # The compiler's own intrinsics are GCC's: clang brings its own.
+    [[ $dir == */include || $dir == */include-fixed ]] && [[ $dir == /usr/lib/gcc/* ]] && continue
+    mingw_includes+=("-extra-arg=-isystem$dir")
+  done
+  if run-clang-tidy -p build/native -j "$(nproc)" -quiet >"$log" 2>&1 &&
+     run-clang-tidy -p build/windows -j "$(nproc)" -quiet -extra-arg=--target=x86_64-w64-mingw32 \
+       -extra-arg=-nostdinc++ "${mingw_includes[@]}" $windows_files >>"$log" 2>&1; then
+    echo "tidy: $(grep -c '"file"' build/native/compile_commands.json) native and $(wc -w <<<"$windows_files") Windows files pass .clang-tidy"
   else
     grep -E '(error|warning): ' "$log" | grep -v 'warnings generated' | sort -u >&2 || cat "$log" >&2
     echo "tidy: the findings above fail .clang-tidy" >&2
