@@ -342,6 +342,18 @@ void keyboardHandlerUnregister(KeyboardCallback handler) {
 
 namespace {
 
+// The game's first frame at or after `until` (the next frame when `until`
+// is now or before), its frames running on from `now`: a script resumes at
+// a frame, never between two.
+// Frames of 0 ms stand time still (frame passes driven by hand): a wait
+// lasts what it asks.
+std::uint64_t FirstFrameFrom(const Simulation& sim, std::uint64_t now, std::uint64_t until) {
+  const std::uint64_t frame = sim.config.frameMs;
+  if (frame == 0) return std::max(now, until);
+  const std::uint64_t frames = until <= now ? 1 : (until - now + frame - 1) / frame;
+  return now + frames * frame;
+}
+
 // The pause menu opens: the script is not resumed while it is open.
 void OpenMenu(Simulation& sim, const SimGameEvent& event) {
   MoveTimeTo(event.atMs);
@@ -355,14 +367,15 @@ void OpenMenu(Simulation& sim, const SimGameEvent& event) {
 
 // A save is loaded: the script is deleted where it waits, and after the
 // loading the session's start-up runs and the script starts again.
-[[noreturn]] void LoadSave(Simulation& sim, const SimGameEvent& event) {
+[[noreturn]] void LoadSave(Simulation& sim, const SimGameEvent& event, std::uint64_t waitFrom) {
   MoveTimeTo(event.atMs);
   ++sim.nextGame;
   GameRecordChange(
       sim.game,
       {.kind = GameChange::Kind::SaveLoaded, .tick = SimTick(), .lengthMs = event.lengthMs});
   if (sim.deletedObserver) sim.deletedObserver();
-  const std::uint64_t restartAt = event.atMs + event.lengthMs;
+  // The loading screen goes at its time; the script runs at the next frame.
+  const std::uint64_t restartAt = FirstFrameFrom(sim, waitFrom, event.atMs + event.lengthMs);
   // No run starts at or after the end of one that finishes its passes.
   if (restartAt > sim.runEnd || (sim.config.finishPassAtEnd && restartAt == sim.runEnd)) {
     MoveTimeTo(sim.runEnd);
@@ -393,18 +406,19 @@ void scriptWait(std::uint32_t milliseconds) {
   // The script's part of the frame is over: the game renders it now.
   GameRenderFrame(sim.game);
   if (sim.waitObserver) sim.waitObserver(milliseconds);
-  std::uint64_t resume = sim.elapsed + (milliseconds == 0 ? sim.config.frameMs : milliseconds);
+  // 0: the next frame; N: the first frame at or after N ms from now.
+  const std::uint64_t waitFrom = sim.elapsed;
+  std::uint64_t resume = FirstFrameFrom(sim, waitFrom, waitFrom + milliseconds);
   // The pause menu and loads, in their order, up to the time of resuming.
   while (sim.scriptRunning && sim.nextGame < sim.pendingGame.size()) {
     const SimGameEvent event = sim.pendingGame[sim.nextGame];
     if (event.atMs > resume || event.atMs > sim.runEnd) break;
     if (event.kind == SimGameEvent::Kind::Menu) {
       OpenMenu(sim, event);
-      // Not resumed while the menu is open: at its next frame after it closes.
-      resume = std::max(resume,
-                        event.atMs + event.lengthMs + (milliseconds == 0 ? sim.config.frameMs : 0));
+      // Not resumed while the menu is open: at the first frame once it closed.
+      resume = std::max(resume, FirstFrameFrom(sim, waitFrom, event.atMs + event.lengthMs));
     } else if (event.kind == SimGameEvent::Kind::Load) {
-      LoadSave(sim, event);
+      LoadSave(sim, event, waitFrom);
     } else {
       MoveTimeTo(event.atMs);  // the game's own clock events, applied there
     }

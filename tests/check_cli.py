@@ -295,8 +295,8 @@ with tempfile.TemporaryDirectory() as work:
         glides = [(g.get("data-from"), g.get("data-to"), g.get("data-start-ms"), g.get("data-end-ms"))
                   for g in root.iterfind(".//s:g[@class='glide']", ns)]
         # The game clock runs between glides: a game minute each two seconds.
-        check(glides == [("12:05", "6:00", "20000", "22100"), ("6:13", "12:00", "50004", "52104"),
-                         ("12:15", "18:00", "82120", "84220"), ("18:04", "0:00", "95004", "97104")],
+        check(glides == [("12:05", "6:00", "20000", "22352"), ("6:13", "12:00", "50016", "52368"),
+                         ("12:15", "18:00", "82384", "84736"), ("18:04", "0:00", "95008", "97360")],
               f"the glides are drawn where they happen: {glides}")
         keys = [(g.get("data-key"), g.get("data-at-ms"), g.get("data-accepted"))
                 for g in root.iterfind(".//s:g[@class='key']", ns)]
@@ -306,7 +306,7 @@ with tempfile.TemporaryDirectory() as work:
         notices = [g.get("data-text") for g in root.iterfind(".//s:g[@class='notice']", ns)]
         check(notices[0].startswith("Hourvane v1.3 loaded!") and "Time paused!" in notices, f"notices are marked: {notices}")
         paused = [(g.get("data-from-ms"), g.get("data-until-ms")) for g in root.iterfind(".//s:g[@class='paused']", ns)]
-        check(paused == [("90012", "91004")], f"the paused span is shaded: {paused}")
+        check(paused == [("90000", "91008")], f"the paused span is shaded: {paused}")
         lines = list(root.iterfind(".//s:g[@class='clock']/s:polyline", ns))
         check(len(lines) >= 2, "the clock line breaks at midnight instead of crossing the picture")
 

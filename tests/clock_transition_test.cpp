@@ -33,10 +33,12 @@ TEST_P(ClockGlide, SetsEachStepThenTheTarget) {
   for (std::size_t i = 0; i < 21; ++i) {
     EXPECT_EQ(Format(sets[i].hour, sets[i].minute), g.steps[i]) << "step " << i;
     EXPECT_EQ(sets[i].second, 0);
-    EXPECT_EQ(sets[i].tick, 1000u + 100u * i) << "each step is shown for 100 ms";
+    // Each step's wait of 100 ms resumes at the game's first frame after
+    // it: at 16 ms frames, the seventh (112 ms).
+    EXPECT_EQ(sets[i].tick, 1000u + 112u * i) << "each step is shown for 112 ms";
   }
   EXPECT_EQ(Format(sets[21].hour, sets[21].minute), Format(g.toHour, g.toMinute));
-  EXPECT_EQ(sets[21].tick, 1000u + 2100u);
+  EXPECT_EQ(sets[21].tick, 1000u + 21u * 112u);
 
   // Reads first, then setting and wait alternate, the last setting unwaited.
   std::vector<std::string> order;

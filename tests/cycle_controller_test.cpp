@@ -35,8 +35,10 @@ std::vector<std::pair<std::uint32_t, std::string>> GlideEnds() {
 using Controller = ControllerTest;
 
 // Default settings, 16 ms frames, Run at 10 s; F1 at 20 s, F2 at 90, 90.4
-// and 91 s, F1 at 95 s. Passes fall on a 16 ms grid that each glide shifts
-// by 100 ms, so every tick below is the pass that acted.
+// and 91 s, F1 at 95 s. Passes fall on a 16 ms grid from 10 s; a glide's
+// step resumes at the game's first frame at or after its 100 ms (112 ms, 7
+// frames), so a glide lasts 2352 ms and keeps the grid: every tick below is
+// the pass that acted.
 TEST_F(Controller, WorkedSessionWithDefaults) {
   Load("", {.startTick = 10000, .frameMs = 16});
   for (std::uint64_t at : {10000u, 85000u}) SimScheduleRelease(at, kKeyF1);
@@ -44,37 +46,37 @@ TEST_F(Controller, WorkedSessionWithDefaults) {
   SimRunScript(90000);  // until tick 100000
 
   // Glides: F1 at 20 s to 6:00; auto-advances at the first pass past 50 s
-  // (50004) and past 52104 + 30 s (82120); F1 at 95 s to 0:00.
+  // (50016) and past 52368 + 30 s (82384); F1 at 95 s (95008) to 0:00.
   const auto& sets = SimGame().clockSettings;
   ASSERT_EQ(sets.size(), 4u * 22u);
   EXPECT_EQ(sets[0].tick, 20000u);
-  EXPECT_EQ(sets[22].tick, 50004u);
-  EXPECT_EQ(sets[44].tick, 82120u);
-  EXPECT_EQ(sets[66].tick, 95004u);
+  EXPECT_EQ(sets[22].tick, 50016u);
+  EXPECT_EQ(sets[44].tick, 82384u);
+  EXPECT_EQ(sets[66].tick, 95008u);
   EXPECT_EQ(GlideEnds(), (std::vector<std::pair<std::uint32_t, std::string>>{
-                             {22100, "6:0"}, {52104, "12:0"}, {84220, "18:0"}, {97104, "0:0"}}));
+                             {22352, "6:0"}, {52368, "12:0"}, {84736, "18:0"}, {97360, "0:0"}}));
 
-  // F2 at 90 s pauses (pass 90012); 90.4 s is 400 ms later and dropped; 91 s
-  // resumes (pass 91004). No auto-advance after the resume: cycling is off.
+  // F2 at 90 s pauses (pass 90000); 90.4 s is 400 ms later and dropped; 91 s
+  // resumes (pass 91008). No auto-advance after the resume: cycling is off.
   EXPECT_EQ(PauseChanges(),
-            (std::vector<std::pair<std::uint32_t, std::int32_t>>{{90012, 1}, {91004, 0}}));
-  // The pause is held at every pass between the two: 90028 to 90988.
-  EXPECT_EQ(PauseReapplies(), 61u);
+            (std::vector<std::pair<std::uint32_t, std::int32_t>>{{90000, 1}, {91008, 0}}));
+  // The pause is held at every pass between the two: 90016 to 90992.
+  EXPECT_EQ(PauseReapplies(), 62u);
 
-  EXPECT_EQ(Sounds(), (std::vector<std::pair<std::uint32_t, std::string>>{{22100, "SELECT"},
-                                                                          {52104, "SELECT"},
-                                                                          {84220, "SELECT"},
-                                                                          {90012, "BACK"},
-                                                                          {91004, "BACK"},
-                                                                          {97104, "SELECT"}}));
+  EXPECT_EQ(Sounds(), (std::vector<std::pair<std::uint32_t, std::string>>{{22352, "SELECT"},
+                                                                          {52368, "SELECT"},
+                                                                          {84736, "SELECT"},
+                                                                          {90000, "BACK"},
+                                                                          {91008, "BACK"},
+                                                                          {97360, "SELECT"}}));
 
   EXPECT_EQ(ReadFileBytes("time.log"),
-            "Time cycle enabled at 6:00 with F1 at 22100\r\n"
-            "Time auto-cycled to 12:00 at 52104\r\n"
-            "Time auto-cycled to 18:00 at 84220\r\n"
-            "Time paused with F2 at 90012\r\n"
-            "Time unpaused with F2 at 91004\r\n"
-            "Time cycle enabled at 0:00 with F1 at 97104\r\n");
+            "Time cycle enabled at 6:00 with F1 at 22352\r\n"
+            "Time auto-cycled to 12:00 at 52368\r\n"
+            "Time auto-cycled to 18:00 at 84736\r\n"
+            "Time paused with F2 at 90000\r\n"
+            "Time unpaused with F2 at 91008\r\n"
+            "Time cycle enabled at 0:00 with F1 at 97360\r\n");
 
   // The banner: every pass from 10 s until the first pass at 15 s or later.
   const auto banner = DrawTicks(kDefaultBanner);
@@ -86,16 +88,16 @@ TEST_F(Controller, WorkedSessionWithDefaults) {
   // Each notice from its announcement for 3000 ms, on every pass.
   const auto on = DrawTicks("Time cycle toggled to 6:00!");
   ASSERT_FALSE(on.empty());
-  EXPECT_EQ(on.front(), 22100u);
-  EXPECT_EQ(on.back(), 25092u);  // 22100 + 16 * 187; the pass at 25100 no longer draws
-  EXPECT_EQ(DrawTicks("Time cycled to 12:00!").front(), 52104u);
-  EXPECT_EQ(DrawTicks("Time paused!").back(), 91004u - 16u);  // cut short by the resume
-  EXPECT_EQ(DrawTicks("Time unpaused!").front(), 91004u);
-  EXPECT_EQ(DrawTicks("Time cycle toggled to 0:00!").front(), 97104u);
+  EXPECT_EQ(on.front(), 22352u);
+  EXPECT_EQ(on.back(), 25344u);  // 22352 + 16 * 187; the pass at 25352 no longer draws
+  EXPECT_EQ(DrawTicks("Time cycled to 12:00!").front(), 52368u);
+  EXPECT_EQ(DrawTicks("Time paused!").back(), 91008u - 16u);  // cut short by the resume
+  EXPECT_EQ(DrawTicks("Time unpaused!").front(), 91008u);
+  EXPECT_EQ(DrawTicks("Time cycle toggled to 0:00!").front(), 97360u);
 
   // Nothing is drawn while a glide runs.
   for (const TextDrawn& t : SimGame().texts)
-    EXPECT_FALSE(t.tick > 20000 && t.tick < 22100) << t.tick;
+    EXPECT_FALSE(t.tick > 20000 && t.tick < 22352) << t.tick;
 }
 
 enum class Input { F1, F2, Timer };

@@ -270,14 +270,17 @@ TEST_F(GameHands, AThousandLoadsLeakNothingAndEachRunStartsClean) {
                           }),
             static_cast<std::ptrdiff_t>(kLoads + 1))
       << "every run reads the settings file";
-  EXPECT_NE(std::find(banner.begin(), banner.end(), kStart + 1000 + kLoading), banner.end());
-  EXPECT_NE(
-      std::find(banner.begin(), banner.end(), kStart + 1000 + (kLoads - 1) * kEvery + kLoading),
-      banner.end());
+  // Each run starts at the game's first frame once its loading is over.
+  for (const std::uint64_t load : {std::uint64_t{0}, kLoads - 1}) {
+    const std::uint64_t loaded = kStart + 1000 + load * kEvery + kLoading;
+    EXPECT_TRUE(std::any_of(banner.begin(), banner.end(),
+                            [&](std::uint32_t t) { return t >= loaded && t < loaded + 16; }))
+        << "the banner of the run after load " << load;
+  }
   EXPECT_TRUE(clockSets.empty()) << "a key released while loading acted";
   // The first run's pause, then one lift at the first restart, and no more.
-  EXPECT_EQ(pauses, (std::vector<std::pair<std::uint32_t, std::int32_t>>{
-                        {kStart + 512, 1}, {kStart + 1000 + kLoading, 0}}));
+  EXPECT_EQ(pauses, (std::vector<std::pair<std::uint32_t, std::int32_t>>{{kStart + 512, 1},
+                                                                         {kStart + 1104, 0}}));
   EXPECT_FALSE(SimGame().paused);
 }
 
@@ -290,13 +293,13 @@ TEST_F(GameHands, AfterALoadWhilePausedTheKeysWorkAtOnce) {
   SimScheduleRelease(3100, kKeyF1);
   SimScheduleRelease(5600, kKeyF2);
   SimRunScript(7000);
-  // The new run's passes start at 3000: F1 is taken at 3112 and glides,
-  // F2 at 5616.
+  // The new run starts at the first frame once the loading is over (3008):
+  // F1 is taken at 3104 and glides until 5456, F2 at 5600.
   EXPECT_EQ(LogLines(), (std::vector<std::string>{"Time paused with F2 at 100512",
-                                                  "Time cycle enabled at 6:00 with F1 at 105212",
-                                                  "Time paused with F2 at 105612"}));
+                                                  "Time cycle enabled at 6:00 with F1 at 105456",
+                                                  "Time paused with F2 at 105600"}));
   EXPECT_EQ(PauseChanges(), (std::vector<std::pair<std::uint32_t, std::int32_t>>{
-                                {100512, 1}, {103000, 0}, {105612, 1}}));
+                                {100512, 1}, {103008, 0}, {105600, 1}}));
 }
 
 }  // namespace

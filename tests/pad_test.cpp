@@ -91,8 +91,9 @@ void SchedulePad(const PadChange& change) {
 
 class PadCombinations : public ControllerTest, public ::testing::WithParamInterface<PadCase> {};
 
-// The script from tick 10000, 16 ms frames: passes at 10000, 10016, ...
-// until a glide moves them on by 2100 ms.
+// The script from tick 10000, 16 ms frames: passes at 10000, 10016, ...;
+// a glide lasts 2352 ms (21 steps of 112 ms: each wait of 100 ms resumes
+// at the game's first frame after it) and keeps them on that grid.
 TEST_P(PadCombinations, ActLikeTheKeysTheyStandFor) {
   const PadCase& c = GetParam();
   Load(c.ini, {.startTick = 10000, .frameMs = 16});
@@ -112,8 +113,8 @@ const char kPlainBanner[] = "F1: Cycle, F2: Pause";
 INSTANTIATE_TEST_SUITE_P(
     Pad, PadCombinations,
     ::testing::Values(
-        // RB+Left at 3000: the pass at 3008 acts; its glide ends at 5108.
-        // RB+Right at 8000: the pass at 8004 pauses.
+        // RB+Left at 3000: the pass at 3008 acts; its glide ends at 5360.
+        // RB+Right at 8000: the pass at 8000 pauses.
         PadCase{"rbLeftCyclesRbRightPauses",
                 kBothSet,
                 {{3000, "RB+Left", true},
@@ -121,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {8000, "RB+Right", true},
                  {8150, "RB+Right", false}},
                 {},
-                "Time cycle enabled at 6:00 with RB+Left at 15108\r\nTime paused with RB+Right at "
-                "18004\r\n",
+                "Time cycle enabled at 6:00 with RB+Left at 15360\r\nTime paused with RB+Right at "
+                "18000\r\n",
                 kBothBanner,
                 true},
         // Keyboard and mouse in use: the combination does nothing, F1 works.
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kBothSet,
                 {{0, "KBM", true}, {3000, "RB+Left", true}, {3200, "RB+Left", false}},
                 {{6000, kKeyF1}},
-                "Time cycle enabled at 6:00 with F1 at 18100\r\n",
+                "Time cycle enabled at 6:00 with F1 at 18352\r\n",
                 kBothBanner,
                 true},
         // Held for nine seconds, across its own glide: it acts once.
@@ -138,11 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
                 kBothSet,
                 {{3000, "RB+Left", true}, {12000, "RB+Left", false}},
                 {},
-                "Time cycle enabled at 6:00 with RB+Left at 15108\r\n",
+                "Time cycle enabled at 6:00 with RB+Left at 15360\r\n",
                 kBothBanner,
                 true},
         // Left first, then RB: acts when the second goes down (pass 3312);
-        // then RB first, then Left: cycling off at the pass at 9412.
+        // then RB first, then Left: cycling off at the pass at 9408.
         PadCase{"eitherOrder",
                 kBothSet,
                 {{3000, "Left", true},
@@ -152,15 +153,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {9400, "Left", true},
                  {9600, "RB+Left", false}},
                 {},
-                "Time cycle enabled at 6:00 with RB+Left at 15412\r\nTime cycle disabled at 6:00 "
-                "with RB+Left at 19412\r\n",
+                "Time cycle enabled at 6:00 with RB+Left at 15664\r\nTime cycle disabled at 6:00 "
+                "with RB+Left at 19408\r\n",
                 kBothBanner,
                 true},
         PadCase{"oneButtonAlone",
                 "CycleButton=A\n",
                 {{3000, "A", true}, {3100, "A", false}},
                 {},
-                "Time cycle enabled at 6:00 with A at 15108\r\n",
+                "Time cycle enabled at 6:00 with A at 15360\r\n",
                 "F1 or A: Cycle, F2: Pause",
                 true},
         // LB+RB held alone does nothing; X joining it acts.
@@ -177,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{3000, "RB+Left", true}, {3200, "RB+Left", false}},
                 {{6000, kKeyF1}},
                 "Invalid setting skipped: PauseButton=Left+RB at 10000\r\nTime cycle enabled at "
-                "6:00 with F1 at 18100\r\n",
+                "6:00 with F1 at 18352\r\n",
                 kPlainBanner,
                 false},
         // F2 pauses at the pass at 13008; RB+Left 300 ms later (pass 13312)
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
              {4000, "RB+Left", true},
              {4100, "RB+Left", false}},
             {{3000, kKeyF2}},
-            "Time paused with F2 at 13008\r\nTime cycle enabled at 6:00 with RB+Left at 16100\r\n",
+            "Time paused with F2 at 13008\r\nTime cycle enabled at 6:00 with RB+Left at 16352\r\n",
             kBothBanner,
             true},
         // A key release and the combination in one pass (3008): one action.
@@ -198,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kBothSet,
                 {{3000, "RB+Left", true}, {3100, "RB+Left", false}},
                 {{3000, kKeyF1}},
-                "Time cycle enabled at 6:00 with F1 at 15108\r\n",
+                "Time cycle enabled at 6:00 with F1 at 15360\r\n",
                 kBothBanner,
                 true},
         // One press, one action: a pause combination that becomes held in
@@ -207,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "CycleButton=RB+Up\nPauseButton=RB+Down\n",
                 {{3000, "RB+Down", true}, {3200, "RB+Down", false}},
                 {{3000, kKeyF1}},
-                "Time cycle enabled at 6:00 with F1 at 15108\r\n",
+                "Time cycle enabled at 6:00 with F1 at 15360\r\n",
                 "F1 or RB+Up: Cycle, F2 or RB+Down: Pause",
                 true},
         // RB+Up+Down holds both combinations at once: the cycle acts alone.
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "CycleButton=RB+Up\nPauseButton=RB+Down\n",
                 {{3000, "RB+Up+Down", true}, {3200, "RB+Up+Down", false}},
                 {},
-                "Time cycle enabled at 6:00 with RB+Up at 15108\r\n",
+                "Time cycle enabled at 6:00 with RB+Up at 15360\r\n",
                 "F1 or RB+Up: Cycle, F2 or RB+Down: Pause",
                 true},
         // One combination inside the other, both held at once: the larger acts.
@@ -231,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 {{3000, "RB+Left", true}},
                 {{6000, kKeyF1}},
-                "Time cycle enabled at 6:00 with F1 at 18100\r\n",
+                "Time cycle enabled at 6:00 with F1 at 18352\r\n",
                 kPlainBanner,
                 false}),
     [](const auto& info) { return std::string(info.param.name); });

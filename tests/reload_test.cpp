@@ -63,10 +63,10 @@ TEST_F(Reload, CyclingStaysOnAndANewCycleKeyAppliesAtOnce) {
   EXPECT_EQ(c.lastActionTime, lastAction);
   EXPECT_EQ(c.presetIndex, 1);
   SimScheduleRelease(7000, kKeyF1);
-  SimScheduleRelease(8000, 0x74);  // passes since the glide: 2612 + 16k, so 8004
+  SimScheduleRelease(8000, 0x74);  // passes since the glide: 2864 + 16k, so 8000
   RunUntil(9000);
   EXPECT_FALSE(c.cyclingEnabled);
-  EXPECT_EQ(LogLines().back(), "Time cycle disabled at 6:00 with F5 at 108004");
+  EXPECT_EQ(LogLines().back(), "Time cycle disabled at 6:00 with F5 at 108000");
 }
 
 // Bad lines of the saved file are logged at the reload's tick, before the
@@ -167,9 +167,9 @@ TEST_F(Reload, ASaveThatCannotBeReadYetIsReadWhenItCanBe) {
 // During a glide there is no look; the first pass after it looks.
 TEST_F(Reload, NoLookDuringAGlide) {
   Start("ReloadOnSave=1\n");
-  SimScheduleRelease(950, kKeyF1);  // glides from the pass at 960 to 3060
-  RunUntil(3077);
-  EXPECT_EQ(SimFileStampReads(), 2u) << "at the start, then the pass at 3076";
+  SimScheduleRelease(950, kKeyF1);  // glides from the pass at 960 to 3312
+  RunUntil(3329);
+  EXPECT_EQ(SimFileStampReads(), 2u) << "at the start, then the pass at 3328";
 }
 
 // A reload while the banner still shows: the banner names the keys and

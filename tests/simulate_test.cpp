@@ -130,7 +130,7 @@ TEST_F(SimulateTool, TheWorkedSequence) {
            k.action == ControllerAction::CycleOn;
   });
   EXPECT_TRUE(Announced(*r, f1, true, false));
-  EXPECT_EQ(LogTextCausedBy(*r, f1), "Time cycle enabled at 6:00 with F1 at 22100");
+  EXPECT_EQ(LogTextCausedBy(*r, f1), "Time cycle enabled at 6:00 with F1 at 22352");
   const auto glides = Where<GlideMade>(*r, [](const auto&, const auto&) { return true; });
   ASSERT_EQ(glides.size(), 4u) << Told(*r);
   EXPECT_EQ(r->timeline[glides[0]].cause, f1);
@@ -142,7 +142,7 @@ TEST_F(SimulateTool, TheWorkedSequence) {
       *r, 90000, [](const auto& k) { return k.action == ControllerAction::Pause; });
   EXPECT_TRUE(Announced(*r, pause, false, true));
   EXPECT_EQ(KeyAt(*r, 90400, 0x71).verdict, PressVerdict::TooSoon);
-  EXPECT_EQ(KeyAt(*r, 90400, 0x71).lastActionMs, 90012u);
+  EXPECT_EQ(KeyAt(*r, 90400, 0x71).lastActionMs, 90000u);
   EXPECT_EQ(KeyAt(*r, 91000, 0x71).action, ControllerAction::Resume);
   EXPECT_EQ(KeyAt(*r, 95000, 0x70).action, ControllerAction::CycleOn);
   EXPECT_FALSE(std::filesystem::exists("time.log")) << "simulate writes no log of the user's";
@@ -192,7 +192,7 @@ TEST_F(SimulateTool, EveryAnnouncementHasItsNotice) {
   ASSERT_TRUE(r) << error;
   EXPECT_GT(Count<SoundHeard>(*r), 2u);
   EXPECT_EQ(Count<NoticeShown>(*r), Count<SoundHeard>(*r));
-  One<NoticeShown>(*r, 22100, [](const NoticeShown& n) {
+  One<NoticeShown>(*r, 22352, [](const NoticeShown& n) {
     return n.text == "Time cycle toggled to 6:00!" && !n.drawn;
   });
 }
@@ -207,7 +207,7 @@ TEST_F(SimulateTool, ConfiguredKeysAndOtherKeys) {
   ASSERT_TRUE(r) << error;
   const std::size_t f5 = One<KeyReleased>(
       *r, 20000, [](const auto& k) { return k.verdict == PressVerdict::Accepted; });
-  EXPECT_EQ(LogTextCausedBy(*r, f5), "Time cycle enabled at 6:00 with F5 at 22100");
+  EXPECT_EQ(LogTextCausedBy(*r, f5), "Time cycle enabled at 6:00 with F5 at 22352");
   for (const auto& [at, key] :
        {std::pair<std::uint64_t, std::uint32_t>{30000, 0x70}, {40000, 0x21}}) {
     const KeyReleased& other = KeyAt(*r, at, key);
@@ -227,8 +227,8 @@ TEST_F(SimulateTool, SoundsTheGameLacksAreNotHeard) {
   const auto r =
       SimulateWithArgs({"--ini", "old.ini", "--keys", "F1@20s,F2@30s", "--for", "30s"}, error);
   ASSERT_TRUE(r) << error;
-  One<SoundHeard>(*r, 22100, [](const auto& s) { return s.name == "JOURNAL_WRITE" && s.heard; });
-  One<SoundHeard>(*r, 30004, [](const auto& s) { return s.name == "TOGGLE_ON" && !s.heard; });
+  One<SoundHeard>(*r, 22352, [](const auto& s) { return s.name == "JOURNAL_WRITE" && s.heard; });
+  One<SoundHeard>(*r, 30000, [](const auto& s) { return s.name == "TOGGLE_ON" && !s.heard; });
 }
 
 // Pad combinations and the device in use, press by press.
@@ -242,8 +242,8 @@ TEST_F(SimulateTool, PadCombinationsAndTheDeviceInUse) {
   ASSERT_TRUE(r) << error;
   const std::size_t cycle = One<PadPressed>(
       *r, 20000, [](const auto& p) { return p.action == ControllerAction::CycleOn; });
-  EXPECT_EQ(LogTextCausedBy(*r, cycle), "Time cycle enabled at 6:00 with RB+Left at 22100");
-  EXPECT_EQ(PadAt(*r, 25300).action, ControllerAction::Pause);
+  EXPECT_EQ(LogTextCausedBy(*r, cycle), "Time cycle enabled at 6:00 with RB+Left at 22352");
+  EXPECT_EQ(PadAt(*r, 25312).action, ControllerAction::Pause);
   EXPECT_EQ(PadAt(*r, 30000).verdict, PressVerdict::NotTheCombinations);
   One<DeviceChanged>(*r, 35000, [](const auto& d) { return d.keyboardAndMouse; });
   EXPECT_EQ(PadAt(*r, 40000).verdict, PressVerdict::KeyboardInUse);
@@ -366,19 +366,19 @@ TEST_F(SimulateTool, EachActionIsCausedByWhatSetItOff) {
   WriteFileBytes("pad.ini", "CycleButton=RB+Left\nPauseButton=RB+Right\n");
   std::string error;
   const auto r = SimulateWithArgs(
-      {"--ini", "pad.ini", "--keys", "F1@20s,F2@21s,F2@22.05s,RB+Right@27s", "--for", "20s"},
+      {"--ini", "pad.ini", "--keys", "F1@20s,F2@21s,F2@22.38s,RB+Right@27s", "--for", "20s"},
       error);
   ASSERT_TRUE(r) << error;
   const std::size_t f1 = One<KeyReleased>(*r, 20000, [](const auto&) { return true; });
   EXPECT_TRUE(Announced(*r, f1, true, false));
   EXPECT_EQ(KeyAt(*r, 21000, 0x71).verdict, PressVerdict::Replaced) << "by the next press's down";
   const std::size_t f2 = One<KeyReleased>(
-      *r, 22050, [](const auto& k) { return k.verdict == PressVerdict::Accepted; });
+      *r, 22380, [](const auto& k) { return k.verdict == PressVerdict::Accepted; });
   EXPECT_TRUE(Announced(*r, f2, false, true));
   EXPECT_LT(f1, f2) << "each cause with what it caused, in time order";
-  const std::size_t pad = One<PadPressed>(*r, 27012);
+  const std::size_t pad = One<PadPressed>(*r, 27008);
   EXPECT_TRUE(Announced(*r, pad, false, true));
-  EXPECT_EQ(LogTextCausedBy(*r, pad), "Time unpaused with RB+Right at 27012");
+  EXPECT_EQ(LogTextCausedBy(*r, pad), "Time unpaused with RB+Right at 27008");
   for (std::size_t i = 0; i < r->timeline.size(); ++i) {
     if (r->timeline[i].cause != kNoEvent) {
       EXPECT_LT(r->timeline[i].cause, i);
@@ -397,7 +397,7 @@ TEST_F(SimulateTool, TheSessionEndsAtItsLength) {
       {{"--keys", "F1@20s", "--for", "90s"}, 100000, false},
       {{"--keys", "F1@20s", "--for", "90s", "--frame", "7ms"}, 100000, false},
       {{"--keys", "F1@20s", "--game", "menu@99.99s+1s", "--for", "90s"}, 100000, false},
-      {{"--keys", "F1@99s", "--for", "90s"}, 101108, true},
+      {{"--keys", "F1@99s", "--for", "90s"}, 101360, true},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -524,7 +524,7 @@ TEST_F(SimulateTool, TheGamesOwnEventsAreShown) {
   One<GameDid>(*r, 60000, [](const auto& g) {
     return g.kind == GameDid::Kind::SaveLoaded && g.untilMs == 63000;
   });
-  One<ScriptStarted>(*r, 63000, [](const auto& s) { return s.again && !s.file; });
+  One<ScriptStarted>(*r, 63008, [](const auto& s) { return s.again && !s.file; });
   One<GameDid>(*r, 70000, [](const auto& g) { return g.kind == GameDid::Kind::MenuOpens; });
   EXPECT_EQ(KeyAt(*r, 72000, 0x70).verdict, PressVerdict::ReleasedInMenu);
   EXPECT_EQ(Count<BannerShown>(*r), 2u) << "each run shows its banner";
@@ -621,7 +621,7 @@ TEST_F(SimulateTool, TellsWhatThePluginDid) {
       {"--ini", "adm.ini", "--game", "mission@12s-13s", "--keys", "F1@12.5s", "--for", "6s"},
       error);
   ASSERT_TRUE(r) << error;
-  One<GameDid>(*r, 12912, [](const GameDid& g) {
+  One<GameDid>(*r, 12960, [](const GameDid& g) {
     return g.kind == GameDid::Kind::MissionHoldsHour && g.hour == 21;
   });
 }

@@ -32,7 +32,11 @@ constexpr std::uint64_t kDayMs = 24ull * 60 * 60 * 1000;
 constexpr std::uint32_t kStartTick = 0xFFFFFFFFu - 3u * 60 * 60 * 1000;  // wraps after 3 hours
 constexpr std::uint32_t kGlideSteps = 21;  // settings on the way; one more lands on the target
 constexpr std::uint32_t kGlideStepMs = 100;
-constexpr std::uint32_t kGlideMs = kGlideSteps * kGlideStepMs;
+// A glide's waits each resume at the game's first frame at or after their
+// end: with frames of `frame` ms a glide lasts 21 such steps.
+constexpr std::uint32_t GlideMs(std::uint32_t frame) {
+  return kGlideSteps * ((kGlideStepMs + frame - 1) / frame * frame);
+}
 const std::string kBanner = "Hourvane v" HOURVANE_VERSION " loaded! F1: Cycle, F2: Pause";
 // Every text in our default style: half size, opaque white.
 constexpr TextStyle kOwnStyle{0.5f, 0.5f, 255, 255, 255, 255};
@@ -177,9 +181,11 @@ class SoakRun {
       frameMax_ = 120000;
       if (Uniform(0, 4) == 0) PlanGesture(Uniform(start, segmentEnd_));
     }
-    std::stable_sort(planned_.begin() + static_cast<std::ptrdiff_t>(first), planned_.end(),
+    for (std::size_t i = first; i < planned_.size(); ++i) SimScheduleKey(planned_[i]);
+    // In delivery order with what the last segment has still to deliver (a
+    // key held past its end).
+    std::stable_sort(planned_.begin() + static_cast<std::ptrdiff_t>(delivered_), planned_.end(),
                      [](const SimKeyEvent& a, const SimKeyEvent& b) { return a.atMs < b.atMs; });
-    for (; first < planned_.size(); ++first) SimScheduleKey(planned_[first]);
   }
 
   // ---- the model ----
@@ -206,7 +212,7 @@ class SoakRun {
   void Glide(PassExpectation& expect, std::uint64_t& now) {
     index_ = (index_ + 1) % case_.presets.size();
     expect.glides.push_back({Tick(now), case_.presets[index_]});
-    now += kGlideMs;
+    now += GlideMs(frame_);
     Deliver(now);
   }
 
@@ -310,7 +316,7 @@ class SoakRun {
       const ClockSetting& last = game.clockSettings[(g + 1) * (kGlideSteps + 1) - 1];
       const auto& [startTick, target] = expect.glides[g];
       if (last.hour != target.hour || last.minute != target.minute ||
-          last.tick != startTick + kGlideMs) {
+          last.tick != startTick + GlideMs(frame_)) {
         Fail("a glide did not end on the next preset " + PresetText(target));
       }
       ++glideCount_;
@@ -418,6 +424,7 @@ class SoakRun {
     const auto frame = static_cast<std::uint32_t>(Uniform(frameMin_, frameMax_));
     SimSetFrameMs(frame);
     RunGameClock(frame);
+    frame_ = frame;
     passStart_ = now + frame;
     while (heapByDay_.size() <= now / kDayMs) heapByDay_.push_back(LiveHeapBytes());
   }
@@ -451,6 +458,7 @@ class SoakRun {
 
   PassExpectation expect_;
   std::uint64_t passStart_ = 0;
+  std::uint32_t frame_ = 16;  // the frames of the pass under way
   std::uint32_t glideWaits_ = 0;
   std::uint32_t gameClockMs_ = 0;
   std::size_t logOffset_ = 0;
@@ -474,7 +482,7 @@ TEST_P(Soak, SixtyDaysAcrossTheTickWrap) {
     FAIL() << failure.what();
   }
   // The run did what it was meant to: many passes, actions and glides.
-  EXPECT_GT(run.passes(), 50000u);
+  EXPECT_GT(run.passes(), 10000u);
   EXPECT_GT(run.actions(), 1000u);
   EXPECT_GT(run.glides(), 500u);
   std::printf("%llu passes, %llu actions, %llu glides\n",

@@ -126,7 +126,9 @@ struct GameDid {
   std::optional<std::int32_t> hour = {};   // the hour it set (and, a mission, holds)
   std::optional<std::uint32_t> pace = {};  // the pace it set
   bool holdsHour = false;
-  std::uint64_t untilMs = 0;  // a menu: when it closes; a load: when the script starts again
+  std::uint64_t untilMs = 0;  // a menu: when it closes; a load: when its loading ends
+  // A load: the script's first frame after the loading, when within the session.
+  std::optional<std::uint64_t> restartMs = {};
 };
 
 // The settings file saved with another file's content, and read again.

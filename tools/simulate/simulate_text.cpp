@@ -157,8 +157,16 @@ std::string Text(const GameDid& e) {
       return fmt::format("pause menu open until {}: the script waits, keys still arrive",
                          Seconds(e.untilMs));
     case GameDid::Kind::SaveLoaded:
-      return fmt::format("save loaded: the script is deleted where it waits; it starts again at {}",
-                         Seconds(e.untilMs));
+      if (!e.restartMs) {
+        return fmt::format(
+            "save loaded: the script is deleted where it waits; the loading ends at {}, the script "
+            "starts again after the session",
+            Seconds(e.untilMs));
+      }
+      return fmt::format(
+          "save loaded: the script is deleted where it waits; the loading ends at {}, the script "
+          "starts again at {}",
+          Seconds(e.untilMs), Seconds(*e.restartMs));
   }
   return {};
 }

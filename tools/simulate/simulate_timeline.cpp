@@ -315,12 +315,14 @@ void TellPass(Builder& b, std::size_t p) {
 // A load deleted the script: told, with the releases it left untested.
 void TellLoad(Builder& b, const ScriptStop& stop, std::size_t nextRun) {
   const std::uint64_t at = Ms(b, stop.tick);
-  std::uint64_t restart = EndMs(b);
+  GameDid load{.kind = GameDid::Kind::SaveLoaded, .untilMs = EndMs(b)};
   for (const GameChange& c : b.f.game) {
-    if (c.kind == GameChange::Kind::SaveLoaded && c.tick == stop.tick) restart = at + c.lengthMs;
+    if (c.kind == GameChange::Kind::SaveLoaded && c.tick == stop.tick)
+      load.untilMs = at + c.lengthMs;
   }
-  if (nextRun < b.f.runs.size()) restart = Ms(b, b.f.runs[nextRun].start.at);
-  Add(b, at, GameDid{.kind = GameDid::Kind::SaveLoaded, .untilMs = restart});
+  if (nextRun < b.f.runs.size()) load.restartMs = Ms(b, b.f.runs[nextRun].start.at);
+  const std::uint64_t restart = load.restartMs.value_or(EndMs(b));
+  Add(b, at, load);
   for (PressJudged& judged : JudgeAtStop(b.judge, stop, false, std::min(restart, EndMs(b)))) {
     Add(b, judged.event.atMs, std::move(judged.event.what));
   }
