@@ -346,8 +346,9 @@ TEST_F(SimulateTool, LongSessionsKeepEventsNotFrames) {
   ASSERT_TRUE(r) << error;
   EXPECT_EQ(Count<GlideMade>(*r), 12u);
   // The clock's settings, and a reading of the running clock now and then.
-  const auto settings = std::count_if(r->clock.begin(), r->clock.end(),
-                                      [](const ClockPoint& p) { return !p.running; });
+  const auto settings = std::count_if(r->clock.begin(), r->clock.end(), [](const ClockPoint& p) {
+    return p.how != ClockPoint::How::Read;
+  });
   EXPECT_EQ(static_cast<std::size_t>(settings), 1 + 22 * Count<GlideMade>(*r));
   EXPECT_LE(r->clock.size() - static_cast<std::size_t>(settings), 1001u);
   EXPECT_LT(r->timeline.size(), 100u);
@@ -612,6 +613,15 @@ TEST_F(SimulateTool, TellsWhatThePluginDid) {
   EXPECT_EQ(TypesCausedBy(*r, f1), std::vector<std::size_t>{TypeOf<GlideMade>()});
   One<GlideMade>(*r, 20000, [](const GlideMade& g) { return g.cut && g.untilMs == 21000; });
   One<GlideMade>(*r, 28000, [](const GlideMade& g) { return !g.cut && g.fromHour == 10; });
+  // The script starts again a loading after the load, however long the glide
+  // it cut would have lasted: a press after that acts.
+  WriteFileBytes("two.ini", "Time1=6,0\nTime2=18,0\n");
+  r = SimulateWithArgs(
+      {"--ini", "two.ini", "--keys", "F1@11.5s,F2@13s", "--game", "load@11.6s+1s", "--for", "6s"},
+      error);
+  ASSERT_TRUE(r) << error;
+  One<ScriptStarted>(*r, 12608, [](const auto& s) { return s.again; });
+  EXPECT_EQ(KeyAt(*r, 13000, 0x71).action, ControllerAction::Pause);
   // The pause menu during a glide holds it there.
   r = SimulateWithArgs({"--keys", "F1@20s", "--game", "menu@21s+3s", "--for", "20s"}, error);
   ASSERT_TRUE(r) << error;
@@ -666,6 +676,51 @@ TEST_F(SimulateTool, ThePictureMarksTheGamesEventsSavesAndPadPresses) {
   const std::string plainSvg = SimulateSvg(plain, *quiet);
   EXPECT_EQ(plainSvg.find("class=\"mark\""), std::string::npos);
   EXPECT_NE(plainSvg.find("height=\"400\""), std::string::npos);
+}
+
+// The clock line as the clock went: the game's jumps of more than 12 hours
+// drawn as jumps, not gaps; a glide cut by a load landing where it stopped;
+// a day too fast to follow at the picture's scale drawn as a band, and
+// followed as a line where it can be.
+TEST_F(SimulateTool, ThePictureDrawsTheClockAsItWent) {
+  const auto svgOf = [](const std::vector<std::string>& args) {
+    SimulateOptions options;
+    EXPECT_FALSE(ParseSimulateArgs(args, options));
+    std::string error;
+    const auto result = Simulate(options, error);
+    EXPECT_TRUE(result) << error;
+    return result ? SimulateSvg(options, *result) : std::string{};
+  };
+  const auto count = [](const std::string& svg, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) ++n;
+    return n;
+  };
+  // 6:00, the mission's 21:00 at 20 s (x 290), the respawn's 8:00 at 40 s (x 750).
+  const std::string jumps =
+      svgOf({"--clock", "6:00", "--game", "mission@20s-30s,death@40s", "--for", "40s"});
+  EXPECT_EQ(count(jumps, "<polyline"), 1u) << jumps;
+  EXPECT_NE(jumps.find("290.0,293.3 290.0,129.0 "), std::string::npos) << jumps;
+  EXPECT_NE(jumps.find("750.0,128.3 750.0,272.0 "), std::string::npos) << jumps;
+  // A glide forward past midnight goes up to 24:00 and on from 0:00.
+  EXPECT_EQ(count(svgOf({"--clock", "20:00", "--keys", "F1@20s", "--for", "20s"}), "<polyline"),
+            2u);
+
+  WriteFileBytes("two.ini", "Time1=6,0\nTime2=18,0\n");
+  const std::string cut =
+      svgOf({"--ini", "two.ini", "--keys", "F1@11.5s", "--game", "load@12.5s+1s", "--for", "6s"});
+  EXPECT_NE(cut.find("data-to=\"18:00\" data-start-ms=\"11504\" data-end-ms=\"12500\" "
+                     "data-stopped=\"14:00\"><circle cx=\"443.3\" cy=\"206.0\""),
+            std::string::npos)
+      << cut;
+
+  WriteFileBytes("fast.ini", "DayLength=1\n");
+  const std::string hours = svgOf({"--ini", "fast.ini", "--keys", "F2@1h", "--for", "2h"});
+  EXPECT_EQ(count(hours, "class=\"clock-band\""), 1u) << "until the pause, not after it";
+  EXPECT_NE(hours.find("<title>a game day every 60.480 s here"), std::string::npos) << hours;
+  const std::string minutes = svgOf({"--ini", "fast.ini", "--for", "10min"});
+  EXPECT_EQ(count(minutes, "class=\"clock-band\""), 0u);
+  EXPECT_EQ(count(minutes, "<polyline"), 11u) << "a line for each of the ten days and a bit";
 }
 
 TEST(SimulateArgs, BadArgumentsAreNamed) {

@@ -513,6 +513,68 @@ def check_reload_of_bad_lines(build):
     shutil.rmtree(work, ignore_errors=True)
 
 
+def simulate_log(build, settings, args):
+    """What hourvane.exe simulate says time.log gets: (text, ms after the
+    script's start), for a session starting at its default 10 s."""
+    work = tempfile.mkdtemp(prefix="hourvane-wine-sim-")
+    shutil.copy(os.path.join(build, "hourvane.exe"), work)
+    with open(os.path.join(work, "s.ini"), "wb") as f:
+        f.write(settings)
+    env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=PREFIX)
+    for attempt in range(4):
+        proc = subprocess.run(["wine", "hourvane.exe", "simulate", "--ini", "s.ini", *args], cwd=work, env=env,
+                              capture_output=True, text=True, timeout=180)
+        if proc.stdout.startswith("Session from"):
+            break
+        print(f"wine did not start hourvane.exe (attempt {attempt + 1}, exit {proc.returncode})")
+        time.sleep(2)
+    shutil.rmtree(work, ignore_errors=True)
+    check(proc.returncode == 0, f"simulate {args}: exit {proc.returncode}: {proc.stderr[-300:]}")
+    return [(m.group(1), int(m.group(2)) - 10000)
+            for m in re.finditer(r"time\.log: (.*) at (\d+)$", proc.stdout, re.M)]
+
+
+def check_simulate_agrees(build):
+    """simulate and the real DLL under the stand-in, session by session, at
+    16 ms and 250 ms frames: the same time.log lines, at times a frame or two
+    apart. A release during a glide is too old by the glide's end, which comes
+    at the frame after each step's wait (2.35 s at 16 ms frames, 5.25 s at
+    250 ms), and a load that cuts a glide gives the script back one loading
+    later."""
+    settings = b"Time1=6,0\r\nTime2=18,0\r\n"
+    sessions = [
+        # (frame, length, host's keys, host's game events, simulate's arguments)
+        (16, 6000, ["0x70@1000", "0x71@3200", "0x71@5000"], [], ["--keys", "F1@11s,F2@13.2s,F2@15s"]),
+        (250, 9500, ["0x70@1000", "0x71@5000", "0x71@8000"], [], ["--keys", "F1@11s,F2@15s,F2@18s"]),
+        (16, 6000, ["0x70@1500", "0x71@3000"], ["load@1600+1000"],
+         ["--keys", "F1@11.5s,F2@13s", "--game", "load@11.6s+1s"]),
+        (250, 6000, ["0x70@1500", "0x71@3000"], ["load@1600+1000"],
+         ["--keys", "F1@11.5s,F2@13s", "--game", "load@11.6s+1s"]),
+    ]
+    for frame, length, keys, game, args in sessions:
+        host_args = [str(length), "--frame", str(frame), "--clock-rate", "0"]
+        for key in keys:
+            host_args += ["--key", key]
+        for event in game:
+            host_args += ["--game", event]
+        lines, log, work = run_with_settings(build, settings, host_args)
+        if lines is None:
+            continue
+        start = of(lines, "wait")[0][0]
+        dll = []
+        for raw in log[len(EARLIER):].decode().splitlines():
+            text, _, at = raw.rpartition(" at ")
+            dll.append((text, int(at) - start))
+        simulated = simulate_log(build, settings, [*args, "--for", f"{length}ms", "--frame", f"{frame}ms"])
+        told = f"at {frame} ms frames, {' '.join(args)}: DLL {dll}, simulate {simulated}"
+        check([t for t, _ in dll] == [t for t, _ in simulated], f"the same time.log lines {told}")
+        # The stand-in's frames last their sleep and then some, so the DLL is
+        # never earlier than simulate by more than a key's frame.
+        check(all(-frame <= a - b <= 2 * frame + 150 for (_, a), (_, b) in zip(dll, simulated)),
+              f"at times a frame or two apart {told}")
+        shutil.rmtree(work, ignore_errors=True)
+
+
 SCENARIOS = {
     "session": lambda build, fixture: check_session(build, fixture),
     "locked_log": lambda build, fixture: check_locked_log(build, fixture),
@@ -527,6 +589,7 @@ SCENARIOS = {
     "glide_by_minutes": lambda build, _: check_glide_by_minutes(build),
     "one_press_one_action": lambda build, _: check_one_press_one_action(build),
     "reload_of_bad_lines": lambda build, _: check_reload_of_bad_lines(build),
+    "simulate_agrees": lambda build, _: check_simulate_agrees(build),
 }
 
 

@@ -92,7 +92,12 @@ std::optional<std::string> ParseSimulateArgs(const std::vector<std::string>& arg
 struct ClockPoint {
   std::uint64_t atMs;
   std::int32_t hour, minute;
-  bool running = false;  // read as the clock ran on since the point before (not set)
+  enum class How : std::uint8_t {
+    Set,     // by the plug-in (or the session's start): a step forward
+    Jumped,  // set by the game, from wherever the clock was
+    Read     // read as the clock ran on since the point before
+  } how = How::Set;
+  std::uint32_t msPerGameMinute = 0;  // the pace the clock runs at from here
 };
 
 // While the game clock stood paused.

@@ -91,6 +91,7 @@ struct SaveFact {
 struct ClockReading {
   std::uint32_t tick = {};
   std::int32_t hour = {}, minute = {};
+  std::uint32_t msPerGameMinute = {};
 };
 struct ClockSetFact {
   std::uint32_t tick = {};

@@ -170,16 +170,21 @@ void TakePass(Session& s, bool cut) {
 
 // The clock as it runs, read now and then at a pass's start so that the
 // picture can draw it, and where its pace changed, so that the line bends
-// there.
+// there: a thousand readings over the session, or one each half game hour
+// when the day is faster, up to ten thousand (a day faster than that is
+// drawn as a band, not followed).
 void ReadTheClock(Session& s) {
   const std::uint64_t now = s.options.startMs + SimElapsed();
-  const std::uint64_t every = std::max<std::uint64_t>(s.options.forMs / 1000, 1000);
   const GameModel& game = SimGame();
+  const std::uint64_t halfHour = std::uint64_t{game.msPerGameMinute} * 30;
+  const std::uint64_t every =
+      std::max(std::min(std::max<std::uint64_t>(s.options.forMs / 1000, 1000), halfHour),
+               s.options.forMs / 10000);
   const bool paceChanged = game.msPerGameMinute != s.lastPace;
   s.lastPace = game.msPerGameMinute;
   if (now - s.lastReadingMs < every && !paceChanged) return;
   s.lastReadingMs = now;
-  s.facts.clockReadings.push_back({SimTick(), game.hour, game.minute});
+  s.facts.clockReadings.push_back({SimTick(), game.hour, game.minute, game.msPerGameMinute});
 }
 
 void WatchTheScript(Session& s) {

@@ -187,37 +187,85 @@ void Notices(Out svg, const Scale& scale, const Picture& picture) {
   }
 }
 
+// A day drawn narrower than this cannot be followed as a line: the clock's
+// stretches at such a pace are drawn as a band over the whole day instead.
+constexpr double kNarrowestDayPx = 12;
+
 // Flat from a setting to the next, stepping through each glide, and sloped
-// where the clock ran on between two readings; a step across midnight starts
-// a new line instead of crossing the picture. Each glide's settings are
-// drawn as points.
-void ClockLine(Out svg, const Scale& scale, const SimulateResult& result) {
+// where the clock ran on between two readings. Running on or stepping
+// forward past midnight, the line goes up to 24:00 and on from 0:00; the
+// game setting the clock draws the jump as it is. Stretches where the day
+// goes by too fast to draw are bands.
+// Returns whether it drew a band.
+bool ClockLine(Out svg, const Scale& scale, const SimulateResult& result) {
+  using How = ClockPoint::How;
   fmt::format_to(svg,
                  "<g class=\"clock\" fill=\"none\" stroke=\"#2563eb\" stroke-width=\"1.5\">\n");
-  std::string points;
+  std::string points, bands;
+  std::optional<std::pair<double, std::uint32_t>> band;  // where it starts, its pace
   const auto flush = [&]() {
     if (!points.empty()) fmt::format_to(svg, "<polyline points=\"{}\"/>\n", points);
     points.clear();
   };
-  const auto point = [&](std::uint64_t ms, double hours) {
-    fmt::format_to(std::back_inserter(points), "{},{} ", Num(scale.X(ms)), Num(Scale::Y(hours)));
+  const auto point = [&](double x, double hours) {
+    fmt::format_to(std::back_inserter(points), "{},{} ", Num(x), Num(Scale::Y(hours)));
   };
+  const auto endBand = [&](double x) {
+    if (!band) return;
+    fmt::format_to(std::back_inserter(bands),
+                   "<rect class=\"clock-band\" x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\">"
+                   "<title>a game day every {} here: too fast to draw as a line</title></rect>\n",
+                   Num(band->first), Num(Scale::Y(24)), Num(std::max(1.0, x - band->first)),
+                   Num(Scale::Y(0) - Scale::Y(24)), Seconds(std::uint64_t{band->second} * 24 * 60));
+    band.reset();
+  };
+  const double dayPxPerPace = scale.X(scale.startMs + 24 * 60) - scale.X(scale.startMs);
   for (std::size_t i = 0; i < result.clock.size(); ++i) {
     const ClockPoint& p = result.clock[i];
-    if (i > 0) {
-      const double before = Hours(result.clock[i - 1]);
-      if (std::abs(Hours(p) - before) > 12) {
-        flush();
-      } else if (!p.running) {
-        point(p.atMs, before);
-      }
+    const double x = scale.X(p.atMs), after = Hours(p);
+    if (i == 0) {
+      point(x, after);
+      continue;
     }
-    point(p.atMs, Hours(p));
+    const ClockPoint& last = result.clock[i - 1];
+    const double lastX = scale.X(last.atMs), before = Hours(last);
+    // A clock that stands (paused) is a line at any pace.
+    const bool tooFast = last.msPerGameMinute * dayPxPerPace < kNarrowestDayPx &&
+                         (p.hour != last.hour || p.minute != last.minute);
+    if (p.how == How::Read && tooFast) {
+      if (!band) {
+        flush();
+        band.emplace(lastX, last.msPerGameMinute);
+      }
+      continue;
+    }
+    if (band) {
+      endBand(lastX);
+      point(lastX, before);
+    }
+    if (p.how != How::Read) point(x, before);  // flat up to a setting
+    if (p.how != How::Jumped && after < before - 12) {
+      // Forward past midnight: up to 24:00 where it crossed, on from 0:00.
+      const double startX = p.how == How::Read ? lastX : x;
+      const double crossX = startX + (x - startX) * (24 - before) / (after + 24 - before);
+      point(crossX, 24);
+      flush();
+      point(crossX, 0);
+    }
+    point(x, after);
   }
-  point(result.endMs, Hours(result.clock.back()));
-  points.pop_back();
+  if (band) {
+    endBand(scale.X(result.endMs));
+  } else {
+    point(scale.X(result.endMs), Hours(result.clock.back()));
+  }
   flush();
   fmt::format_to(svg, "</g>\n");
+  if (!bands.empty()) {
+    fmt::format_to(
+        svg, "<g class=\"clock-bands\" fill=\"#2563eb\" fill-opacity=\"0.25\">\n{}</g>\n", bands);
+  }
+  return !bands.empty();
 }
 
 void Glides(Out svg, const Scale& scale, const SimulateResult& result, const Picture& picture) {
@@ -228,17 +276,23 @@ void Glides(Out svg, const Scale& scale, const SimulateResult& result, const Pic
     for (; point < result.clock.size() && result.clock[point].atMs < glide.startMs; ++point) {
     }
     for (std::size_t i = point; i < result.clock.size() && result.clock[i].atMs <= g.untilMs; ++i) {
-      if (result.clock[i].running) continue;
+      if (result.clock[i].how == ClockPoint::How::Read) continue;
       fmt::format_to(svg, "<circle cx=\"{}\" cy=\"{}\" r=\"1.2\"/>",
                      Num(scale.X(result.clock[i].atMs)), Num(Scale::Y(Hours(result.clock[i]))));
     }
+    // A glide cut by a load lands where it stopped.
+    const std::int32_t hour = g.cut ? g.stoppedHour : g.toHour;
+    const std::int32_t minute = g.cut ? g.stoppedMinute : g.toMinute;
     fmt::format_to(svg,
                    "</g>\n<g class=\"glide\" data-from=\"{}\" data-to=\"{}\" data-start-ms=\"{}\" "
-                   "data-end-ms=\"{}\"><circle cx=\"{}\" cy=\"{}\" r=\"3\" fill=\"#2563eb\"/>"
-                   "<title>glide to {}</title></g>\n",
+                   "data-end-ms=\"{}\"{}><circle cx=\"{}\" cy=\"{}\" r=\"3\" fill=\"#2563eb\"/>"
+                   "<title>glide to {}{}</title></g>\n",
                    ClockText(g.fromHour, g.fromMinute), ClockText(g.toHour, g.toMinute),
-                   glide.startMs, g.untilMs, Num(scale.X(g.untilMs)),
-                   Num(Scale::Y(g.toHour + g.toMinute / 60.0)), ClockText(g.toHour, g.toMinute));
+                   glide.startMs, g.untilMs,
+                   g.cut ? fmt::format(" data-stopped=\"{}\"", ClockText(hour, minute)) : "",
+                   Num(scale.X(g.untilMs)), Num(Scale::Y(hour + minute / 60.0)),
+                   ClockText(g.toHour, g.toMinute),
+                   g.cut ? fmt::format(", cut at {} by a load", ClockText(hour, minute)) : "");
   }
 }
 
@@ -332,15 +386,15 @@ std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& re
   Axes(svg, scale);
   PausedSpans(svg, scale, result);
   Notices(svg, scale, picture);
-  ClockLine(svg, scale, result);
+  const bool banded = ClockLine(svg, scale, result);
   Glides(svg, scale, result, picture);
   Keys(svg, scale, picture);
   Marks(svg, scale, picture);
   fmt::format_to(svg,
                  "<text class=\"legend\" x=\"{}\" y=\"{}\" text-anchor=\"end\" fill=\"#555\">blue: "
                  "game clock (time of day), dots: glide steps - yellow: notice on screen - grey: "
-                 "clock paused - green/red dashes: key acted on/dropped</text>\n",
-                 kWidth - kRight, kHeight - 2);
+                 "clock paused - green/red dashes: key acted on/dropped{}</text>\n",
+                 kWidth - kRight, kHeight - 2, banded ? " - blue band: days too fast to draw" : "");
   if (!picture.marks.empty()) {
     fmt::format_to(svg,
                    "<text class=\"legend\" x=\"{}\" y=\"{}\" text-anchor=\"end\" "

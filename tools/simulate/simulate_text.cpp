@@ -105,9 +105,9 @@ std::string Text(const GlideMade& e, std::uint64_t atMs) {
                                         ClockText(e.toHour, e.toMinute));
   if (e.cut) {
     return fmt::format(
-        "{}, cut short at {}: a save is loaded, and the script is deleted "
+        "{}, cut short at {} with the clock at {}: a save is loaded, and the script is deleted "
         "mid-glide (no sound, notice or time.log line for it)",
-        glide, Seconds(e.untilMs));
+        glide, Seconds(e.untilMs), ClockText(e.stoppedHour, e.stoppedMinute));
   }
   return fmt::format("{}, until {} ({})", glide, Seconds(e.untilMs), Seconds(e.untilMs - atMs));
 }

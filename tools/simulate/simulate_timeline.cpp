@@ -90,7 +90,9 @@ void TellTheGamesReasons(Builder& b) {
     if (c.kind == Kind::ClockPaused || c.kind == Kind::ClockRunning) {
       b.pauseChanges.emplace_back(at, c.kind == Kind::ClockPaused);
     }
-    if (c.kind == Kind::ClockSet) b.result.clock.push_back({at, c.hour, c.minute});
+    if (c.kind == Kind::ClockSet) {
+      b.result.clock.push_back({at, c.hour, c.minute, ClockPoint::How::Jumped});
+    }
     std::optional<GameDid::Kind> told;
     if (c.kind == Kind::MissionStarts) told = GameDid::Kind::MissionStarts;
     if (c.kind == Kind::MissionEnds) told = GameDid::Kind::MissionEnds;
@@ -368,15 +370,23 @@ void MakePausedSpans(Builder& b) {
 
 // The clock for the picture: as the session started, as the game and the
 // plug-in set it, and as it was read running; at one moment in that order.
+// Each point carries the pace last read, the game's standard before any.
 void MakeClock(Builder& b) {
+  using How = ClockPoint::How;
   std::vector<ClockPoint>& clock = b.result.clock;
   clock.insert(clock.begin(), ClockPoint{b.o.startMs, b.o.clockHour, b.o.clockMinute});
   for (const ClockReading& reading : b.f.clockReadings) {
-    clock.push_back({Ms(b, reading.tick), reading.hour, reading.minute, true});
+    clock.push_back(
+        {Ms(b, reading.tick), reading.hour, reading.minute, How::Read, reading.msPerGameMinute});
   }
   for (const ClockSetFact& set : b.f.clockSets)
     clock.push_back({Ms(b, set.tick), set.hour, set.minute});
   SortByTime(clock);
+  std::uint32_t pace = kStandardMsPerGameMinute;
+  for (ClockPoint& p : clock) {
+    if (p.how == How::Read) pace = p.msPerGameMinute;
+    p.msPerGameMinute = pace;
+  }
 }
 
 // The lines of each cause together: causes (and events that caused nothing)
