@@ -300,7 +300,9 @@ void DayPaceStep(CycleController& c, FramePassReport& report) {
 void SettingsLookStep(CycleController& c, FramePassReport& report) {
   if (!SaveSettled(c.watch)) return;
   Settings fresh;
-  const SettingsFileRead read = LoadSettings(c.watch.path, fresh);  // lines it skips are logged now
+  // Lines it skips are logged now; a setting whose every line is skipped
+  // keeps the value in effect.
+  const SettingsFileRead read = LoadSettings(c.watch.path, fresh, &c.settings);
   // A save that cannot be read now (another program holds it open without
   // sharing, or the name is briefly a folder) or names no setting yet (an
   // editor truncated it and has not written it back) changes nothing and

@@ -9,19 +9,23 @@
 
 #include <cstdint>
 
+#include "host/game_paces.h"
 #include "settings/settings.h"
 
 namespace hourvane {
 
-// The game's standard pace: a day of 48 real minutes.
-inline constexpr std::uint32_t kStandardMsPerGameMinute = 2000;
-
 // The pace of a day of `minutes` real minutes (1 to kMaxDayLengthMinutes),
-// rounded to the nearest millisecond per game minute: minutes x 60000 / 1440.
-constexpr std::uint32_t DayPaceOf(std::uint32_t minutes) { return (minutes * 125 + 1) / 3; }
-static_assert(DayPaceOf(48) == kStandardMsPerGameMinute && DayPaceOf(96) == 4000 &&
-              DayPaceOf(100) == 4167 && DayPaceOf(47) == 1958 && DayPaceOf(1) == 42 &&
-              DayPaceOf(kMaxDayLengthMinutes) == 60000);
+// rounded to the nearest millisecond per game minute: minutes x 60000 / 1440;
+// where that is a pace of the game's own (96 gives the camps' 4000), one
+// millisecond more, so that ours is never taken for the game's, nor the
+// game's for ours (a day of 96 minutes is then 1.4 s longer).
+constexpr std::uint32_t DayPaceOf(std::uint32_t minutes) {
+  const std::uint32_t pace = (minutes * 125 + 1) / 3;
+  return IsAGamesOwnPace(pace) ? pace + 1 : pace;
+}
+static_assert(DayPaceOf(48) == kStandardMsPerGameMinute && DayPaceOf(96) == 4001 &&
+              DayPaceOf(24) == 1001 && DayPaceOf(100) == 4167 && DayPaceOf(47) == 1958 &&
+              DayPaceOf(1) == 42 && DayPaceOf(kMaxDayLengthMinutes) == 60000);
 
 struct DayPace {
   // The pace we set last, which may still be in effect; 0: none (what we

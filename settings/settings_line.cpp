@@ -223,6 +223,16 @@ void SetOption(const SettingsLine& effect, Settings& settings) {
 #undef HOURVANE_SETTING_APPLY
 }
 
+void KeepSetting(SettingName setting, const Settings& from, Settings& to) {
+#define HOURVANE_SETTING_KEEP(name, form, field, note) \
+  case SettingName::name: to.field = from.field; break;
+  switch (setting) {
+    HOURVANE_SETTINGS(HOURVANE_SETTING_KEEP)
+    case SettingName::None: break;
+  }
+#undef HOURVANE_SETTING_KEEP
+}
+
 std::string SkippedLineLogMessage(const SettingsLine& effect, std::string_view line) {
   // The log's "%s" prints the line up to its first NUL byte, if it has one.
   switch (effect.verdict) {

@@ -243,6 +243,15 @@ inline bool MayHoldSettingName(std::string_view line) {
 // Sets the option of an OptionSet line.
 void SetOption(const SettingsLine& effect, Settings& settings);
 
+// Gives `to` the value `from` holds of `setting` (Time: the presets).
+void KeepSetting(SettingName setting, const Settings& from, Settings& to);
+
+// Whether the line names a setting and gives it a value: a preset added, an
+// option set. A line that names one and is skipped does not.
+constexpr bool GivesAValue(LineVerdict verdict) {
+  return verdict == LineVerdict::PresetAdded || verdict == LineVerdict::OptionSet;
+}
+
 // What the line changes in the settings: appends the preset or sets the
 // option. Writes nothing.
 inline void UpdateSettings(const SettingsLine& effect, Settings& settings) {

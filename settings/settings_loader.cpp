@@ -27,14 +27,17 @@ SettingsFileRead LoadAndLog(Load&& loadWith) {
 
 }  // namespace
 
-SettingsFileRead LoadSettings(const char* path, Settings& settings) {
-  return LoadAndLog([&](auto&& onLine) { return LoadSettingsFile(path, settings, onLine); });
+SettingsFileRead LoadSettings(const char* path, Settings& settings, const Settings* inEffect) {
+  return LoadAndLog(
+      [&](auto&& onLine) { return LoadSettingsFile(path, settings, onLine, inEffect); });
 }
 
-SettingsFileRead LoadSettingsFromBytes(std::string_view bytes, Settings& settings) {
+SettingsFileRead LoadSettingsFromBytes(std::string_view bytes, Settings& settings,
+                                       const Settings* inEffect) {
   MemoryBytesLeft left{bytes};
-  return LoadAndLog(
-      [&](auto&& onLine) { return LoadSettingsFrom(MemoryBytes(left), settings, onLine); });
+  return LoadAndLog([&](auto&& onLine) {
+    return LoadSettingsFrom(MemoryBytes(left), settings, onLine, inEffect);
+  });
 }
 
 }  // namespace hourvane

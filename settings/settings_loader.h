@@ -20,9 +20,13 @@ struct SettingsFileRead {
 // Reads `path` into `settings` (which holds the defaults on entry): skipped
 // lines go to the event log, and so does the line that put both actions on
 // one key. A missing file leaves the defaults. Afterwards `presets` is never
-// empty.
-[[nodiscard]] SettingsFileRead LoadSettings(const char* path, Settings& settings);
+// empty. A reload passes the settings in effect as `inEffect`: a setting
+// whose lines in the file were all skipped keeps its value there (Time:
+// the presets), one with no line takes its default.
+[[nodiscard]] SettingsFileRead LoadSettings(const char* path, Settings& settings,
+                                            const Settings* inEffect = nullptr);
 // The same on the bytes of a file, read as the file would be.
-[[nodiscard]] SettingsFileRead LoadSettingsFromBytes(std::string_view bytes, Settings& settings);
+[[nodiscard]] SettingsFileRead LoadSettingsFromBytes(std::string_view bytes, Settings& settings,
+                                                     const Settings* inEffect = nullptr);
 
 }  // namespace hourvane

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/game_paces.h"
 #include "host/native_table.h"
 
 namespace hourvane {
@@ -109,9 +110,9 @@ struct PendingDraw {
 // script sets the first at every session start (a new game, a load);
 // missions set the second (the clock practically stands) and set the first
 // back at their cleanup; camps run the day at half speed.
-inline constexpr std::uint32_t kGameMsPerMinute = 2000;
-inline constexpr std::uint32_t kMissionMsPerMinute = 9999999;
-inline constexpr std::uint32_t kCampMsPerMinute = 4000;
+inline constexpr std::uint32_t kGameMsPerMinute = kStandardMsPerGameMinute;
+inline constexpr std::uint32_t kMissionMsPerMinute = kStoppedMsPerGameMinute;
+inline constexpr std::uint32_t kCampMsPerMinute = kCampMsPerGameMinute;
 
 struct GameModel {
   std::uint32_t build = kOldestSupportedGameBuild;

@@ -116,6 +116,23 @@ with tempfile.TemporaryDirectory() as work:
     for name in ("pipe.svg", "link.svg", "pic.svg.hourvane-partial", "pic.svg", "victim.txt"):
         os.remove(os.path.join(work, name))
 
+    # A name Windows could not make as named is refused on both builds before
+    # the session runs, with its cause; a drive letter's colon and the
+    # folders "." and ".." are names Windows holds.
+    for svg, message in (("a?.svg", "holds '?'"), ("a*.svg", "holds '*'"), ("a<b.svg", "holds '<'"),
+                         ("a>b.svg", "holds '>'"), ("a|b.svg", "holds '|'"), ('a".svg', "holds '\"'"),
+                         ("a:b.svg", "holds ':'"), ("a\x01.svg", "control character (byte 0x01)"),
+                         ("a\tb.svg", "control character (byte 0x09)"), ("pic.svg.", "ending in a dot or a space"),
+                         ("pic.svg ", "ending in a dot or a space"), ("folder. /pic.svg", "ending in a dot or a space")):
+        refused = run("simulate", "--for", "1s", "--svg", svg, cwd=work)
+        check(refused.returncode == 2 and message in refused.stderr and "refused" in refused.stderr
+              and refused.stdout == "",
+              f"--svg {svg!r} is refused before the session: {refused.stderr!r}")
+    check(not any(n.startswith(("a", "pic")) for n in os.listdir(work)), f"nothing written: {os.listdir(work)}")
+    written = run("simulate", "--for", "1s", "--svg", os.path.join(".", "..", os.path.basename(work), "dots.svg"), cwd=work)
+    check(written.returncode == 0 and os.path.isfile(os.path.join(work, "dots.svg")), f"'.' and '..' are folders: {written.stderr!r}")
+    os.remove(os.path.join(work, "dots.svg"))
+
     # A name as long as a file's may be is written: the work file beside it,
     # which adds a random part and an ending, is cut to fit.
     for length in (222, 255):

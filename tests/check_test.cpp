@@ -421,9 +421,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{
             "dayLength",
             "DayLength=96\nDayLength=3\nDayLength=0\nDayLength=2000\n",
-            {":1: note: a game day lasts 96 real minutes in free roam; the game's own paces in "
-             "camps, chores and "
-             "missions are kept\n",
+            {":1: note: a game day lasts 96 real minutes (a pace of 4001 ms per game minute: one "
+             "more than the game's own 4000, so that the plug-in never takes the game's pace for "
+             "its own) in free roam; the game's own paces in camps, chores and missions are kept\n",
              ":2: warning: DayLength is given again", ":1: note: earlier DayLength line",
              ":2: note: a game day lasts 3 real minutes",
              ":2: warning: DayLength 3 makes a game day last 3 real minutes (a game hour in 7.500 "

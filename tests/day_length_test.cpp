@@ -4,8 +4,11 @@
 // the simulated hook, which plays the game's pace changes.
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "controller_fixture.h"
+#include "host/game_paces.h"
 #include "host/key_state.h"
 
 using namespace hourvane;
@@ -41,7 +44,7 @@ class DayLength : public ControllerTest {
 TEST_F(DayLength, OnlyTheStandardPaceIsStretched) {
   struct Case {
     const char* name;
-    const char* ini;
+    std::string ini;
     std::function<void()> game;  // what the game and the player do
     const char* save;            // the settings file saved at 2500, or nullptr
     PaceCalls ours;
@@ -49,13 +52,13 @@ TEST_F(DayLength, OnlyTheStandardPaceIsStretched) {
     bool missionAsked;
   };
   const auto none = [] {};
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"the first pass stretches the standard pace",
        "DayLength=96\n",
        none,
        nullptr,
-       {{0, 4000}},
-       4000,
+       {{0, 4001}},
+       4001,
        true},
       {"48 is the game's own pace: read, never set",
        "DayLength=48\n",
@@ -73,54 +76,75 @@ TEST_F(DayLength, OnlyTheStandardPaceIsStretched) {
        {{0, 4167}, {5008, 4167}},
        4167,
        true},
-      {"a camp at our own value",
+      {"a camp at what would be our value is the camp's",
        "DayLength=96\n",
        [] { GamePace(2000, 4000), GamePace(5000, 2000); },
        nullptr,
-       {{0, 4000}, {5008, 4000}},
-       4000,
+       {{0, 4001}, {5008, 4001}},
+       4001,
+       true},
+      {"a reload to 100 during a camp at 96's pace leaves the camp's",
+       "ReloadOnSave=1\nDayLength=96\n",
+       [] { GamePace(2000, 4000), GamePace(5000, 2000); },
+       "ReloadOnSave=1\nDayLength=100\n",
+       {{0, 4001}, {5008, 4167}},
+       4167,
+       true},
+      {"a reload to 1440 during a camp at 96's pace leaves the camp's",
+       "ReloadOnSave=1\nDayLength=96\n",
+       [] { GamePace(2000, 4000), GamePace(5000, 2000); },
+       "ReloadOnSave=1\nDayLength=1440\n",
+       {{0, 4001}, {5008, 60000}},
+       60000,
+       true},
+      {"a mission that keeps the pace, in a camp, keeps the camp's",
+       "DayLength=96\n",
+       [] { GamePace(1000, 4000), Mission(2000, 5000, 0); },
+       nullptr,
+       {{0, 4001}, {5008, 4001}},
+       4001,
        true},
       {"a mission's own pace is left; its cleanup's 2000 stretched",
        "DayLength=96\n",
        [] { Mission(2000, 5000, 9999999); },
        nullptr,
-       {{0, 4000}, {5008, 4000}},
-       4000,
+       {{0, 4001}, {5008, 4001}},
+       4001,
        true},
       {"a mission that keeps our pace gets the standard one while it runs",
        "DayLength=96\n",
        [] { Mission(2000, 5000, 0); },
        nullptr,
-       {{0, 4000}, {2000, 2000}, {5008, 4000}},
-       4000,
+       {{0, 4001}, {2000, 2000}, {5008, 4001}},
+       4001,
        true},
       {"ActDuringMissions=1: the mission keeps ours, never asked",
        "DayLength=96\nActDuringMissions=1\n",
        [] { Mission(2000, 5000, 0); },
        nullptr,
-       {{0, 4000}, {5008, 4000}},
-       4000,
+       {{0, 4001}, {5008, 4001}},
+       4001,
        false},
       {"a reload that turns it off gives the standard pace back",
        "ReloadOnSave=1\nDayLength=96\n",
        none,
        "ReloadOnSave=1\n",
-       {{0, 4000}, {4032, 2000}},
+       {{0, 4001}, {4032, 2000}},
        2000,
        true},
       {"a reload that changes it",
        "ReloadOnSave=1\nDayLength=96\n",
        none,
        "ReloadOnSave=1\nDayLength=100\n",
-       {{0, 4000}, {4032, 4167}},
+       {{0, 4001}, {4032, 4167}},
        4167,
        true},
       {"a load: the start-up sets 2000, the new run stretches it",
        "DayLength=96\n",
        [] { SimScheduleGame({.atMs = 3000, .kind = SimGameEvent::Kind::Load, .lengthMs = 1000}); },
        nullptr,
-       {{0, 4000}, {4000, 4000}},
-       4000,
+       {{0, 4001}, {4000, 4001}},
+       4001,
        true},
       {"the game steering the clock towards an hour is left alone",
        "DayLength=96\n",
@@ -128,15 +152,15 @@ TEST_F(DayLength, OnlyTheStandardPaceIsStretched) {
          GamePace(2000, 1500), GamePace(3000, 9999999), GamePace(4000, 2200), GamePace(5000, 2000);
        },
        nullptr,
-       {{0, 4000}, {5008, 4000}},
-       4000,
+       {{0, 4001}, {5008, 4001}},
+       4001,
        true},
       {"the game setting 2000 every second",
        "DayLength=96\n",
        [] { GamePace(2000, 2000), GamePace(3000, 2000); },
        nullptr,
-       {{0, 4000}, {2000, 4000}, {3008, 4000}},
-       4000,
+       {{0, 4001}, {2000, 4001}, {3008, 4001}},
+       4001,
        true},
       {"the player's pause and a death leave it",
        "DayLength=96\n",
@@ -145,14 +169,26 @@ TEST_F(DayLength, OnlyTheStandardPaceIsStretched) {
          SimScheduleGame({.atMs = 3000, .kind = SimGameEvent::Kind::Death, .wakeInCamp = true});
        },
        nullptr,
-       {{0, 4000}},
-       4000,
+       {{0, 4001}},
+       4001,
        true},
   };
+  // Every day length whose pace would be one of the game's own sets one
+  // more: a reload that turns it off while the game runs that very pace
+  // leaves the game's pace alone.
+  for (const std::uint32_t minutes : {6u, 12u, 18u, 24u, 96u, 144u, 192u, 240u}) {
+    const std::uint32_t games = minutes * 125 / 3;
+    ASSERT_TRUE(IsAGamesOwnPace(games)) << minutes;
+    cases.push_back({"a day length at a game's pace, turned off in that pace",
+                     "ReloadOnSave=1\nDayLength=" + std::to_string(minutes) + "\n",
+                     [games] { GamePace(2000, games), GamePace(5000, 2000); }, "ReloadOnSave=1\n",
+                     PaceCalls{{0, games + 1}}, 2000, true});
+  }
+
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
+    SCOPED_TRACE(std::string(k.name) + ": " + k.ini);
     LoadModule(k.ini);
-    if (k.ini[0] == '\0') std::filesystem::remove("Hourvane.ini");
+    if (k.ini.empty()) std::filesystem::remove("Hourvane.ini");
     k.game();
     // The settings file saved at the first wait from 2500 on: looked at
     // 3024, read at 4032.
@@ -174,11 +210,11 @@ TEST_F(DayLength, OnlyTheStandardPaceIsStretched) {
 
 namespace {
 
-// The simulated clock runs at the pace in effect: with a day of 96 minutes,
-// a game hour lasts four real minutes.
+// The simulated clock runs at the pace in effect: with a day of 72 minutes,
+// a game hour lasts three real minutes.
 TEST_F(DayLength, TheClockRunsAtOurPace) {
-  LoadModule("DayLength=96\n");
-  SimRunScript(240000);
+  LoadModule("DayLength=72\n");
+  SimRunScript(180000);
   EXPECT_EQ(SimGame().hour, 13);
   EXPECT_EQ(SimGame().minute, 0);
 }

@@ -1,5 +1,8 @@
 // ReloadOnSave: a saved settings file is read again once it has settled, the
 // run's state stays, and without the setting the file is never looked at.
+#include <algorithm>
+#include <functional>
+
 #include "controller_fixture.h"
 #include "host/key_state.h"
 #include "sim/sim_files.h"
@@ -83,6 +86,62 @@ TEST_F(Reload, TwoQuickSavesMakeOneReloadWithItsBadLinesFirst) {
             (std::vector<std::string>{
                 "Invalid time skipped: Time1=26,0 (Hour: 26, Minute: 0) at 105040",
                 "Invalid setting skipped: TextX=left at 105040", "Settings reloaded at 105040"}));
+}
+
+// A save whose lines for a setting are all skipped keeps the value in
+// effect: a typo loses nothing that worked. A setting with no line takes
+// its default; at the start a skipped line leaves the default, as ever.
+TEST_F(Reload, ASettingWhoseLinesAreAllSkippedKeepsItsValue) {
+  const std::string good =
+      "ReloadOnSave=1\nDayLength=100\nTextScale=0.8\nCycleKey=F5\nCycleButton=RB+Up\n"
+      "Time1=3,0\nTime2=9,0\n";
+  const struct {
+    const char* name;
+    std::string saved;
+    std::function<void(const Settings&)> expect;
+  } cases[] = {
+      {"a bad DayLength", "ReloadOnSave=1\nDayLength=5000\n",
+       [](const Settings& s) {
+         EXPECT_EQ(s.dayLengthMinutes, 100u);
+         EXPECT_EQ(SimGame().msPerGameMinute, 4167u) << "the pace stays";
+       }},
+      {"a bad TextScale", "ReloadOnSave=1\nTextScale=abc\n",
+       [](const Settings& s) { EXPECT_EQ(s.textScale, 0.8f); }},
+      {"a bad key", "ReloadOnSave=1\nCycleKey=F99\n",
+       [](const Settings& s) { EXPECT_EQ(s.cycleKey, 0x74u); }},
+      {"a bad combination", "ReloadOnSave=1\nCycleButton=RB+Nope\n",
+       [](const Settings& s) { EXPECT_EQ(s.cycleButton.count, 2u); }},
+      {"Time lines all bad keep the presets", "ReloadOnSave=1\nTime1=25,0\nTime2=dusk,0\n",
+       [](const Settings& s) {
+         ASSERT_EQ(s.presets.size(), 2u);
+         EXPECT_EQ(s.presets[1].hour, 9);
+       }},
+      {"a good line after a bad one counts", "ReloadOnSave=1\nDayLength=abc\nDayLength=72\n",
+       [](const Settings& s) { EXPECT_EQ(s.dayLengthMinutes, 72u); }},
+      {"settings without a line take their defaults", "ReloadOnSave=1\nTextX=0.3\n",
+       [](const Settings& s) {
+         EXPECT_EQ(s.dayLengthMinutes, 0u);
+         EXPECT_EQ(s.textScale, 0.5f);
+         EXPECT_EQ(s.cycleKey, 0x70u);
+         EXPECT_EQ(s.cycleButton.count, 0u);
+         EXPECT_EQ(s.presets.size(), 4u);
+         EXPECT_EQ(SimGame().msPerGameMinute, 2000u);
+       }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    Start(good);
+    RunUntil(2500);
+    Save(k.saved);
+    RunUntil(6000);
+    const std::vector<std::string> logged = LogLines();
+    ASSERT_NE(std::find(logged.begin(), logged.end(), "Settings reloaded at 104032"), logged.end());
+    k.expect(c.settings);
+  }
+  Start("ReloadOnSave=1\nDayLength=5000\nTextScale=abc\n");
+  RunUntil(100);
+  EXPECT_EQ(c.settings.dayLengthMinutes, 0u) << "at the start, the default";
+  EXPECT_EQ(c.settings.textScale, 0.5f);
 }
 
 // A saved file without the setting is read, and then the looking stops.

@@ -249,6 +249,48 @@ TEST_F(SimulateTool, PadCombinationsAndTheDeviceInUse) {
   EXPECT_EQ(PadAt(*r, 40000).verdict, PressVerdict::KeyboardInUse);
 }
 
+// Why a pad press did nothing, from what the session did: judged by the
+// settings in effect when it was pressed, the script's state then, and the
+// menu it was held through.
+TEST_F(SimulateTool, PadPressesThatDidNothingSayWhy) {
+  WriteFileBytes("none.ini", "ReloadOnSave=1\n");
+  WriteFileBytes("up.ini", "ReloadOnSave=1\nCycleButton=RB+Up\n");
+  const struct {
+    std::vector<std::string> args;
+    std::uint64_t atMs;
+    PressVerdict verdict;
+  } cases[] = {
+      // Before the save that makes it a combination, and after it.
+      {{"--ini", "none.ini", "--keys", "RB+Up@15s,RB+Up@25s", "--save", "20s=up.ini"},
+       15000,
+       PressVerdict::NotTheCombinations},
+      {{"--ini", "none.ini", "--keys", "RB+Up@15s,RB+Up@25s", "--save", "20s=up.ini"},
+       25008,
+       PressVerdict::Accepted},
+      {{"--ini", "up.ini", "--keys", "RB+Up@21s", "--game", "load@20s+3s"},
+       21000,
+       PressVerdict::ScriptNotRunning},
+      {{"--ini", "up.ini", "--keys", "RB+Up@21s", "--game", "menu@20s+3s"},
+       21000,
+       PressVerdict::PressedInMenu},
+      {{"--ini", "up.ini", "--keys", "RB+Up@22.9s", "--game", "menu@20s+3s"},
+       23008,
+       PressVerdict::HeldWhenResumed},
+      {{"--ini", "up.ini", "--keys", "RB+Up@22.9s", "--game", "load@20s+3s"},
+       23008,
+       PressVerdict::HeldWhenStarted},
+      {{"--ini", "up.ini", "--keys", "F1@20s,RB+Up@21s"}, 21000, PressVerdict::HeldDuringGlide},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--for", "20s"});
+    std::string error;
+    const auto r = SimulateWithArgs(args, error);
+    ASSERT_TRUE(r) << error;
+    EXPECT_EQ(PadAt(*r, c.atMs).verdict, c.verdict) << args[3] << " at " << c.atMs << Told(*r);
+  }
+}
+
 // Saves during the session play on a copy at their times: the reload reads
 // the file once it settles, under its own line; the user's files stay.
 TEST_F(SimulateTool, SavesOfTheSettingsFileAreReadAgain) {
@@ -545,7 +587,7 @@ TEST_F(SimulateTool, TheDaysPaceIsToldAndTheClockRunsAtIt) {
       {"--ini", "day.ini", "--game", "camp@70s-130s,mission@150s-170s", "--for", "180s"}, error);
   ASSERT_TRUE(r) << error;
   const auto ours = Where<PaceSetByPlugin>(*r, [](const SimulateEvent&, const PaceSetByPlugin& p) {
-    return p.pace == 4000 && p.found == 2000;
+    return p.pace == 4001 && p.found == 2000;
   });
   ASSERT_EQ(ours.size(), 3u) << "the mission's own pace is left alone:\n" << Told(*r);
   EXPECT_EQ(r->timeline[ours[0]].atMs, 10000u);
@@ -556,12 +598,13 @@ TEST_F(SimulateTool, TheDaysPaceIsToldAndTheClockRunsAtIt) {
   });
   One<GameDid>(*r, 130000,
                [](const auto& g) { return g.kind == GameDid::Kind::CampEnds && g.pace == 2000u; });
-  // The clock where the camp ends, read as its pace changes: 120 s at 4000
-  // ms per game minute, ours and then the camp's, from 12:00.
+  // The clock where the camp ends, read as its pace changes: 60 s at ours
+  // (4001 ms per game minute), 60 s at the camp's 4000, from 12:00: just
+  // short of half an hour.
   const auto at = std::find_if(r->clock.begin(), r->clock.end(),
                                [](const ClockPoint& p) { return p.atMs == 130000; });
   ASSERT_NE(at, r->clock.end());
-  EXPECT_EQ(at->hour * 60 + at->minute, 12 * 60 + 30);
+  EXPECT_EQ(at->hour * 60 + at->minute, 12 * 60 + 29);
 }
 
 // What the plug-in did, as its report and the game's records say, not as a

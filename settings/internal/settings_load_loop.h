@@ -5,6 +5,7 @@
 // take settings/settings_loader.h.
 #pragma once
 
+#include <bitset>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -79,15 +80,41 @@ inline ActionClash ResolveButtonClash(Settings& settings, LastActionLines& last)
   return {true, last.buttonNumber, std::move(last.buttonText)};
 }
 
+// The settings the file's lines named, and those a line gave a value to.
+// A Time line without "=" ("Time of day:") is taken for no Time line.
+struct NamedSettings {
+  std::bitset<kSettingNameCount + 1> named, valued;  // by SettingName
+  void Note(const SettingsLine& effect) {
+    if (effect.verdict == LineVerdict::TimeWithoutEquals) return;
+    const auto index = static_cast<std::size_t>(effect.setting);
+    named.set(index, named[index] || effect.setting != SettingName::None);
+    valued.set(index, valued[index] || GivesAValue(effect.verdict));
+  }
+};
+
+// On a reload, a setting whose every line was skipped keeps the value in
+// effect (a typo in a save loses nothing that worked); one with no line at
+// all takes its default, as at the start.
+inline void KeepWhatNoLineGave(const NamedSettings& lines, const Settings& inEffect,
+                               Settings& settings) {
+  for (const SettingName setting : kSettingNames) {
+    const auto index = static_cast<std::size_t>(setting);
+    if (lines.named[index] && !lines.valued[index]) KeepSetting(setting, inEffect, settings);
+  }
+}
+
 // Reads the bytes of `source` into `settings` (which holds the defaults on
 // entry), calling onLine(std::string_view line, std::size_t number, const
 // SettingsLine& effect, bool cut) for each line after it has been applied;
 // `cut` says the line was longer than kMaxLineBytes and is read up to there.
-// Afterwards `presets` is never empty.
+// With `inEffect` (a reload), a setting whose lines were all skipped keeps
+// its value there. Afterwards `presets` is never empty.
 template <class OnLine>
-SettingsLoad LoadSettingsFrom(ByteSource source, Settings& settings, OnLine&& onLine) {
+SettingsLoad LoadSettingsFrom(ByteSource source, Settings& settings, OnLine&& onLine,
+                              const Settings* inEffect = nullptr) {
   SettingsLoad load;
   LastActionLines lastActionLines;
+  NamedSettings lines;
   load.opened = true;
   // Inlined into the split loop: this runs once per line of the file.
   load.stop = ForEachSettingsLine(source, [&](std::string_view line, std::size_t number,
@@ -95,9 +122,11 @@ SettingsLoad LoadSettingsFrom(ByteSource source, Settings& settings, OnLine&& on
     const SettingsLine effect = MayHoldSettingName(line) ? ReadSettingsLine(line) : SettingsLine{};
     UpdateSettings(effect, settings);
     load.namedASetting = load.namedASetting || effect.setting != SettingName::None;
+    lines.Note(effect);
     lastActionLines.Note(line, number, effect);
     onLine(line, number, effect, cut);
   });
+  if (inEffect != nullptr) KeepWhatNoLineGave(lines, *inEffect, settings);
   load.keyClash = ResolveKeyClash(settings, lastActionLines);
   load.buttonClash = ResolveButtonClash(settings, lastActionLines);
   load.presetsFromFile = !settings.presets.empty();
@@ -108,7 +137,8 @@ SettingsLoad LoadSettingsFrom(ByteSource source, Settings& settings, OnLine&& on
 // The same, from the file at `path`: a file that cannot be opened leaves the
 // defaults (and its errno), read as an empty one.
 template <class OnLine>
-SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onLine) {
+SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onLine,
+                              const Settings* inEffect = nullptr) {
   const OwnedFile file{OpenFileForReading(path)};
   if (!file) {
     const int openError = errno;
@@ -118,7 +148,7 @@ SettingsLoad LoadSettingsFile(const char* path, Settings& settings, OnLine&& onL
     load.openError = openError;
     return load;
   }
-  SettingsLoad load = LoadSettingsFrom(FileBytes(file.get()), settings, onLine);
+  SettingsLoad load = LoadSettingsFrom(FileBytes(file.get()), settings, onLine, inEffect);
   load.readError = std::ferror(file.get()) != 0;
   return load;
 }

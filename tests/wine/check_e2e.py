@@ -513,6 +513,46 @@ def check_reload_of_bad_lines(build):
     shutil.rmtree(work, ignore_errors=True)
 
 
+def check_day_length_in_a_camp(build):
+    """DayLength=96 in the real DLL: our pace is 4001, one more than a camp's
+    4000, so a reload to DayLength=100 during a camp leaves the camp's pace
+    alone, and the standard pace the camp's end sets is stretched to 4167."""
+    lines, log, work = run_with_settings(build, b"ReloadOnSave=1\r\nDayLength=96\r\n",
+                                         ["9000", "--frame", "10", "--game", "camp@1000-7000"],
+                                         during=(0, saver(b"ReloadOnSave=1\r\nDayLength=100\r\n")))
+    if lines is None:
+        return
+    check_lifecycle(lines)
+    camp_end = of(lines, "camp")[-1][0]
+    reloaded = re.search(rb"Settings reloaded at (\d+)", log)
+    check(reloaded is not None and int(reloaded.group(1)) < camp_end, f"the reload came during the camp: {log!r}")
+    sets = of(lines, "pace-set")
+    check([d for _, d in sets] == ["4001", "4167"], f"ours before the camp, the new one after it, none within: {sets}")
+    if len(sets) == 2:
+        check(0 <= sets[1][0] - camp_end <= 100, f"the camp's end is stretched at once: {sets[1][0]} after {camp_end}")
+    shutil.rmtree(work, ignore_errors=True)
+
+
+def check_reload_keeps_what_works(build):
+    """A save of a bad DayLength and a bad TextScale over good ones, in the
+    real DLL: both lines are logged as skipped, and both settings keep their
+    values: no pace is set again, and the reload's notice is drawn at 0.8."""
+    lines, log, work = run_with_settings(build, b"ReloadOnSave=1\r\nDayLength=100\r\nTextScale=0.8\r\n",
+                                         ["7000", "--frame", "10"],
+                                         during=(0, saver(b"ReloadOnSave=1\r\nDayLength=5000\r\nTextScale=abc\r\n")))
+    if lines is None:
+        return
+    check_lifecycle(lines)
+    pattern = (re.escape(EARLIER) + rb"Invalid setting skipped: DayLength=5000 at \d+\r\n"
+               rb"Invalid setting skipped: TextScale=abc at \d+\r\nSettings reloaded at \d+\r\n\Z")
+    check(re.match(pattern, log) is not None, f"both bad lines and the reload are logged: {log!r}")
+    check([d for _, d in of(lines, "pace-set")] == ["4167"], f"the pace is kept: {of(lines, 'pace-set')}")
+    notices = [d for _, d in of(lines, "draw") if d.endswith("Settings reloaded!")]
+    check(bool(notices) and all(d.split()[1:3] == ["3f4ccccd", "3f4ccccd"] for d in notices),
+          f"the notice is drawn at the scale in effect, 0.8: {notices[:1]}")
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def simulate_log(build, settings, args):
     """What hourvane.exe simulate says time.log gets: (text, ms after the
     script's start), for a session starting at its default 10 s."""
@@ -589,6 +629,8 @@ SCENARIOS = {
     "glide_by_minutes": lambda build, _: check_glide_by_minutes(build),
     "one_press_one_action": lambda build, _: check_one_press_one_action(build),
     "reload_of_bad_lines": lambda build, _: check_reload_of_bad_lines(build),
+    "day_length_in_a_camp": lambda build, _: check_day_length_in_a_camp(build),
+    "reload_keeps_what_works": lambda build, _: check_reload_keeps_what_works(build),
     "simulate_agrees": lambda build, _: check_simulate_agrees(build),
 }
 

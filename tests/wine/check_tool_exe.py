@@ -125,7 +125,10 @@ with tempfile.TemporaryDirectory() as work:
         check(refused.returncode == 2 and refused.stdout == b"", f"check {name[:20]!r} is refused with exit 2")
     for args in (["--ini", "COM1"], ["--save", "11s=AUX"], ["--save", "11s=/dev/zero"], ["--svg", "NUL"],
                  ["--svg", "pipe.svg"], ["--svg", "/dev/full"], ["--svg", "nul.svg"], ["--ini", ""], ["--ini", "socket"],
-                 ["--save", "11s=socket"], ["--svg", "socket"], ["--svg", "loop.ini"], ["--svg", "folder link"]):
+                 ["--save", "11s=socket"], ["--svg", "socket"], ["--svg", "loop.ini"], ["--svg", "folder link"],
+                 ["--svg", "a?.svg"], ["--svg", "a*b.svg"], ["--svg", "a<b>.svg"], ["--svg", 'say"so".svg'],
+                 ["--svg", "a|b.svg"], ["--svg", "a:b.svg"], ["--svg", "a\x01.svg"], ["--svg", "pic.svg."],
+                 ["--svg", "pic.svg "], ["--svg", os.path.join("a folder.", "pic.svg")]):
         refused = same(["simulate", "--for", "1s", *args], work, f"simulate {' '.join(args)}")
         check(refused.returncode == 2 and b"Picture written" not in refused.stdout, f"simulate {args} is refused")
     check(not any(n.endswith("partial") for n in os.listdir(work)), f"no work file is left: {os.listdir(work)}")

@@ -176,6 +176,15 @@ void CheckSwitch(LintReport& report, std::size_t line, const SettingsLine& effec
 // dark: most likely not what the player meant.
 constexpr std::int32_t kShortestSensibleDay = 10;
 
+// The pace set for a day, and why it is one more than the day's own when it is.
+std::string PaceNote(std::uint32_t pace) {
+  if (!IsAGamesOwnPace(pace - 1)) return fmt::format("a pace of {} ms per game minute", pace);
+  return fmt::format(
+      "a pace of {} ms per game minute: one more than the game's own {}, so that the plug-in "
+      "never takes the game's pace for its own",
+      pace, pace - 1);
+}
+
 void CheckDayMinutes(LintReport& report, std::size_t line, const SettingsLine& effect,
                      const SettingRow& row) {
   CheckTrailingText(report, line, effect, row);
@@ -184,10 +193,11 @@ void CheckDayMinutes(LintReport& report, std::size_t line, const SettingsLine& e
     if (row.note.whenOff != nullptr) report.Note(line, row.note.whenOff);
     return;
   }
-  report.Note(line, fmt::format("a game day lasts {} real minute{} {}", minutes, Plural(minutes),
-                                row.note.whenOn ? row.note.whenOn : ""));
+  const std::uint32_t pace = DayPaceOf(static_cast<std::uint32_t>(minutes));
+  report.Note(line,
+              fmt::format("a game day lasts {} real minute{} ({}) {}", minutes, Plural(minutes),
+                          PaceNote(pace), row.note.whenOn ? row.note.whenOn : ""));
   if (minutes < kShortestSensibleDay) {
-    const std::uint32_t pace = DayPaceOf(static_cast<std::uint32_t>(minutes));
     report.Warning(line, fmt::format("{} {} makes a game day last {} real minute{} (a game hour in "
                                      "{}): the sun races across the sky; the value is in real "
                                      "minutes per game day (the game's own day lasts 48, 96 "
@@ -278,7 +288,8 @@ std::string ValueText(DurationMs value) { return fmt::format("{} ms", value.valu
 std::string ValueText(KeyCode value) { return KeyText(value); }
 std::string ValueText(DayMinutes value) {
   return value == 0 ? "off (the game's own day of 48 min)"
-                    : fmt::format("{} min a day", value.value);
+                    : fmt::format("{} min a day ({} ms per game minute)", value.value,
+                                  DayPaceOf(static_cast<std::uint32_t>(value.value)));
 }
 std::string ValueText(ScreenPosition value) { return FloatText(value); }
 std::string ValueText(TextSize value) { return FloatText(value); }

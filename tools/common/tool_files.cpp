@@ -56,6 +56,44 @@ constexpr char kPictureOnLink[] =
 constexpr char kPictureOnNotRegular[] =
     "is not a regular file (a device or a pipe): refused, the picture replaces only a file";
 
+// What Windows cannot hold in a name it makes: the characters it keeps for
+// itself (a colon only after a drive letter, before a separator), control
+// characters, and a part ending in a dot or a space, which it drops (so
+// "a.svg." would make "a.svg"). A long-path prefix (\\?\) is Windows' own,
+// not a name.
+std::optional<std::string> NotAWindowsName(const std::string& path) {
+  std::string_view p = path;
+  if (p.size() >= 4 && IsSeparator(p[0]) && IsSeparator(p[1]) && p[2] == '?' && IsSeparator(p[3])) {
+    p.remove_prefix(4);
+  }
+  // "C:\\..." names a drive; "C:pic.svg" (the drive's own folder) is left
+  // out, so that a name means the same file on both builds.
+  const bool drive = p.size() >= 2 && p[1] == ':' && LowerAscii(p[0]) >= 'a' &&
+                     LowerAscii(p[0]) <= 'z' && (p.size() == 2 || IsSeparator(p[2]));
+  for (std::size_t i = drive ? 2 : 0; i < p.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(p[i]);
+    if (byte < 0x20) {
+      return fmt::format(
+          "holds a control character (byte {:#04x}), which Windows keeps out of names: refused",
+          byte);
+    }
+    if (std::string_view("<>:\"|?*").find(p[i]) != std::string_view::npos) {
+      return fmt::format("holds '{}', which Windows keeps out of names: refused", p[i]);
+    }
+    const bool partEnds = i + 1 == p.size() || IsSeparator(p[i + 1]);
+    if (partEnds && (p[i] == '.' || p[i] == ' ')) {
+      const std::size_t start = p.find_last_of("/\\", i) + 1;  // npos + 1 is 0
+      const std::string_view part = p.substr(start, i + 1 - start);
+      if (part != "." && part != "..") {
+        return std::string(
+            "has a part ending in a dot or a space, which Windows drops from a name (the "
+            "picture would go to another file): refused");
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> RefusedName(const std::string& path) {
@@ -94,6 +132,7 @@ std::optional<std::string> NotASettingsFile(const std::string& path) {
 
 std::optional<std::string> NotAPictureTarget(const std::string& path) {
   if (auto why = RefusedName(path)) return why;
+  if (auto why = NotAWindowsName(path)) return why;
   const NameHolds holds = WhatTheNameHolds(path);
   if (holds == NameHolds::Link || holds == NameHolds::LinkLoop) return std::string(kPictureOnLink);
   if (holds == NameHolds::NotARegularFile) return std::string(kPictureOnNotRegular);

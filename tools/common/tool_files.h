@@ -29,8 +29,11 @@ std::optional<std::string> RefusedName(const std::string& path);
 // it can be tried: a regular file, or nothing there at all.
 std::optional<std::string> NotASettingsFile(const std::string& path);
 
-// Why the picture may not be written to `path`, or nothing when it may: it
-// replaces only a regular file, or makes a new one. A symbolic link (on
+// Why the picture may not be written to `path`, or nothing when it may: a
+// name Windows could not make as it is named (a character it keeps for
+// itself, a control character, a part ending in a dot or a space) is
+// refused on every build; it replaces only a regular file, or makes a new
+// one. A symbolic link (on
 // Windows a reparse point that names another file or folder, a junction
 // too), a folder, a device, a pipe or a socket is refused.
 std::optional<std::string> NotAPictureTarget(const std::string& path);

@@ -194,7 +194,8 @@ std::string PaceText(std::uint32_t msPerGameMinute) {
   // of DayLength=100 (4167) gives a day of 100 minutes, not 100.008.
   std::string minutes = fmt::format("{:.1f}", msPerGameMinute * 1440.0 / 60000.0);
   if (minutes.ends_with(".0")) minutes.resize(minutes.size() - 2);
-  return fmt::format("{} ms per game minute, a day of {} real minutes", msPerGameMinute, minutes);
+  return fmt::format("{} ms per game minute, a day of {} real minute{}", msPerGameMinute, minutes,
+                     minutes == "1" ? "" : "s");
 }
 
 std::string EventText(const SimulateEvent& event) {
