@@ -35,12 +35,12 @@ CycleController& StartedController(bool drawing) {
 
 // Counters of what the passes asked of the game and the file system.
 struct PassCounts {
-  std::uint64_t allocations, stampReads, padCalls, missionFlagCalls, paceCalls;
+  std::uint64_t allocations, stampReads, padCalls, missionFlagCalls, paceCalls, hourReads;
 };
 PassCounts ReadPassCounts() {
   const GameModel& game = SimGame();
   return {ReadHeapCounters().allocations, SimFileStampReads(), game.padCalls, game.missionFlagCalls,
-          game.paceReads + game.paceSets};
+          game.paceReads + game.paceSets, game.hourReads};
 }
 
 void ReportCounts(benchmark::State& state, const PassCounts& before, std::uint64_t pauseCalls) {
@@ -56,6 +56,7 @@ void ReportCounts(benchmark::State& state, const PassCounts& before, std::uint64
       perPass(after.missionFlagCalls - before.missionFlagCalls);
   state.counters["pause_calls_per_pass"] = perPass(pauseCalls);
   state.counters["pace_calls_per_pass"] = perPass(after.paceCalls - before.paceCalls);
+  state.counters["hour_reads_per_pass"] = perPass(after.hourReads - before.hourReads);
 }
 
 void Pass(benchmark::State& state, bool drawing) {
@@ -69,12 +70,14 @@ void Pass(benchmark::State& state, bool drawing) {
 
 void BM_FramePassIdle(benchmark::State& state) { Pass(state, false); }
 
-// The idle pass with DayLength off (0) and on (96), side by side: on, it
-// reads the pace and asks whether a mission runs while our pace is in
-// effect, and sets nothing once the pace is ours.
+// The idle pass with DayLength off (0) and on (96), and with NightLength
+// (24) beside it, side by side: with DayLength on it reads the pace and
+// asks whether a mission runs while our pace is in effect, and sets nothing
+// once the pace is ours; NightLength adds a read of the clock's hour.
 void BM_FramePassIdleDayLength(benchmark::State& state) {
   CycleController& controller = StartedController(false);
   controller.settings.dayLengthMinutes = {static_cast<std::uint32_t>(state.range(0))};
+  controller.settings.nightLengthMinutes = {static_cast<std::uint32_t>(state.range(1))};
   RunFramePass(controller);  // the first pass sets our pace
   const PassCounts before = ReadPassCounts();
   for (auto _ : state) RunFramePass(controller);
@@ -139,7 +142,11 @@ void BM_ReloadPassOfBadLines(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FramePassIdle);
-BENCHMARK(BM_FramePassIdleDayLength)->ArgName("day_length")->Arg(0)->Arg(96);
+BENCHMARK(BM_FramePassIdleDayLength)
+    ->ArgNames({"day_length", "night_length"})
+    ->Args({0, 0})
+    ->Args({96, 0})
+    ->Args({96, 24});
 BENCHMARK(BM_FramePassBannerAndNotice);
 BENCHMARK(BM_FramePassPaused)->ArgName("mission")->Arg(0)->Arg(1);
 BENCHMARK(BM_ReloadPassOfBadLines)

@@ -10,11 +10,6 @@ namespace hourvane {
 
 namespace {
 
-// The game is expected to report 0-23 and 0-59; anything else is brought
-// into range so that every time we set is a valid one.
-std::int32_t HourInRange(std::int32_t hour) { return ((hour % 24) + 24) % 24; }
-std::int32_t MinuteInRange(std::int32_t minute) { return std::clamp(minute, 0, 59); }
-
 // The step's share of a difference: float product, truncated toward zero.
 std::int32_t StepOffset(std::int32_t difference, float fraction) {
   const float product = static_cast<float>(difference) * fraction;

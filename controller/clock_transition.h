@@ -8,6 +8,14 @@
 
 namespace hourvane {
 
+// The game is expected to report 0-23 and 0-59; anything else is brought
+// into range so that every time we set, and every hour we judge, is a
+// valid one.
+constexpr std::int32_t HourInRange(std::int32_t hour) { return ((hour % 24) + 24) % 24; }
+constexpr std::int32_t MinuteInRange(std::int32_t minute) {
+  return minute < 0 ? 0 : (minute > 59 ? 59 : minute);
+}
+
 inline constexpr int kGlideSteps = 21;
 inline constexpr std::uint32_t kGlideStepMs = 100;
 

@@ -281,17 +281,18 @@ void AutoAdvanceStep(CycleController& c, FramePassReport& report) {
   Announce(c, report, index);
 }
 
-// With DayLength, or while a pace we set may still be in effect: the game's
-// pace is read once, and kept at ours only when it is ours to keep. The
-// mission flag is asked only then, and at most once a pass.
+// With DayLength or NightLength, or while a pace we set may still be in
+// effect: the game's pace is read once, and kept at ours only when it is
+// ours to keep. The mission flag, and with NightLength the clock's hour,
+// are asked only then, and at most once a pass.
 void DayPaceStep(CycleController& c, FramePassReport& report) {
   if (!PaceToLookAt(c.pace, c.settings)) return;
   report.pace.read = true;
   report.pace.at = ReadTickCount();
   report.pace.found = static_cast<std::uint32_t>(GetMsPerGameMinute());
   if (!PaceIsOurs(c.pace, report.pace.found)) return;
-  const bool missionRuns = c.settings.dayLengthMinutes != 0 && MissionRuns(c, report);
-  KeepPace(c.pace, report.pace, WantedPace(c.settings, missionRuns));
+  const bool missionRuns = LengthsOn(c.settings) && MissionRuns(c, report);
+  KeepPace(c.pace, report.pace, WantedPace(c.settings, missionRuns, report.pace));
 }
 
 // With ReloadOnSave: a save that has settled is read. The run's state

@@ -1,8 +1,17 @@
 #include "controller/day_pace.h"
 
+#include "controller/clock_transition.h"
 #include "host/host_natives.h"
 
 namespace hourvane {
+
+std::uint32_t WantedPace(const Settings& settings, bool missionRuns, PaceReport& report) {
+  if (!LengthsOn(settings) || missionRuns) return kStandardMsPerGameMinute;
+  if (settings.nightLengthMinutes == 0) return DaysPace(settings);
+  report.hourRead = true;
+  report.hour = HourInRange(GetClockHour());
+  return IsNightHour(report.hour) ? NightsPace(settings) : DaysPace(settings);
+}
 
 void KeepPace(DayPace& pace, PaceReport& report, std::uint32_t wanted) {
   if (report.found != wanted) {

@@ -41,14 +41,36 @@ struct PaceReport {
   std::uint32_t found = 0;  // what it read
   bool set = false;         // and set the pace
   std::uint32_t setTo = 0;  // to this
+  bool hourRead = false;    // it read the clock's hour for NightLength
+  std::int32_t hour = 0;    // the hour it read (0-23)
 };
 
-// Whether a pass looks at the pace: DayLength is on, or a pace we set may
-// still be in effect (a reload turned the setting off or changed it).
-// Inline: with DayLength off and nothing of ours left, a pass spends one
+// Night: from 20:00 to 5:59 by the clock's hour (0-23). No native says
+// night; players' guides put sunset at 19-20 and sunrise at 5-6.
+constexpr bool IsNightHour(std::int32_t hour) { return hour >= 20 || hour < 6; }
+
+// Whether DayLength or NightLength is on.
+constexpr bool LengthsOn(const Settings& settings) {
+  return settings.dayLengthMinutes != 0 || settings.nightLengthMinutes != 0;
+}
+
+// The day's pace (the standard one with DayLength off), and the night's
+// (the day's with NightLength off).
+constexpr std::uint32_t DaysPace(const Settings& settings) {
+  return settings.dayLengthMinutes == 0 ? kStandardMsPerGameMinute
+                                        : DayPaceOf(settings.dayLengthMinutes);
+}
+constexpr std::uint32_t NightsPace(const Settings& settings) {
+  return settings.nightLengthMinutes == 0 ? DaysPace(settings)
+                                          : DayPaceOf(settings.nightLengthMinutes);
+}
+
+// Whether a pass looks at the pace: DayLength or NightLength is on, or a
+// pace we set may still be in effect (a reload turned them off or changed
+// them). Inline: with both off and nothing of ours left, a pass spends one
 // test on it and calls nothing.
 inline bool PaceToLookAt(const DayPace& pace, const Settings& settings) {
-  return settings.dayLengthMinutes != 0 || pace.setLast != 0;
+  return LengthsOn(settings) || pace.setLast != 0;
 }
 
 // Whether the pace `found` is ours to keep: the standard pace, or exactly
@@ -57,12 +79,11 @@ constexpr bool PaceIsOurs(const DayPace& pace, std::uint32_t found) {
   return found == kStandardMsPerGameMinute || (pace.setLast != 0 && found == pace.setLast);
 }
 
-// The pace we keep: the day's, or the standard one while a mission runs or
-// with DayLength off.
-constexpr std::uint32_t WantedPace(const Settings& settings, bool missionRuns) {
-  return settings.dayLengthMinutes == 0 || missionRuns ? kStandardMsPerGameMinute
-                                                       : DayPaceOf(settings.dayLengthMinutes);
-}
+// The pace we keep: the standard one while a mission runs or with both
+// lengths off; else with NightLength on the night's or the day's, by the
+// clock's hour (read once, here only, into `report`); with it off the
+// day's.
+std::uint32_t WantedPace(const Settings& settings, bool missionRuns, PaceReport& report);
 
 // Keeps the pace found (ours to keep) at `wanted`: sets it once when it
 // differs, and remembers what is ours now.

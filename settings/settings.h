@@ -85,6 +85,9 @@ struct Settings {
   bool actDuringMissions = false;  // ActDuringMissions: act while a mission owns the clock
   bool glideByMinutes = false;  // GlideByMinutes: glide the time of day, not hour and minute apart
   DayMinutes dayLengthMinutes{0};  // DayLength: real minutes a game day lasts at the standard pace
+  // NightLength: real minutes a whole game day would last at the night's
+  // pace (0: the night runs at the day's)
+  DayMinutes nightLengthMinutes{0};
   // Whole: a test that compares settings compares every one of them.
   friend bool operator==(const Settings&, const Settings&) = default;
 };

@@ -43,7 +43,8 @@ namespace hourvane {
   X(ReloadOnSave, Switch, reloadOnSave, kReloadOnSaveNote)                  \
   X(ActDuringMissions, Switch, actDuringMissions, kActDuringMissionsNote)   \
   X(GlideByMinutes, Switch, glideByMinutes, kGlideByMinutesNote)            \
-  X(DayLength, DayMinutes, dayLengthMinutes, kDayLengthNote)
+  X(DayLength, DayMinutes, dayLengthMinutes, kDayLengthNote)                \
+  X(NightLength, DayMinutes, nightLengthMinutes, kNightLengthNote)
 
 // The forms a value takes, and how each is read.
 enum class ValueForm : std::uint8_t {
@@ -147,6 +148,12 @@ inline constexpr SettingNote kDayLengthNote{
     "the plug-in sets "
     "the standard pace back once, and then leaves the pace alone)",
     nullptr};
+
+inline constexpr SettingNote kNightLengthNote{
+    "from 20:00 to 5:59; the game's own paces in camps, chores and missions are kept",
+    "NightLength=0: the night runs at the day's pace (after a reload that turns it off at night, "
+    "the plug-in sets the day's pace there)",
+    "the night"};
 
 #define HOURVANE_SETTING_FIELD_FITS(name, form, field, note)                             \
   static_assert(std::is_same_v<decltype(Settings::field), FieldOfForm<ValueForm::form>>, \

@@ -119,6 +119,7 @@ std::uint64_t* NativeFinish(NativeCallFrame& call, GameModel& game, std::uint32_
     // The game leaves the high half of a 32-bit result undefined; it holds
     // noise here, so a reader that takes all 64 bits is caught.
     case NativeId::GetClockHours:
+      ++game.hourReads;
       call.result = kHighHalfNoise | static_cast<std::uint32_t>(game.hour);
       break;
     case NativeId::GetClockMinutes:

@@ -438,7 +438,31 @@ INSTANTIATE_TEST_SUITE_P(
              "minutes a game day lasts; the game's own day lasts 48); the line is skipped and the "
              "setting keeps "
              "its value; time.log gets \"Invalid setting skipped: DayLength=2000 at <tick>\""},
-            1}),
+            1},
+        // The night's pace with the day's: each part's length and the whole
+        // day's; without DayLength the day is the game's own; at the day's
+        // own length it changes nothing.
+        CheckCase{"nightLength",
+                  "DayLength=96\nNightLength=24\n",
+                  {":1: note: a game day lasts 96 real minutes",
+                   ":2: note: the night runs at the pace of a game day of 24 real minutes (a pace "
+                   "of 1001 ms per game minute: one more than the game's own 1000",
+                   ":2: note: days of 14 game hours last 56 real minutes, nights of 10 last 10: a "
+                   "whole day of 66 minutes\n"},
+                  0},
+        CheckCase{"nightLengthAlone",
+                  "NightLength=96\n",
+                  {":1: note: the night runs at the pace of a game day of 96 real minutes",
+                   ":1: note: days of 14 game hours last 28 real minutes (the game's own pace), "
+                   "nights of 10 last 40: a whole day of 68 minutes\n"},
+                  0},
+        CheckCase{"nightLengthOfTheDay",
+                  "NightLength=100\nDayLength=100\n",
+                  {":1: note: the night runs at the pace of a game day of 100 real minutes",
+                   ":2: note: a game day lasts 100 real minutes",
+                   ":2: note: NightLength 100 is the day's own length: the night runs at the day's "
+                   "pace, as without the line\n"},
+                  0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CheckTool, SummaryMarksDefaultsAndQuietPrintsOnlyErrors) {

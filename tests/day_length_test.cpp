@@ -2,6 +2,7 @@
 // own paces (camps, chores, missions, its steering of the clock) are left as
 // they are, and ours comes back once they end. The whole script runs under
 // the simulated hook, which plays the game's pace changes.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -217,6 +218,179 @@ TEST_F(DayLength, TheClockRunsAtOurPace) {
   SimRunScript(180000);
   EXPECT_EQ(SimGame().hour, 13);
   EXPECT_EQ(SimGame().minute, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// NightLength: from 20:00 to 5:59 the night's pace, the day's the rest of
+// the time, decided by the hour read in a pass that finds the pace ours.
+// DayLength=96 runs the day at 4001, NightLength=24 the night at 1001.
+// Every run lasts 8 s; a save comes at 2500 and is read at 4032.
+TEST_F(DayLength, NightsRunAtTheirOwnPace) {
+  struct Case {
+    const char* name;
+    std::string ini;
+    std::int32_t hour, minute;   // the clock at the start
+    std::function<void()> game;  // what the game and the player do
+    const char* save;            // the settings file saved at 2500, or nullptr
+    PaceCalls ours;
+    std::uint32_t paceAtEnd;
+  };
+  const std::string both = "ReloadOnSave=1\nDayLength=96\nNightLength=24\n";
+  const auto none = [] {};
+  const Case cases[] = {
+      // 19:59 at 4001: 20:00 comes at 4001, read by the pass at 4016.
+      {"dusk with both", both, 19, 59, none, nullptr, {{0, 4001}, {4016, 1001}}, 1001},
+      // 5:58 at 1001: 6:00 at 2002, the pass at 2016.
+      {"dawn with both", both, 5, 58, none, nullptr, {{0, 1001}, {2016, 4001}}, 4001},
+      {"dusk with NightLength alone: the day is the game's own",
+       "NightLength=24\n",
+       19,
+       59,
+       none,
+       nullptr,
+       {{2000, 1001}},
+       1001},
+      {"dawn with NightLength alone: the standard pace back",
+       "NightLength=24\n",
+       5,
+       59,
+       none,
+       nullptr,
+       {{0, 1001}, {1008, 2000}},
+       2000},
+      {"a bad NightLength is no NightLength",
+       "DayLength=96\nNightLength=night\n",
+       21,
+       0,
+       none,
+       nullptr,
+       {{0, 4001}},
+       4001},
+      {"a camp at night keeps its pace; its end's 2000 becomes the night's",
+       both,
+       21,
+       0,
+       [] { GamePace(2000, 4000), GamePace(5000, 2000); },
+       nullptr,
+       {{0, 1001}, {5008, 1001}},
+       1001},
+      {"a mission at night keeps its pace; its cleanup's 2000 becomes the night's",
+       both,
+       21,
+       0,
+       [] { Mission(2000, 5000, 9999999); },
+       nullptr,
+       {{0, 1001}, {5008, 1001}},
+       1001},
+      {"a mission that keeps the pace gets the standard one",
+       both,
+       21,
+       0,
+       [] { Mission(2000, 5000, 0); },
+       nullptr,
+       {{0, 1001}, {2000, 2000}, {5008, 1001}},
+       1001},
+      {"ActDuringMissions=1 at night: the night's pace through the mission",
+       both + "ActDuringMissions=1\n",
+       21,
+       0,
+       [] { Mission(2000, 5000, 0); },
+       nullptr,
+       {{0, 1001}, {5008, 1001}},
+       1001},
+      {"a glide into the night puts the night's pace on in its own pass",
+       both + "Time1=21,0\n",
+       12,
+       0,
+       [] { SimScheduleRelease(1000, kKeyF1); },
+       nullptr,
+       {{0, 4001}, {3360, 1001}},
+       1001},
+      {"the player's pause at night changes nothing",
+       both,
+       21,
+       0,
+       [] { SimScheduleRelease(1000, kKeyF2); },
+       nullptr,
+       {{0, 1001}},
+       1001},
+      {"a reload turning NightLength on at night",
+       "ReloadOnSave=1\nDayLength=96\n",
+       21,
+       0,
+       none,
+       "ReloadOnSave=1\nDayLength=96\nNightLength=24\n",
+       {{0, 4001}, {4032, 1001}},
+       1001},
+      {"a reload turning NightLength off at night",
+       both,
+       21,
+       0,
+       none,
+       "ReloadOnSave=1\nDayLength=96\n",
+       {{0, 1001}, {4032, 4001}},
+       4001},
+      {"a reload turning both off at night gives the standard pace back",
+       both,
+       21,
+       0,
+       none,
+       "ReloadOnSave=1\n",
+       {{0, 1001}, {4032, 2000}},
+       2000},
+      {"a load at night: the new run stretches the start-up's 2000 to the night's",
+       both,
+       21,
+       0,
+       [] { SimScheduleGame({.atMs = 3000, .kind = SimGameEvent::Kind::Load, .lengthMs = 1000}); },
+       nullptr,
+       {{0, 1001}, {4000, 1001}},
+       1001},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.name) + ": " + k.ini);
+    Load(k.ini, {.startTick = kStart, .frameMs = 16, .clockHour = k.hour, .clockMinute = k.minute});
+    k.game();
+    bool saved = false;
+    std::uint64_t readsBefore = 0, setsBefore = 0, mostReadsInAPass = 0;
+    SimSetWaitObserver([&](std::uint32_t milliseconds) {
+      if (k.save != nullptr && !saved && SimElapsed() >= 2500) {
+        Save(k.save);
+        saved = true;
+      }
+      if (milliseconds != 0) return;
+      // A pass's end: the hours it read, unless it glided (a glide reads
+      // the hour it starts from).
+      const GameModel& game = SimGame();
+      if (game.clockSettings.size() == setsBefore) {
+        mostReadsInAPass = std::max(mostReadsInAPass, game.hourReads - readsBefore);
+      }
+      readsBefore = game.hourReads;
+      setsBefore = game.clockSettings.size();
+    });
+    SimRunScript(8000);
+    SimSetWaitObserver({});
+    EXPECT_EQ(OurPaces(), k.ours);
+    EXPECT_EQ(SimGame().msPerGameMinute, k.paceAtEnd);
+    EXPECT_LE(mostReadsInAPass, 1u) << "the hour is read at most once a pass";
+  }
+}
+
+// With NightLength off the hour is never read outside a glide, whatever
+// the hour; with it on, once a pass while the pace is ours.
+TEST_F(DayLength, TheHourIsReadOnlyForNightLength) {
+  for (const char* ini : {"DayLength=96\n", "DayLength=96\nNightLength=0\n", ""}) {
+    SCOPED_TRACE(ini);
+    Load(ini, {.startTick = kStart, .frameMs = 16, .clockHour = 19, .clockMinute = 59});
+    SimRunScript(8000);
+    EXPECT_EQ(SimGame().hourReads, 0u);
+  }
+  Load("NightLength=24\n", {.startTick = kStart, .frameMs = 16, .clockHour = 12});
+  SimRunScript(1600);
+  EXPECT_EQ(SimGame().hourReads, 101u) << "one a pass: 0, 16, ..., 1600";
 }
 
 }  // namespace

@@ -607,6 +607,37 @@ TEST_F(SimulateTool, TheDaysPaceIsToldAndTheClockRunsAtIt) {
   EXPECT_EQ(at->hour * 60 + at->minute, 12 * 60 + 29);
 }
 
+// With NightLength, each pace set says day or night and the hour that
+// decided it; the picture shades the night's hours behind the clock. A
+// session without it shades nothing.
+TEST_F(SimulateTool, TheNightsPaceIsToldAndShaded) {
+  WriteFileBytes("night.ini", "DayLength=96\nNightLength=24\n");
+  SimulateOptions options;
+  ASSERT_FALSE(
+      ParseSimulateArgs({"--ini", "night.ini", "--clock", "19:59", "--for", "30s"}, options));
+  std::string error;
+  const auto r = Simulate(options, error);
+  ASSERT_TRUE(r) << error;
+  One<PaceSetByPlugin>(*r, 10000, [](const auto& p) { return p.pace == 4001 && p.hour == 19; });
+  // A game minute at 4001 from the start: 20:00 at 14001, the pass at 14016.
+  One<PaceSetByPlugin>(*r, 14016, [](const auto& p) { return p.pace == 1001 && p.hour == 20; });
+  const std::string svg = SimulateSvg(options, *r);
+  EXPECT_NE(svg.find("<rect class=\"night\" x=\"60\" y=\"96.0\" width=\"920\" height=\"44.0\""),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<rect class=\"night\" x=\"60\" y=\"294.0\" width=\"920\" height=\"66.0\""),
+            std::string::npos);
+  WriteFileBytes("day.ini", "DayLength=96\n");
+  ASSERT_FALSE(
+      ParseSimulateArgs({"--ini", "day.ini", "--clock", "19:59", "--for", "30s"}, options));
+  const auto day = Simulate(options, error);
+  ASSERT_TRUE(day) << error;
+  EXPECT_EQ(SimulateSvg(options, *day).find("class=\"night\""), std::string::npos);
+  std::ostringstream out;
+  PrintTimeline(options, *day, out);
+  EXPECT_NE(out.str().find("pace set for DayLength: 4001 ms per game minute"), std::string::npos);
+}
+
 // What the plug-in did, as its report and the game's records say, not as a
 // guess from the settings of another moment.
 TEST_F(SimulateTool, TellsWhatThePluginDid) {

@@ -553,6 +553,39 @@ def check_reload_keeps_what_works(build):
     shutil.rmtree(work, ignore_errors=True)
 
 
+def check_night_length(build):
+    """DayLength=96 and NightLength=24 in the real DLL, from 19:58: the day's
+    pace (4001) until 20:00, then the night's (1001); a camp at night keeps
+    its 4000 and its end's 2000 becomes the night's pace; so does the
+    start-up's after a load at night. The hour is read at most once a pass."""
+    lines, log, work = run_with_settings(build, b"DayLength=96\r\nNightLength=24\r\n",
+                                         ["17000", "--frame", "10", "--clock", "19:58", "--game", "camp@10000-12000",
+                                          "--game", "load@14000+1000"])
+    if lines is None:
+        return
+    check_lifecycle(lines)
+    start = of(lines, "start")[0][0]
+    sets = of(lines, "pace-set")
+    check([d for _, d in sets] == ["4001", "1001", "1001", "1001"],
+          f"the day's pace, the night's at dusk, after the camp and after the load: {sets}")
+    if len(sets) == 4:
+        # Two game minutes at 4001 from the host's start; a frame or so after.
+        check(7900 <= sets[1][0] - start <= 8300, f"the night's pace at 20:00: {sets[1][0] - start} ms in")
+        for (at, _), end in zip(sets[2:], [of(lines, "camp")[-1][0], of(lines, "script-start")[0][0]]):
+            check(0 <= at - end <= 100, f"the game's 2000 at {end} becomes the night's at once: {at}")
+    reads = [d for _, d in of(lines, "pace-read")]
+    check("4000" in reads, "the camp's pace was read, and left alone")
+    hour_reads, most = 0, 0
+    for _, kind, data in lines:
+        if kind == "native" and data.startswith("c82cf208c2b19199"):
+            hour_reads += 1
+        elif kind == "wait" and data == "0":
+            most, hour_reads = max(most, hour_reads), 0
+    check(most == 1, f"the hour is read once a pass at most: {most}")
+    check(log == EARLIER, f"no time.log line for the pace: {log!r}")
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def simulate_log(build, settings, args):
     """What hourvane.exe simulate says time.log gets: (text, ms after the
     script's start), for a session starting at its default 10 s."""
@@ -630,6 +663,7 @@ SCENARIOS = {
     "one_press_one_action": lambda build, _: check_one_press_one_action(build),
     "reload_of_bad_lines": lambda build, _: check_reload_of_bad_lines(build),
     "day_length_in_a_camp": lambda build, _: check_day_length_in_a_camp(build),
+    "night_length": lambda build, _: check_night_length(build),
     "reload_keeps_what_works": lambda build, _: check_reload_keeps_what_works(build),
     "simulate_agrees": lambda build, _: check_simulate_agrees(build),
 }

@@ -219,7 +219,8 @@ std::uint64_t* standin_nativeCall() {
 
 // hourvane_wine_host RECORDING DURATION_MS [--frame MS] [--lock-log]
 //                     [--foreign-style] [--key CODE@MS]... [--pad NAMES@DOWN:UP]...
-//                     [--clock-rate MS_PER_GAME_MINUTE] [--game EVENT]... [--probe-log MS]
+//                     [--clock HOUR:MINUTE] [--clock-rate MS_PER_GAME_MINUTE]
+//                     [--game EVENT]... [--probe-log MS]
 //                     [--save-held FROM:TO]
 // (in the working folder beside Hourvane.asi). --foreign-style runs another
 // mod's script before ours each frame, setting its own text style.
@@ -274,6 +275,10 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
       saveHeldTo = std::strtoul(colon + 1, nullptr, 10);
     } else if (std::strcmp(argv[i], "--probe-log") == 0 && i + 1 < argc) {
       probeLogAt = std::strtoul(argv[++i], nullptr, 10);
+    } else if (std::strcmp(argv[i], "--clock") == 0 && i + 1 < argc) {
+      char* colon = nullptr;
+      g.game.hour = static_cast<std::int32_t>(std::strtol(argv[++i], &colon, 10));
+      g.game.minute = static_cast<std::int32_t>(std::strtol(colon + 1, nullptr, 10));
     } else if (std::strcmp(argv[i], "--clock-rate") == 0 && i + 1 < argc) {
       g.game.msPerGameMinute = std::strtoul(argv[++i], nullptr, 10);
     } else if (std::strcmp(argv[i], "--game") == 0 && i + 1 < argc) {

@@ -193,17 +193,24 @@ void CheckDayMinutes(LintReport& report, std::size_t line, const SettingsLine& e
     if (row.note.whenOff != nullptr) report.Note(line, row.note.whenOff);
     return;
   }
+  // A row with a role runs only that part of the day at the pace (the
+  // night); without one, the whole day.
   const std::uint32_t pace = DayPaceOf(static_cast<std::uint32_t>(minutes));
-  report.Note(line,
-              fmt::format("a game day lasts {} real minute{} ({}) {}", minutes, Plural(minutes),
-                          PaceNote(pace), row.note.whenOn ? row.note.whenOn : ""));
+  const char* part = row.note.role;
+  report.Note(line, fmt::format("{} {} real minute{} ({}) {}",
+                                part ? fmt::format("{} runs at the pace of a game day of", part)
+                                     : "a game day lasts",
+                                minutes, Plural(minutes), PaceNote(pace),
+                                row.note.whenOn ? row.note.whenOn : ""));
   if (minutes < kShortestSensibleDay) {
-    report.Warning(line, fmt::format("{} {} makes a game day last {} real minute{} (a game hour in "
-                                     "{}): the sun races across the sky; the value is in real "
-                                     "minutes per game day (the game's own day lasts 48, 96 "
-                                     "doubles it)",
-                                     row.name, minutes, minutes, Plural(minutes),
-                                     Seconds(std::uint64_t{pace} * 60)));
+    report.Warning(line,
+                   fmt::format("{} {} makes a game day last {} real minute{}{} (a game hour "
+                               "in {}): {} races across the sky; the value is in real "
+                               "minutes per game day (the game's own day lasts 48, 96 "
+                               "doubles it)",
+                               row.name, minutes, minutes, Plural(minutes),
+                               part ? fmt::format(" at {}'s pace", part) : "",
+                               Seconds(std::uint64_t{pace} * 60), part ? "the moon" : "the sun"));
   }
 }
 

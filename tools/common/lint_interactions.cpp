@@ -6,6 +6,7 @@
 
 #include "controller/clock_transition.h"
 #include "controller/controller_state.h"
+#include "controller/day_pace.h"
 #include "host/game_sounds.h"
 #include "tools/common/lint_forms.h"
 #include "tools/common/lint_parts.h"
@@ -118,6 +119,31 @@ void SoundsWithTheirSet(LintReport& report, const InteractionFacts& facts) {
   check(s.pauseSound, SettingName::PauseSound, "sound of pause and resume");
 }
 
+// Days and nights with NightLength on: how long each part of the day lasts
+// at its pace, and the whole day, told at the later of the two lines; a
+// night at the day's own pace changes nothing.
+void DaysAndNights(LintReport& report, const InteractionFacts& facts) {
+  const Settings& s = facts.settings;
+  if (s.nightLengthMinutes == 0) return;
+  const std::size_t line =
+      std::max(facts.seen[SettingName::NightLength], facts.seen[SettingName::DayLength]);
+  const std::uint32_t day = DaysPace(s), night = NightsPace(s);
+  if (night == day) {
+    report.Note(line, fmt::format("NightLength {} is the day's own length: the night runs at the "
+                                  "day's pace, as without the line",
+                                  s.nightLengthMinutes.value));
+    return;
+  }
+  std::uint64_t nightHours = 0;
+  for (std::int32_t hour = 0; hour < 24; ++hour) nightHours += IsNightHour(hour) ? 1u : 0u;
+  const std::uint64_t dayMs = (24 - nightHours) * 60 * day, nightMs = nightHours * 60 * night;
+  report.Note(line, fmt::format("days of {} game hours last {} real minutes{}, nights of {} last "
+                                "{}: a whole day of {} minutes",
+                                24 - nightHours, RealMinutes(dayMs),
+                                s.dayLengthMinutes == 0 ? " (the game's own pace)" : "", nightHours,
+                                RealMinutes(nightMs), RealMinutes(dayMs + nightMs)));
+}
+
 // A rule that ties `setting` to `with` (None: to the plug-in's own timing).
 // At a line: tested as each line of `setting` is read. After the file:
 // tested once, on the settings in effect, in the table's order.
@@ -134,6 +160,7 @@ constexpr Interaction kInteractions[] = {
     {SettingName::CycleButton, SettingName::PauseButton, false, CombinationsOfBothActions},
     {SettingName::CycleButton, SettingName::PauseButton, false, CombinationInsideTheOther},
     {SettingName::SoundSet, SettingName::CycleSound, false, SoundsWithTheirSet},
+    {SettingName::NightLength, SettingName::DayLength, false, DaysAndNights},
 };
 
 }  // namespace

@@ -14,6 +14,12 @@
 
 namespace hourvane {
 
+std::string RealMinutes(std::uint64_t ms) {
+  std::string minutes = fmt::format("{:.1f}", static_cast<double>(ms) / 60000.0);
+  if (minutes.ends_with(".0")) minutes.resize(minutes.size() - 2);
+  return minutes;
+}
+
 std::string Seconds(std::uint64_t ms) { return fmt::format("{}.{:03} s", ms / 1000, ms % 1000); }
 
 std::string ClockText(std::int32_t hour, std::int32_t minute) {

@@ -14,6 +14,9 @@ namespace hourvane {
 
 // "12.345 s" for a time in milliseconds.
 std::string Seconds(std::uint64_t ms);
+// "96" or "10.5" for a time in real minutes, to a tenth: whole minutes
+// without the tenth (a day at DayLength=100's pace of 4167 is "100").
+std::string RealMinutes(std::uint64_t ms);
 // "6:05" for a time of day.
 std::string ClockText(std::int32_t hour, std::int32_t minute);
 // Reads "90.4s", "16ms", "2m" or "2min", "6h" as milliseconds; a number

@@ -111,6 +111,7 @@ struct SimulateResult {
   std::vector<ClockPoint> clock;        // every time the clock was set, and readings as it ran
   std::vector<PausedSpan> paused;
   std::uint64_t endMs = 0;
+  bool nightsOwnPace = false;  // NightLength decided a pace: the picture shades the night
 };
 
 // Runs the session on the simulated game, reading the settings file in place

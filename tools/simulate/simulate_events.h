@@ -104,10 +104,13 @@ struct LogLinesNotShown {
   std::uint64_t shown = {};
 };
 
-// The pace the plug-in set for DayLength (or back to the standard one).
+// The pace the plug-in set for DayLength or NightLength (or back to the
+// standard one), and why.
 struct PaceSetByPlugin {
   std::uint32_t pace = {};
-  std::uint32_t found = {};  // the game's pace it replaced
+  std::uint32_t found = {};               // the game's pace it replaced
+  bool missionRuns = false;               // the standard pace, for a mission that runs
+  std::optional<std::int32_t> hour = {};  // with NightLength: the hour read (night or day)
 };
 
 // What the game itself did, from its own records.

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 
+#include "controller/day_pace.h"
 #include "tools/common/tool_text.h"
 
 namespace hourvane {
@@ -173,6 +174,28 @@ void PausedSpans(Out svg, const Scale& scale, const SimulateResult& result) {
                    p.fromMs, p.untilMs, Num(scale.X(p.fromMs)), kTop,
                    Num(std::max(1.0, scale.X(p.untilMs) - scale.X(p.fromMs))),
                    kHeight - kTop - kBottom);
+  }
+}
+
+// With NightLength deciding the pace, the night's hours (from 20:00 to
+// 5:59) shaded across the plot, so that the clock line's change of slope
+// at dusk and dawn shows against them.
+void NightHours(Out svg, const SimulateResult& result) {
+  if (!result.nightsOwnPace) return;
+  const auto band = [&](std::int32_t fromHour, std::int32_t toHour) {
+    fmt::format_to(svg,
+                   "<rect class=\"night\" x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\" "
+                   "fill=\"#1e3a8a\" fill-opacity=\"0.08\"><title>night: NightLength's "
+                   "pace</title></rect>\n",
+                   kLeft, Num(Scale::Y(toHour)), kWidth - kLeft - kRight,
+                   Num(Scale::Y(fromHour) - Scale::Y(toHour)));
+  };
+  std::int32_t from = 0;
+  for (std::int32_t hour = 1; hour <= 24; ++hour) {
+    // Each run of night hours, or of day hours, ends where the next begins.
+    if (hour < 24 && IsNightHour(hour) == IsNightHour(from)) continue;
+    if (IsNightHour(from)) band(from, hour);
+    from = hour;
   }
 }
 
@@ -384,6 +407,7 @@ std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& re
                  "fill=\"white\"/>\n",
                  kWidth, height, kWidth, height);
   Axes(svg, scale);
+  NightHours(svg, result);
   PausedSpans(svg, scale, result);
   Notices(svg, scale, picture);
   const bool banded = ClockLine(svg, scale, result);
@@ -393,8 +417,9 @@ std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& re
   fmt::format_to(svg,
                  "<text class=\"legend\" x=\"{}\" y=\"{}\" text-anchor=\"end\" fill=\"#555\">blue: "
                  "game clock (time of day), dots: glide steps - yellow: notice on screen - grey: "
-                 "clock paused - green/red dashes: key acted on/dropped{}</text>\n",
-                 kWidth - kRight, kHeight - 2, banded ? " - blue band: days too fast to draw" : "");
+                 "clock paused - green/red dashes: key acted on/dropped{}{}</text>\n",
+                 kWidth - kRight, kHeight - 2, banded ? " - blue band: days too fast to draw" : "",
+                 result.nightsOwnPace ? " - shaded: night hours" : "");
   if (!picture.marks.empty()) {
     fmt::format_to(svg,
                    "<text class=\"legend\" x=\"{}\" y=\"{}\" text-anchor=\"end\" "

@@ -128,11 +128,16 @@ std::string Text(const LogLinesNotShown& e) {
                      e.count, e.shown);
 }
 std::string Text(const PaceSetByPlugin& e) {
-  const bool standard = e.pace == kStandardMsPerGameMinute;
-  return fmt::format(
-      "{}{} (the game's pace was {})",
-      standard ? "pace set back to the game's standard: " : "pace set for DayLength: ",
-      PaceText(e.pace), e.found);
+  std::string why = "pace set for DayLength: ";
+  if (e.hour) {
+    why = fmt::format("pace set for the {} (hour {}): ", IsNightHour(*e.hour) ? "night" : "day",
+                      *e.hour);
+  }
+  if (e.pace == kStandardMsPerGameMinute && !e.hour) {
+    why = e.missionRuns ? "pace set to the game's standard while a mission runs: "
+                        : "pace set back to the game's standard: ";
+  }
+  return fmt::format("{}{} (the game's pace was {})", why, PaceText(e.pace), e.found);
 }
 std::string Text(const GameDid& e) {
   switch (e.kind) {
@@ -190,10 +195,7 @@ std::string Text(const SessionCarriedOn& e, std::uint64_t) {
 }  // namespace
 
 std::string PaceText(std::uint32_t msPerGameMinute) {
-  // A day to a tenth of a minute, whole minutes without the tenth: the pace
-  // of DayLength=100 (4167) gives a day of 100 minutes, not 100.008.
-  std::string minutes = fmt::format("{:.1f}", msPerGameMinute * 1440.0 / 60000.0);
-  if (minutes.ends_with(".0")) minutes.resize(minutes.size() - 2);
+  const std::string minutes = RealMinutes(std::uint64_t{msPerGameMinute} * 1440);
   return fmt::format("{} ms per game minute, a day of {} real minute{}", msPerGameMinute, minutes,
                      minutes == "1" ? "" : "s");
 }

@@ -297,7 +297,13 @@ void TellPass(Builder& b, std::size_t p) {
   const FramePassReport& r = pass.report;
   std::vector<std::size_t> heads(r.actionCount, kNoEvent);
   TellMissionHour(b, pass);
-  if (r.pace.set) Add(b, Ms(b, r.pace.at), PaceSetByPlugin{r.pace.setTo, r.pace.found});
+  if (r.pace.set) {
+    const bool forMission = r.pace.setTo == kStandardMsPerGameMinute && r.missionRunning;
+    Add(b, Ms(b, r.pace.at),
+        PaceSetByPlugin{r.pace.setTo, r.pace.found, forMission,
+                        r.pace.hourRead ? std::optional(r.pace.hour) : std::nullopt});
+  }
+  b.result.nightsOwnPace = b.result.nightsOwnPace || r.pace.hourRead;
   // A reload comes first in its pass: the keys tested after it are the new ones.
   if (r.actionCount > 0 && r.actions[0].action == ControllerAction::SettingsReloaded) {
     heads[0] = Add(b, Ms(b, r.actions[0].announcedAt), SettingsReadAgain{});
