@@ -410,6 +410,7 @@ void scriptWait(std::uint32_t milliseconds) {
   const std::uint64_t waitFrom = sim.elapsed;
   std::uint64_t resume = FirstFrameFrom(sim, waitFrom, waitFrom + milliseconds);
   // The pause menu and loads, in their order, up to the time of resuming.
+  bool heldPastTheEnd = false;  // by a menu that closes after the run's end
   while (sim.scriptRunning && sim.nextGame < sim.pendingGame.size()) {
     const SimGameEvent event = sim.pendingGame[sim.nextGame];
     if (event.atMs > resume || event.atMs > sim.runEnd) break;
@@ -417,13 +418,16 @@ void scriptWait(std::uint32_t milliseconds) {
       OpenMenu(sim, event);
       // Not resumed while the menu is open: at the first frame once it closed.
       resume = std::max(resume, FirstFrameFrom(sim, waitFrom, event.atMs + event.lengthMs));
+      heldPastTheEnd = resume > sim.runEnd;
     } else if (event.kind == SimGameEvent::Kind::Load) {
       LoadSave(sim, event, waitFrom);
     } else {
       MoveTimeTo(event.atMs);  // the game's own clock events, applied there
     }
   }
-  if (RunEndsBefore(sim, milliseconds, resume)) {
+  // A pass under way may finish after the end, but not one the menu holds
+  // there: the run ends with the menu open.
+  if (RunEndsBefore(sim, milliseconds, resume) || (sim.scriptRunning && heldPastTheEnd)) {
     MoveTimeTo(sim.runEnd);
     throw SimStop{};
   }

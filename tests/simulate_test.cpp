@@ -441,6 +441,8 @@ TEST_F(SimulateTool, TheSessionEndsAtItsLength) {
       {{"--keys", "F1@20s", "--for", "90s", "--frame", "7ms"}, 100000, false},
       {{"--keys", "F1@20s", "--game", "menu@99.99s+1s", "--for", "90s"}, 100000, false},
       {{"--keys", "F1@99s", "--for", "90s"}, 101360, true},
+      // The pause menu holds the glide past the end: the session ends there.
+      {{"--keys", "F1@99s", "--game", "menu@100s+1min", "--for", "90s"}, 100000, false},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -452,6 +454,13 @@ TEST_F(SimulateTool, TheSessionEndsAtItsLength) {
     });
     EXPECT_EQ(carried.size(), c.carriedOn ? 1u : 0u) << c.args[1];
   }
+  std::string error;
+  const auto held =
+      SimulateWithArgs({"--keys", "F1@99s", "--game", "menu@100s+1min", "--for", "90s"}, error);
+  ASSERT_TRUE(held) << error;
+  One<GlideMade>(*held, 99008,
+                 [](const GlideMade& g) { return g.heldAtEnd && !g.cut && g.untilMs == 100000; });
+  EXPECT_EQ(KeyAt(*held, 99000, 0x70).verdict, PressVerdict::Accepted);
 }
 
 // A press at the very end was not tested, whatever it was pressed on and

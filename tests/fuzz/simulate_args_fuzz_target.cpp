@@ -83,8 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!result) Fail("a session of accepted options failed", error);
   const std::uint64_t end = options.startMs + options.forMs;
   if (result->endMs < end) Fail("the session ended early");
-  // Past its length only to finish a glide (2.1 s) or a frame's pass.
-  if (result->endMs > end + 2100 + options.frameMs) Fail("the session ran past its length");
+  // Past its length only to finish a glide or a frame's pass: each of a
+  // glide's steps waits 100 ms and resumes at the frame after.
+  const std::uint64_t step = (100 + options.frameMs - 1) / options.frameMs * options.frameMs;
+  if (result->endMs > end + 21 * step + options.frameMs) Fail("the session ran past its length");
   for (const SimulateEvent& e : result->timeline) {
     if (e.atMs < options.startMs) Fail("an event before the start", EventText(e));
     if (e.cause != kNoEvent && e.cause >= static_cast<std::size_t>(&e - result->timeline.data())) {

@@ -80,7 +80,8 @@ struct DeviceChanged {
 struct GlideMade {
   std::int32_t fromHour = {}, fromMinute = {}, toHour = {}, toMinute = {};
   std::uint64_t untilMs = {};  // its last setting, or where it was cut
-  bool cut = false;
+  bool cut = false;            // it never landed: a load deleted the script during it
+  bool heldAtEnd = false;      // it never landed: the pause menu held it when the session ended
   std::int32_t stoppedHour = 0, stoppedMinute = 0;  // cut: the last time it set
 };
 

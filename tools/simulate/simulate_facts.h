@@ -38,15 +38,19 @@ struct ScriptStop {
   std::vector<KeyLeft> keysLeft = {};
 };
 
+// How a pass ended: at its final wait; cut by a load that deleted the
+// script; or held by the pause menu when the session ended.
+enum class PassEnd : std::uint8_t { Finished, CutByLoad, HeldAtEnd };
+
 // A frame pass in which something happened (an action, a key or pad test
 // that found something, a pad press held, the game's own changes, a run's
-// first pass, a pass a load cut short): its report, and the game's changes
-// taken at its end. Passes in which nothing happened are not kept.
+// first pass, a pass cut short): its report, and the game's changes taken
+// at its end. Passes in which nothing happened are not kept.
 struct PassFacts {
   std::size_t run = {};  // index in SessionFacts::runs
   FramePassReport report = {};
-  std::uint32_t endedAt = {};  // tick of its final wait, or of the load that cut it
-  bool cut = false;            // a load deleted the script during the pass
+  std::uint32_t endedAt = {};  // tick of its final wait, or of what cut it
+  PassEnd end = PassEnd::Finished;
   bool gamePausedAtStart = false;
   std::size_t firstGameChange = 0, endGameChange = 0;  // the game's changes taken at its end
 };

@@ -151,16 +151,16 @@ void NoteShown(Session& s, const FramePassReport& r) {
   }
 }
 
-// A pass is over (or a load cut it): its report, what the game rendered at
+// A pass is over (or was cut short): its report, what the game rendered at
 // its end, and the game's records since the last.
-void TakePass(Session& s, bool cut) {
+void TakePass(Session& s, PassEnd end) {
   const bool firstOfRun = TakeRunStart(s);
   const FramePassReport& r = PassOfScript();
   s.notices += r.noticeCount;
   NoteShown(s, r);
-  if (firstOfRun || cut || SomethingHappened(s, r, s.gamePausedAtStart)) {
+  if (firstOfRun || end != PassEnd::Finished || SomethingHappened(s, r, s.gamePausedAtStart)) {
     const std::size_t first = s.facts.game.size();
-    s.facts.passes.push_back({s.facts.runs.size() - 1, r, SimTick(), cut, s.gamePausedAtStart,
+    s.facts.passes.push_back({s.facts.runs.size() - 1, r, SimTick(), end, s.gamePausedAtStart,
                               first, first + SimGame().changes.size()});
   }
   s.lastReport.presses[0] = r.presses[0];
@@ -192,7 +192,7 @@ void WatchTheScript(Session& s) {
     s.inPass = milliseconds != 0;
     if (milliseconds != 0) return;
     s.facts.lastPassEndMs = SimElapsed();
-    TakePass(s, false);
+    TakePass(s, PassEnd::Finished);
   });
   SimSetResumeObserver([&s](std::uint32_t milliseconds) {
     if (milliseconds == kScriptStarts) s.startFileHolds = s.fileHolds;
@@ -202,7 +202,7 @@ void WatchTheScript(Session& s) {
   });
   SimSetScriptDeletedObserver([&s] {
     // A load during a glide cuts its pass: what it did so far stays.
-    if (s.inPass) TakePass(s, true);
+    if (s.inPass) TakePass(s, PassEnd::CutByLoad);
     s.inPass = false;
     TakeStop(s);
   });
@@ -356,6 +356,8 @@ std::optional<std::string> RunSession(Session& s) {
   WatchTheScript(s);
   g_session = &s;
   SimRunScript(o.forMs);
+  // The pause menu held a pass (a glide) when the session ended.
+  if (s.inPass) TakePass(s, PassEnd::HeldAtEnd);
   g_session = nullptr;
   TakeRecords(s);
   TakeStop(s);

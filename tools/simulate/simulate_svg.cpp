@@ -242,7 +242,8 @@ bool ClockLine(Out svg, const Scale& scale, const SimulateResult& result) {
                    Num(Scale::Y(0) - Scale::Y(24)), Seconds(std::uint64_t{band->second} * 24 * 60));
     band.reset();
   };
-  const double dayPxPerPace = scale.X(scale.startMs + 24 * 60) - scale.X(scale.startMs);
+  const double dayPxPerPace =
+      scale.X(scale.startMs + std::uint64_t{24} * 60) - scale.X(scale.startMs);
   for (std::size_t i = 0; i < result.clock.size(); ++i) {
     const ClockPoint& p = result.clock[i];
     const double x = scale.X(p.atMs), after = Hours(p);
@@ -303,19 +304,23 @@ void Glides(Out svg, const Scale& scale, const SimulateResult& result, const Pic
       fmt::format_to(svg, "<circle cx=\"{}\" cy=\"{}\" r=\"1.2\"/>",
                      Num(scale.X(result.clock[i].atMs)), Num(Scale::Y(Hours(result.clock[i]))));
     }
-    // A glide cut by a load lands where it stopped.
-    const std::int32_t hour = g.cut ? g.stoppedHour : g.toHour;
-    const std::int32_t minute = g.cut ? g.stoppedMinute : g.toMinute;
-    fmt::format_to(svg,
-                   "</g>\n<g class=\"glide\" data-from=\"{}\" data-to=\"{}\" data-start-ms=\"{}\" "
-                   "data-end-ms=\"{}\"{}><circle cx=\"{}\" cy=\"{}\" r=\"3\" fill=\"#2563eb\"/>"
-                   "<title>glide to {}{}</title></g>\n",
-                   ClockText(g.fromHour, g.fromMinute), ClockText(g.toHour, g.toMinute),
-                   glide.startMs, g.untilMs,
-                   g.cut ? fmt::format(" data-stopped=\"{}\"", ClockText(hour, minute)) : "",
-                   Num(scale.X(g.untilMs)), Num(Scale::Y(hour + minute / 60.0)),
-                   ClockText(g.toHour, g.toMinute),
-                   g.cut ? fmt::format(", cut at {} by a load", ClockText(hour, minute)) : "");
+    // A glide that never landed (a load cut it, or the pause menu held it
+    // at the session's end) is drawn landing where it stopped.
+    const bool stopped = g.cut || g.heldAtEnd;
+    const std::int32_t hour = stopped ? g.stoppedHour : g.toHour;
+    const std::int32_t minute = stopped ? g.stoppedMinute : g.toMinute;
+    fmt::format_to(
+        svg,
+        "</g>\n<g class=\"glide\" data-from=\"{}\" data-to=\"{}\" data-start-ms=\"{}\" "
+        "data-end-ms=\"{}\"{}><circle cx=\"{}\" cy=\"{}\" r=\"3\" fill=\"#2563eb\"/>"
+        "<title>glide to {}{}</title></g>\n",
+        ClockText(g.fromHour, g.fromMinute), ClockText(g.toHour, g.toMinute), glide.startMs,
+        g.untilMs, stopped ? fmt::format(" data-stopped=\"{}\"", ClockText(hour, minute)) : "",
+        Num(scale.X(g.untilMs)), Num(Scale::Y(hour + minute / 60.0)),
+        ClockText(g.toHour, g.toMinute),
+        stopped ? fmt::format(", {} at {}", g.cut ? "cut by a load" : "held by the pause menu",
+                              ClockText(hour, minute))
+                : "");
   }
 }
 

@@ -103,6 +103,12 @@ std::string Text(const DeviceChanged& e) {
 std::string Text(const GlideMade& e, std::uint64_t atMs) {
   const std::string glide = fmt::format("glide {} -> {}", ClockText(e.fromHour, e.fromMinute),
                                         ClockText(e.toHour, e.toMinute));
+  if (e.heldAtEnd) {
+    return fmt::format(
+        "{}, held by the pause menu when the session ended at {}, with the clock at {} (it goes "
+        "on once the menu closes)",
+        glide, Seconds(e.untilMs), ClockText(e.stoppedHour, e.stoppedMinute));
+  }
   if (e.cut) {
     return fmt::format(
         "{}, cut short at {} with the clock at {}: a save is loaded, and the script is deleted "

@@ -229,7 +229,8 @@ void TellGlides(Builder& b, const PassFacts& pass, std::vector<std::size_t>& hea
     GlideMade made{glide.fromHour, glide.fromMinute, glide.toHour, glide.toMinute,
                    Ms(b, glide.endTick)};
     if (!glide.landed) {
-      made.cut = true;
+      made.heldAtEnd = pass.end == PassEnd::HeldAtEnd;
+      made.cut = !made.heldAtEnd;
       made.untilMs = Ms(b, pass.endedAt);
       std::tie(made.stoppedHour, made.stoppedMinute) = LastSetBy(b, pass.endedAt);
     }
