@@ -85,8 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (result->endMs < end) Fail("the session ended early");
   // Past its length only to finish a glide or a frame's pass: each of a
   // glide's steps waits 100 ms and resumes at the frame after.
-  const std::uint64_t step = (100 + options.frameMs - 1) / options.frameMs * options.frameMs;
-  if (result->endMs > end + 21 * step + options.frameMs) Fail("the session ran past its length");
+  const std::uint64_t frame = options.frameMs;
+  const std::uint64_t step = (100 + frame - 1) / frame * frame;
+  if (result->endMs > end + 21 * step + frame) Fail("the session ran past its length");
   for (const SimulateEvent& e : result->timeline) {
     if (e.atMs < options.startMs) Fail("an event before the start", EventText(e));
     if (e.cause != kNoEvent && e.cause >= static_cast<std::size_t>(&e - result->timeline.data())) {

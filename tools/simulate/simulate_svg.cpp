@@ -220,76 +220,90 @@ constexpr double kNarrowestDayPx = 12;
 // game setting the clock draws the jump as it is. Stretches where the day
 // goes by too fast to draw are bands.
 // Returns whether it drew a band.
-bool ClockLine(Out svg, const Scale& scale, const SimulateResult& result) {
-  using How = ClockPoint::How;
-  fmt::format_to(svg,
-                 "<g class=\"clock\" fill=\"none\" stroke=\"#2563eb\" stroke-width=\"1.5\">\n");
+// The clock line as it is drawn: the polyline under way, the bands drawn so
+// far and the band under way (where it starts, the pace it runs at).
+struct ClockDrawing {
+  Out svg;
   std::string points, bands;
-  std::optional<std::pair<double, std::uint32_t>> band;  // where it starts, its pace
-  const auto flush = [&]() {
-    if (!points.empty()) fmt::format_to(svg, "<polyline points=\"{}\"/>\n", points);
-    points.clear();
-  };
-  const auto point = [&](double x, double hours) {
-    fmt::format_to(std::back_inserter(points), "{},{} ", Num(x), Num(Scale::Y(hours)));
-  };
-  const auto endBand = [&](double x) {
-    if (!band) return;
-    fmt::format_to(std::back_inserter(bands),
-                   "<rect class=\"clock-band\" x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\">"
-                   "<title>a game day every {} here: too fast to draw as a line</title></rect>\n",
-                   Num(band->first), Num(Scale::Y(24)), Num(std::max(1.0, x - band->first)),
-                   Num(Scale::Y(0) - Scale::Y(24)), Seconds(std::uint64_t{band->second} * 24 * 60));
-    band.reset();
-  };
+  std::optional<std::pair<double, std::uint32_t>> band;
+};
+
+void AddPoint(ClockDrawing& d, double x, double hours) {
+  fmt::format_to(std::back_inserter(d.points), "{},{} ", Num(x), Num(Scale::Y(hours)));
+}
+
+void EndPolyline(ClockDrawing& d) {
+  if (!d.points.empty()) fmt::format_to(d.svg, "<polyline points=\"{}\"/>\n", d.points);
+  d.points.clear();
+}
+
+void EndBand(ClockDrawing& d, double x) {
+  if (!d.band) return;
+  fmt::format_to(std::back_inserter(d.bands),
+                 "<rect class=\"clock-band\" x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\">"
+                 "<title>a game day every {} here: too fast to draw as a line</title></rect>\n",
+                 Num(d.band->first), Num(Scale::Y(24)), Num(std::max(1.0, x - d.band->first)),
+                 Num(Scale::Y(0) - Scale::Y(24)), Seconds(std::uint64_t{d.band->second} * 24 * 60));
+  d.band.reset();
+}
+
+// From the clock's point before to this one: a band while the day is too
+// fast to follow, else the line, flat up to a setting and through midnight.
+void DrawStretch(ClockDrawing& d, const Scale& scale, const ClockPoint& last, const ClockPoint& p) {
+  using How = ClockPoint::How;
+  const double x = scale.X(p.atMs), after = Hours(p);
+  const double lastX = scale.X(last.atMs), before = Hours(last);
   const double dayPxPerPace =
       scale.X(scale.startMs + std::uint64_t{24} * 60) - scale.X(scale.startMs);
+  // A clock that stands (paused) is a line at any pace.
+  const bool tooFast = last.msPerGameMinute * dayPxPerPace < kNarrowestDayPx &&
+                       (p.hour != last.hour || p.minute != last.minute);
+  if (p.how == How::Read && tooFast) {
+    if (!d.band) {
+      EndPolyline(d);
+      d.band.emplace(lastX, last.msPerGameMinute);
+    }
+    return;
+  }
+  if (d.band) {
+    EndBand(d, lastX);
+    AddPoint(d, lastX, before);
+  }
+  if (p.how != How::Read) AddPoint(d, x, before);  // flat up to a setting
+  if (p.how != How::Jumped && after < before - 12) {
+    // Forward past midnight: up to 24:00 where it crossed, on from 0:00.
+    const double startX = p.how == How::Read ? lastX : x;
+    const double crossX = startX + (x - startX) * (24 - before) / (after + 24 - before);
+    AddPoint(d, crossX, 24);
+    EndPolyline(d);
+    AddPoint(d, crossX, 0);
+  }
+  AddPoint(d, x, after);
+}
+
+bool ClockLine(Out svg, const Scale& scale, const SimulateResult& result) {
+  fmt::format_to(svg,
+                 "<g class=\"clock\" fill=\"none\" stroke=\"#2563eb\" stroke-width=\"1.5\">\n");
+  ClockDrawing d{svg, {}, {}, {}};
   for (std::size_t i = 0; i < result.clock.size(); ++i) {
-    const ClockPoint& p = result.clock[i];
-    const double x = scale.X(p.atMs), after = Hours(p);
     if (i == 0) {
-      point(x, after);
-      continue;
+      AddPoint(d, scale.X(result.clock[0].atMs), Hours(result.clock[0]));
+    } else {
+      DrawStretch(d, scale, result.clock[i - 1], result.clock[i]);
     }
-    const ClockPoint& last = result.clock[i - 1];
-    const double lastX = scale.X(last.atMs), before = Hours(last);
-    // A clock that stands (paused) is a line at any pace.
-    const bool tooFast = last.msPerGameMinute * dayPxPerPace < kNarrowestDayPx &&
-                         (p.hour != last.hour || p.minute != last.minute);
-    if (p.how == How::Read && tooFast) {
-      if (!band) {
-        flush();
-        band.emplace(lastX, last.msPerGameMinute);
-      }
-      continue;
-    }
-    if (band) {
-      endBand(lastX);
-      point(lastX, before);
-    }
-    if (p.how != How::Read) point(x, before);  // flat up to a setting
-    if (p.how != How::Jumped && after < before - 12) {
-      // Forward past midnight: up to 24:00 where it crossed, on from 0:00.
-      const double startX = p.how == How::Read ? lastX : x;
-      const double crossX = startX + (x - startX) * (24 - before) / (after + 24 - before);
-      point(crossX, 24);
-      flush();
-      point(crossX, 0);
-    }
-    point(x, after);
   }
-  if (band) {
-    endBand(scale.X(result.endMs));
+  if (d.band) {
+    EndBand(d, scale.X(result.endMs));
   } else {
-    point(scale.X(result.endMs), Hours(result.clock.back()));
+    AddPoint(d, scale.X(result.endMs), Hours(result.clock.back()));
   }
-  flush();
+  EndPolyline(d);
   fmt::format_to(svg, "</g>\n");
-  if (!bands.empty()) {
+  if (!d.bands.empty()) {
     fmt::format_to(
-        svg, "<g class=\"clock-bands\" fill=\"#2563eb\" fill-opacity=\"0.25\">\n{}</g>\n", bands);
+        svg, "<g class=\"clock-bands\" fill=\"#2563eb\" fill-opacity=\"0.25\">\n{}</g>\n", d.bands);
   }
-  return !bands.empty();
+  return !d.bands.empty();
 }
 
 void Glides(Out svg, const Scale& scale, const SimulateResult& result, const Picture& picture) {
