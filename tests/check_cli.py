@@ -294,6 +294,18 @@ with tempfile.TemporaryDirectory() as work:
     helped = run("simulate", "--help").stdout
     check(documented and all(f"[{o} " in helped for o in documented),
           f"--help names every option of README.md's synopsis: {sorted(o for o in documented if o not in helped)}")
+    # README.md's two worked examples are what the tool prints today.
+    example_ini = readme[readme.index("For this `example.ini`:"):]
+    example_ini = example_ini[example_ini.index("```ini\n") + 7:example_ini.index("```\n\n")]
+    with open(os.path.join(work, "example.ini"), "w") as f:
+        f.write(example_ini)
+    for command in ("hourvane check example.ini",
+                    "hourvane simulate --keys F1@20s,F2@90s,F2@90.4s,F2@91s,F1@95s --for 90s"):
+        shown = readme[readme.index("$ " + command + "\n") + len(command) + 3:]
+        shown = shown[:shown.index("```")]
+        printed = run(*command.split()[1:], cwd=work).stdout
+        check(printed == shown, f"README.md's `{command}` is what it prints: {printed!r}")
+    os.remove(os.path.join(work, "example.ini"))
     stdin = run("check", "-")
     check(stdin.returncode == 2 and "standard input is not read" in stdin.stderr, "check - says it does not read stdin")
 

@@ -481,6 +481,11 @@ TEST_F(CheckTool, SummaryMarksDefaultsAndQuietPrintsOnlyErrors) {
                      "  CycleSound:      SELECT  (default)\n  PauseSound:      BACK  (default)\n"),
       std::string::npos)
       << out.str();
+  // Off, DayLength is the game's own day; NightLength, the day's pace.
+  EXPECT_NE(out.str().find("  DayLength:       off (the game's own day of 48 min)  (default)\n"
+                           "  NightLength:     off (the night at the day's pace)  (default)\n"),
+            std::string::npos)
+      << out.str();
 
   std::ostringstream quiet;
   EXPECT_EQ(RunSettingsCheck({.quiet = true}, quiet, quiet), 1);

@@ -298,6 +298,11 @@ std::string ValueText(DayMinutes value) {
                     : fmt::format("{} min a day ({} ms per game minute)", value.value,
                                   DayPaceOf(static_cast<std::uint32_t>(value.value)));
 }
+// A row with a role is a part of the day: off, it runs at the day's pace.
+std::string ValueText(DayMinutes value, const SettingNote& note) {
+  if (value == 0 && note.role) return fmt::format("off ({} at the day's pace)", note.role);
+  return ValueText(value);
+}
 std::string ValueText(ScreenPosition value) { return FloatText(value); }
 std::string ValueText(TextSize value) { return FloatText(value); }
 std::string ValueText(bool on) { return on ? "on" : "off"; }
@@ -322,6 +327,13 @@ std::string ValueText(const std::vector<TimePreset>& presets) {
   return text;
 }
 
+// Most forms say a value the same for every setting; the overloads that
+// take the row's note say it as that setting means it.
+template <typename Field>
+std::string ValueText(const Field& value, const SettingNote& /*note*/) {
+  return ValueText(value);
+}
+
 }  // namespace
 
 const FormRules& RulesOf(ValueForm form) { return kFormRules[static_cast<std::size_t>(form)]; }
@@ -338,7 +350,7 @@ void CheckValue(LintReport& report, std::size_t line, const SettingsLine& effect
 
 std::string SummaryText(const Settings& settings, SettingName setting) {
 #define HOURVANE_SETTING_SUMMARY(name, form, field, note) \
-  case SettingName::name: return ValueText(settings.field);
+  case SettingName::name: return ValueText(settings.field, note);
   switch (setting) {
     HOURVANE_SETTINGS(HOURVANE_SETTING_SUMMARY)
     case SettingName::None: break;
