@@ -19,6 +19,13 @@ using namespace hourvane;
 
 namespace {
 
+// A pass as the script runs it: into the one report it keeps for the
+// script's life, so that the pass, not a new report's start, is measured.
+void ScriptPass(CycleController& controller) {
+  static FramePassReport report;
+  RunFramePass(controller, report);
+}
+
 // Frames of length 0 stand time still, so the banner and notice stay due.
 CycleController& StartedController(bool drawing) {
   static CycleController controller;
@@ -62,7 +69,7 @@ void ReportCounts(benchmark::State& state, const PassCounts& before, std::uint64
 void Pass(benchmark::State& state, bool drawing) {
   CycleController& controller = StartedController(drawing);
   const PassCounts before = ReadPassCounts();
-  for (auto _ : state) RunFramePass(controller);
+  for (auto _ : state) ScriptPass(controller);
   ReportCounts(state, before, 0);
   state.counters["texts_drawn"] =
       static_cast<double>(controller.banner.active) + static_cast<double>(controller.notice.active);
@@ -80,7 +87,7 @@ void BM_FramePassIdleDayLength(benchmark::State& state) {
   controller.settings.nightLengthMinutes = {static_cast<std::uint32_t>(state.range(1))};
   RunFramePass(controller);  // the first pass sets our pace
   const PassCounts before = ReadPassCounts();
-  for (auto _ : state) RunFramePass(controller);
+  for (auto _ : state) ScriptPass(controller);
   ReportCounts(state, before, 0);
 }
 void BM_FramePassBannerAndNotice(benchmark::State& state) { Pass(state, true); }
@@ -95,7 +102,7 @@ void BM_FramePassPaused(benchmark::State& state) {
   std::uint64_t pauseCalls = 0;
   for (auto _ : state) {
     SimGame().paused = false;  // the game lifted it; a held pass sets it again
-    RunFramePass(controller);
+    ScriptPass(controller);
     pauseCalls += SimGame().paused ? 1u : 0u;
   }
   ReportCounts(state, before, pauseCalls);
@@ -126,10 +133,10 @@ void BM_ReloadPassOfBadLines(benchmark::State& state) {
     std::filesystem::remove(log);
     SimFileSaved(ini.c_str());
     SimAdvanceTo(at += 1000);
-    RunFramePass(controller);  // sees the save
+    ScriptPass(controller);  // sees the save
     SimAdvanceTo(at += 1000);
     state.ResumeTiming();
-    RunFramePass(controller);  // sees it settled and reads it
+    ScriptPass(controller);  // sees it settled and reads it
   }
   std::uint64_t lines = 0;
   if (std::FILE* written = std::fopen(log.c_str(), "rb")) {
