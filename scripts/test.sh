@@ -19,7 +19,10 @@ fuzz_seconds=${HOURVANE_FUZZ_SECONDS:-60}
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 for preset in fuzz asan tsan; do
-  cmake --preset "$preset" -DHOURVANE_FUZZ_SECONDS="$fuzz_seconds" >/dev/null
+  # Only the fuzz build reads the fuzzers' time (the others would warn of it).
+  fuzz_time=()
+  [[ $preset == fuzz ]] && fuzz_time=(-DHOURVANE_FUZZ_SECONDS="$fuzz_seconds")
+  cmake --preset "$preset" "${fuzz_time[@]}" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
 

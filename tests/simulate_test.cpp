@@ -801,6 +801,14 @@ TEST_F(SimulateTool, ThePictureDrawsTheClockAsItWent) {
   const std::string hours = svgOf({"--ini", "fast.ini", "--keys", "F2@1h", "--for", "2h"});
   EXPECT_EQ(count(hours, "class=\"clock-band\""), 1u) << "until the pause, not after it";
   EXPECT_NE(hours.find("<title>a game day every 60.480 s here"), std::string::npos) << hours;
+  EXPECT_EQ(count(hours, "height=\"264.0\"><title>a game day"), 1u) << "round the clock";
+  // Days too fast to follow between nights slow enough to: each day's band
+  // covers its hours, 6:00 (y 294) to 20:00 (y 140), and the nights are lines.
+  WriteFileBytes("days.ini", "DayLength=1\nNightLength=24\n");
+  const std::string days = svgOf({"--ini", "days.ini", "--for", "2h"});
+  EXPECT_GT(count(days, "y=\"140.0\""), 5u) << days;
+  EXPECT_EQ(count(days, "class=\"clock-band\""), count(days, "height=\"154.0\"><title>") + 1)
+      << "all but the first, from 12:00";
   const std::string minutes = svgOf({"--ini", "fast.ini", "--for", "10min"});
   EXPECT_EQ(count(minutes, "class=\"clock-band\""), 0u);
   EXPECT_EQ(count(minutes, "<polyline"), 11u) << "a line for each of the ten days and a bit";

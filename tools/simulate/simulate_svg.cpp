@@ -220,12 +220,18 @@ constexpr double kNarrowestDayPx = 12;
 // game setting the clock draws the jump as it is. Stretches where the day
 // goes by too fast to draw are bands.
 // Returns whether it drew a band.
+// A stretch drawn as a band: the clock's reading it starts from.
+struct Band {
+  double x;
+  ClockPoint from;
+};
+
 // The clock line as it is drawn: the polyline under way, the bands drawn so
-// far and the band under way (where it starts, the pace it runs at).
+// far and the band under way.
 struct ClockDrawing {
   Out svg;
   std::string points, bands;
-  std::optional<std::pair<double, std::uint32_t>> band;
+  std::optional<Band> band;
 };
 
 void AddPoint(ClockDrawing& d, double x, double hours) {
@@ -237,13 +243,21 @@ void EndPolyline(ClockDrawing& d) {
   d.points.clear();
 }
 
-void EndBand(ClockDrawing& d, double x) {
+// The band covers the hours the clock went through: all of them once it
+// went round the clock (or past midnight), else from where it was to where
+// it got (the day's hours of a day too fast and a night slow enough to see).
+void EndBand(ClockDrawing& d, double x, const ClockPoint& to) {
   if (!d.band) return;
+  const ClockPoint& from = d.band->from;
+  const std::uint64_t day = std::uint64_t{from.msPerGameMinute} * 24 * 60;
+  const bool partOfADay = to.atMs - from.atMs < day && Hours(to) >= Hours(from);
+  const double top = Scale::Y(partOfADay ? Hours(to) : 24);
+  const double bottom = Scale::Y(partOfADay ? Hours(from) : 0);
   fmt::format_to(std::back_inserter(d.bands),
                  "<rect class=\"clock-band\" x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\">"
                  "<title>a game day every {} here: too fast to draw as a line</title></rect>\n",
-                 Num(d.band->first), Num(Scale::Y(24)), Num(std::max(1.0, x - d.band->first)),
-                 Num(Scale::Y(0) - Scale::Y(24)), Seconds(std::uint64_t{d.band->second} * 24 * 60));
+                 Num(d.band->x), Num(top), Num(std::max(1.0, x - d.band->x)), Num(bottom - top),
+                 Seconds(day));
   d.band.reset();
 }
 
@@ -261,12 +275,12 @@ void DrawStretch(ClockDrawing& d, const Scale& scale, const ClockPoint& last, co
   if (p.how == How::Read && tooFast) {
     if (!d.band) {
       EndPolyline(d);
-      d.band.emplace(lastX, last.msPerGameMinute);
+      d.band = Band{lastX, last};
     }
     return;
   }
   if (d.band) {
-    EndBand(d, lastX);
+    EndBand(d, lastX, last);
     AddPoint(d, lastX, before);
   }
   if (p.how != How::Read) AddPoint(d, x, before);  // flat up to a setting
@@ -293,7 +307,7 @@ bool ClockLine(Out svg, const Scale& scale, const SimulateResult& result) {
     }
   }
   if (d.band) {
-    EndBand(d, scale.X(result.endMs));
+    EndBand(d, scale.X(result.endMs), result.clock.back());
   } else {
     AddPoint(d, scale.X(result.endMs), Hours(result.clock.back()));
   }
