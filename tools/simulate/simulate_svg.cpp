@@ -211,15 +211,9 @@ void Notices(Out svg, const Scale& scale, const Picture& picture) {
 }
 
 // A day drawn narrower than this cannot be followed as a line: the clock's
-// stretches at such a pace are drawn as a band over the whole day instead.
+// stretches at such a pace are drawn as a band over the hours it ran through.
 constexpr double kNarrowestDayPx = 12;
 
-// Flat from a setting to the next, stepping through each glide, and sloped
-// where the clock ran on between two readings. Running on or stepping
-// forward past midnight, the line goes up to 24:00 and on from 0:00; the
-// game setting the clock draws the jump as it is. Stretches where the day
-// goes by too fast to draw are bands.
-// Returns whether it drew a band.
 // A stretch drawn as a band: the clock's reading it starts from.
 struct Band {
   double x;
@@ -256,8 +250,8 @@ void EndBand(ClockDrawing& d, double x, const ClockPoint& to) {
   fmt::format_to(std::back_inserter(d.bands),
                  "<rect class=\"clock-band\" x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\">"
                  "<title>a game day every {} here: too fast to draw as a line</title></rect>\n",
-                 Num(d.band->x), Num(top), Num(std::max(1.0, x - d.band->x)), Num(bottom - top),
-                 Seconds(day));
+                 Num(d.band->x), Num(top), Num(std::max(1.0, x - d.band->x)),
+                 Num(std::max(1.0, bottom - top)), Seconds(day));
   d.band.reset();
 }
 
@@ -295,6 +289,12 @@ void DrawStretch(ClockDrawing& d, const Scale& scale, const ClockPoint& last, co
   AddPoint(d, x, after);
 }
 
+// Flat from a setting to the next, stepping through each glide, and sloped
+// where the clock ran on between two readings. Running on or stepping
+// forward past midnight, the line goes up to 24:00 and on from 0:00; the
+// game setting the clock draws the jump as it is. Stretches where the day
+// goes by too fast to draw are bands.
+// Returns whether it drew a band.
 bool ClockLine(Out svg, const Scale& scale, const SimulateResult& result) {
   fmt::format_to(svg,
                  "<g class=\"clock\" fill=\"none\" stroke=\"#2563eb\" stroke-width=\"1.5\">\n");
