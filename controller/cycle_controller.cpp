@@ -1,9 +1,8 @@
 #include "controller/cycle_controller.h"
 
-#include <cstring>
-
 #include "controller/announcer.h"
 #include "controller/clock_transition.h"
+#include "controller/pass_report.h"
 #include "host/host_natives.h"
 #include "host/key_state.h"
 #include "host/script_hook.h"
@@ -58,65 +57,8 @@ HOURVANE_ALWAYS_INLINE inline bool AcceptRelease(const CycleController& c, KeyCo
   return PassesDebounce(c, now, outcome);
 }
 
-// A pause call of the pass, noted in the report; returns its index.
-PassIndex CallPause(FramePassReport& report, bool pause) {
-  PauseClock(pause ? 1 : 0);
-  report.pauseCalls[report.pauseCallCount] = {ReadTickCount(), pause};
-  return report.pauseCallCount++;
-}
-
-// An action begins: it is in the report from now on.
-PassIndex BeginAction(FramePassReport& report, ControllerAction action, const TimePreset& preset,
-                      Trigger trigger) {
-  report.actions[report.actionCount] = {action, preset, trigger, false, 0, kNone,
-                                        kNone,  kNone,  kNone,   kNone, 0, 0};
-  return report.actionCount++;
-}
-
-// Announces the action and notes in the report what it made: its sound,
-// log line and notice.
-void Announce(CycleController& c, FramePassReport& report, PassIndex index) {
-  ActionTaken& taken = report.actions[index];
-  const Announcement told = Announce(c, taken.action, taken.preset, taken.trigger);
-  taken.announced = true;
-  taken.announcedAt = told.at;
-  if (told.soundName != nullptr) {
-    SoundMade& sound = report.sounds[report.soundCount];
-    sound.at = told.at;
-    sound.name = MakeSoundName(told.soundName);
-    sound.soundSet = MakeSoundName(told.soundSet);
-    taken.sound = report.soundCount++;
-  }
-  report.logLines[report.logLineCount] = {told.logLine};
-  taken.logLine = report.logLineCount++;
-  NoticeMade& notice = report.notices[report.noticeCount];
-  notice.at = told.at;
-  std::memcpy(notice.text, c.notice.text, sizeof notice.text);
-  taken.notice = report.noticeCount++;
-}
-
-// An action that is only announced.
-PassIndex Act(CycleController& c, FramePassReport& report, ControllerAction action,
-              const TimePreset& preset, Trigger trigger) {
-  const PassIndex index = BeginAction(report, action, preset, trigger);
-  Announce(c, report, index);
-  return index;
-}
-
 const TimePreset& CurrentPreset(const CycleController& c) {
   return c.settings.presets[static_cast<std::size_t>(c.presetIndex)];
-}
-
-// Whether a mission owns the clock: asked of the game at most once a pass
-// (the report keeps the answer), and only by a step that would act on the
-// clock. Never asked when the player wants us to act during missions too.
-bool MissionRuns(const CycleController& c, FramePassReport& report) {
-  if (c.settings.actDuringMissions) return false;
-  if (!report.missionAsked) {
-    report.missionAsked = true;
-    report.missionRunning = GetMissionFlag();
-  }
-  return report.missionRunning;
 }
 
 // What the pad reading found, in the report; returns the presses.
@@ -321,33 +263,6 @@ void SettingsLookStep(CycleController& c, FramePassReport& report) {
   reload.loadLines = read.loggedLines;
 }
 
-// What the pass drew, in the report.
-void NoteDrawn(TextDrawnByPass& drawn, bool drew, const char* text) {
-  if (!drew) return;
-  drawn = {true, ReadTickCount(), text};
-}
-
-// Whether a mission owns the clock as a run starts: asked once, and never
-// when the player wants us to act during missions too.
-bool MissionRunsAtStart(const CycleController& c, RunStartReport& start) {
-  if (c.settings.actDuringMissions) return false;
-  start.missionAsked = true;
-  start.missionRunning = GetMissionFlag();
-  return start.missionRunning;
-}
-
-// A new pass's report: what the last one held in its arrays stays, unread.
-void BeginReport(FramePassReport& report) {
-  report.startedAt = ReadTickCount();
-  for (PressOutcome& press : report.presses) press = {};
-  report.padRead = report.keyboardInUse = report.missionAsked = report.missionRunning = false;
-  report.pauseHeld = kNone;
-  report.pace = {};
-  report.banner = report.notice = {};
-  report.actionCount = report.glideCount = report.pauseCallCount = 0;
-  report.soundCount = report.logLineCount = report.noticeCount = 0;
-}
-
 }  // namespace
 
 SettingsFileRead StartController(CycleController& controller, const char* settingsPath) {
@@ -377,60 +292,5 @@ void RunFramePass(CycleController& controller, FramePassReport& report) {
   EndPass(controller.pad, ReadTickCount());
   scriptWait(0);
 }
-
-namespace {
-
-// The state of the script's run. Not on the script's stack: the hook may
-// delete the fiber without unwinding it, and the next run's start releases
-// what this one held.
-CycleController g_run;
-bool g_runStarted = false;
-RunStartReport g_runStart;
-FramePassReport g_pass;
-
-}  // namespace
-
-void ForgetLastRun() {
-  g_run = CycleController{};
-  g_runStarted = false;
-  g_runStart = {};
-}
-
-RunStartReport BeginRun(CycleController& controller, const char* settingsPath, bool afterLoad) {
-  RunStartReport start;
-  start.afterLoad = afterLoad;
-  start.at = ReadTickCount();
-  const bool pausedByLastRun = afterLoad && controller.clockPaused;
-  // The game keeps its pace across a load (its start-up sets the standard
-  // one): what we set last is still what we set last.
-  const DayPace paceOfLastRun = controller.pace;
-  if (afterLoad) {
-    // Keys released while the game was loading are not presses of this run.
-    ClearKeyStateTable();
-  }
-  start.read = StartController(controller, settingsPath);
-  controller.pace = paceOfLastRun;
-  // The game does not restore our pause on a load: it and we agree that the
-  // clock runs, as at a first start. Unless a mission runs (a checkpoint
-  // retry goes on with it): the mission owns the clock, holds it stopped,
-  // and its cleanup lifts every pause anyway.
-  if (pausedByLastRun && !MissionRunsAtStart(controller, start)) {
-    PauseClock(0);
-    start.pauseLifted = true;
-  }
-  return start;
-}
-
-void Run(const char* settingsPath) {
-  const bool afterLoad = g_runStarted;
-  g_runStarted = true;
-  const std::uint64_t run = g_runStart.run + 1;
-  g_runStart = BeginRun(g_run, settingsPath, afterLoad);
-  g_runStart.run = run;
-  for (;;) RunFramePass(g_run, g_pass);
-}
-
-const RunStartReport& RunStartOfScript() { return g_runStart; }
-const FramePassReport& PassOfScript() { return g_pass; }
 
 }  // namespace hourvane

@@ -8,61 +8,26 @@
 
 #include "host/file_stamp.h"
 #include "host/tick_counter.h"
+#include "sim/sim_state.h"
 
 namespace hourvane {
 
+using sim_internal::GameFault;
+using sim_internal::InsertInTimeOrder;
+using sim_internal::MoveTimeTo;
+using sim_internal::Record;
+using sim_internal::Sim;
+using sim_internal::SimStop;
+using sim_internal::Simulation;
+
 namespace {
-
-struct SimStop {};    // thrown from scriptWait when the run's time is up
-struct GameFault {};  // thrown from nativeCall when the game cannot take the call
-
-struct Simulation {
-  SimConfig config;
-  std::uint64_t elapsed = 0;
-  std::uint64_t runEnd = 0;
-  bool scriptRunning = false;
-  ModuleHandle module = nullptr;
-  ScriptFunction script = nullptr;
-  KeyboardCallback keyboard = nullptr;
-  std::vector<SimKeyEvent> pendingKeys;  // sorted by time, stable
-  std::size_t nextKey = 0;
-  std::vector<SimPadEvent> pendingPad;  // sorted by time, stable
-  std::size_t nextPad = 0;
-  std::vector<SimGameEvent> pendingGame;  // sorted by time, stable
-  std::size_t nextGame = 0;
-  std::uint64_t restarts = 0;
-  // Where a load takes the simulation back to: the script is abandoned
-  // mid-wait, as the hook deletes its fiber, and started again.
-  std::jmp_buf restartPoint;
-  std::vector<std::pair<std::string, std::uint64_t>> saves;  // path, write time
-  std::uint64_t saveCount = 0;
-  std::uint64_t fileStampReads = 0;
-  std::vector<HostCall> calls;
-  GameModel game;
-  NativeCallFrame native;
-  std::function<void(std::uint32_t)> waitObserver;
-  std::function<void()> deletedObserver;
-  std::function<void(std::uint32_t)> resumeObserver;
-  bool scriptGone = false;  // its fiber was deleted mid-pass: its calls reach nothing
-};
 
 // The tick as the plug-in reads it, published on every move of time so that
 // reading it from another thread is not a data race.
 std::atomic<std::uint32_t> g_publishedTick{0};
 
-Simulation& Sim() {
-  static Simulation sim;
-  return sim;
-}
-
 std::uint32_t TickAt(std::uint64_t elapsed) {
   return Sim().config.startTick + static_cast<std::uint32_t>(elapsed);
-}
-
-void Record(HostCallKind kind, std::uint64_t value, std::int32_t detail = 0) {
-  Simulation& sim = Sim();
-  if (sim.config.record)
-    sim.calls.push_back({TickAt(sim.elapsed), sim.elapsed, kind, value, detail});
 }
 
 void SetElapsed(std::uint64_t elapsed) {
@@ -95,18 +60,6 @@ void ApplyPadUpTo(std::uint64_t until) {
       sim.game.usingKeyboardAndMouse = event.on;
     }
   }
-}
-
-// Adds `event` to a schedule kept in time order (after those of its time),
-// dropping the events already played (before `next`), so that a long run's
-// schedule stays small.
-template <class Event>
-void InsertInTimeOrder(std::vector<Event>& schedule, std::size_t& next, const Event& event) {
-  schedule.erase(schedule.begin(), schedule.begin() + static_cast<std::ptrdiff_t>(next));
-  next = 0;
-  const auto at = std::upper_bound(schedule.begin(), schedule.end(), event.atMs,
-                                   [](std::uint64_t t, const Event& e) { return t < e.atMs; });
-  schedule.insert(at, event);
 }
 
 // The game's own events up to `until`, clock changes first: a load and the
@@ -142,6 +95,21 @@ void ApplyGameUpTo(std::uint64_t until) {
   }
 }
 
+}  // namespace
+
+namespace sim_internal {
+
+Simulation& Sim() {
+  static Simulation sim;
+  return sim;
+}
+
+void Record(HostCallKind kind, std::uint64_t value, std::int32_t detail) {
+  Simulation& sim = Sim();
+  if (sim.config.record)
+    sim.calls.push_back({TickAt(sim.elapsed), sim.elapsed, kind, value, detail});
+}
+
 // Moves time on to `until` with keys, the pad and the game's events in
 // their order.
 void MoveTimeTo(std::uint64_t until) {
@@ -161,7 +129,7 @@ void MoveTimeTo(std::uint64_t until) {
   ApplyPadUpTo(sim.elapsed);
 }
 
-}  // namespace
+}  // namespace sim_internal
 
 void SimReset(const SimConfig& config) {
   Simulation& sim = Sim();
@@ -313,151 +281,3 @@ FileStamp ReadFileStamp(const char* utf8Path) {
 }
 
 }  // namespace hourvane
-
-// The hook's functions, by their plain names.
-extern "C" {
-
-using namespace hourvane;
-
-void scriptRegister(ModuleHandle module, ScriptFunction script) {
-  Record(HostCallKind::ScriptRegister, reinterpret_cast<std::uintptr_t>(module));
-  Sim().module = module;
-  Sim().script = script;
-}
-
-void scriptUnregister(ModuleHandle module) {
-  Record(HostCallKind::ScriptUnregister, reinterpret_cast<std::uintptr_t>(module));
-  if (Sim().module == module) Sim().script = nullptr;
-}
-
-void keyboardHandlerRegister(KeyboardCallback handler) {
-  Record(HostCallKind::KeyboardRegister, reinterpret_cast<std::uintptr_t>(handler));
-  Sim().keyboard = handler;
-}
-
-void keyboardHandlerUnregister(KeyboardCallback handler) {
-  Record(HostCallKind::KeyboardUnregister, reinterpret_cast<std::uintptr_t>(handler));
-  if (Sim().keyboard == handler) Sim().keyboard = nullptr;
-}
-
-namespace {
-
-// The game's first frame at or after `until` (the next frame when `until`
-// is now or before), its frames running on from `now`: a script resumes at
-// a frame, never between two.
-// Frames of 0 ms stand time still (frame passes driven by hand): a wait
-// lasts what it asks.
-std::uint64_t FirstFrameFrom(const Simulation& sim, std::uint64_t now, std::uint64_t until) {
-  const std::uint64_t frame = sim.config.frameMs;
-  if (frame == 0) return std::max(now, until);
-  const std::uint64_t frames = until <= now ? 1 : (until - now + frame - 1) / frame;
-  return now + frames * frame;
-}
-
-// The pause menu opens: the script is not resumed while it is open.
-void OpenMenu(Simulation& sim, const SimGameEvent& event) {
-  MoveTimeTo(event.atMs);
-  ++sim.nextGame;
-  GameRecordChange(
-      sim.game,
-      {.kind = GameChange::Kind::MenuOpens, .tick = SimTick(), .lengthMs = event.lengthMs});
-  SimGameEvent closes{.atMs = event.atMs + event.lengthMs, .kind = SimGameEvent::Kind::MenuClose};
-  InsertInTimeOrder(sim.pendingGame, sim.nextGame, closes);
-}
-
-// A save is loaded: the script is deleted where it waits, and after the
-// loading the session's start-up runs and the script starts again.
-[[noreturn]] void LoadSave(Simulation& sim, const SimGameEvent& event, std::uint64_t waitFrom) {
-  MoveTimeTo(event.atMs);
-  ++sim.nextGame;
-  GameRecordChange(
-      sim.game,
-      {.kind = GameChange::Kind::SaveLoaded, .tick = SimTick(), .lengthMs = event.lengthMs});
-  if (sim.deletedObserver) sim.deletedObserver();
-  // The loading screen goes at its time; the script runs at the next frame.
-  const std::uint64_t restartAt = FirstFrameFrom(sim, waitFrom, event.atMs + event.lengthMs);
-  // No run starts at or after the end of one that finishes its passes.
-  if (restartAt > sim.runEnd || (sim.config.finishPassAtEnd && restartAt == sim.runEnd)) {
-    MoveTimeTo(sim.runEnd);
-    throw SimStop{};
-  }
-  MoveTimeTo(restartAt);
-  // The session's start-up script runs before ours: the standard pace.
-  const std::size_t startUp =
-      GameRecordChange(sim.game, {.kind = GameChange::Kind::StartUp, .tick = SimTick()});
-  GameSetPace(sim.game, kGameMsPerMinute, SimTick(), startUp);
-  GameNextFrame(sim.game, SimTick());
-  // The fiber is deleted as it stands: nothing of it is unwound.
-  std::longjmp(sim.restartPoint, 1);
-}
-
-// Whether a wait that resumes at `resume` ends the run first.
-bool RunEndsBefore(const Simulation& sim, std::uint32_t milliseconds, std::uint64_t resume) {
-  if (!sim.scriptRunning) return false;
-  if (!sim.config.finishPassAtEnd) return resume > sim.runEnd;
-  return milliseconds == 0 && resume >= sim.runEnd;
-}
-
-}  // namespace
-
-void scriptWait(std::uint32_t milliseconds) {
-  Simulation& sim = Sim();
-  Record(HostCallKind::ScriptWait, milliseconds);
-  // The script's part of the frame is over: the game renders it now.
-  GameRenderFrame(sim.game);
-  if (sim.waitObserver) sim.waitObserver(milliseconds);
-  // 0: the next frame; N: the first frame at or after N ms from now.
-  const std::uint64_t waitFrom = sim.elapsed;
-  std::uint64_t resume = FirstFrameFrom(sim, waitFrom, waitFrom + milliseconds);
-  // The pause menu and loads, in their order, up to the time of resuming.
-  bool heldPastTheEnd = false;  // by a menu that closes after the run's end
-  while (sim.scriptRunning && sim.nextGame < sim.pendingGame.size()) {
-    const SimGameEvent event = sim.pendingGame[sim.nextGame];
-    if (event.atMs > resume || event.atMs > sim.runEnd) break;
-    if (event.kind == SimGameEvent::Kind::Menu) {
-      OpenMenu(sim, event);
-      // Not resumed while the menu is open: at the first frame once it closed.
-      resume = std::max(resume, FirstFrameFrom(sim, waitFrom, event.atMs + event.lengthMs));
-      heldPastTheEnd = resume > sim.runEnd;
-    } else if (event.kind == SimGameEvent::Kind::Load) {
-      LoadSave(sim, event, waitFrom);
-    } else {
-      MoveTimeTo(event.atMs);  // the game's own clock events, applied there
-    }
-  }
-  // A pass under way may finish after the end, but not one the menu holds
-  // there: the run ends with the menu open.
-  if (RunEndsBefore(sim, milliseconds, resume) || (sim.scriptRunning && heldPastTheEnd)) {
-    MoveTimeTo(sim.runEnd);
-    throw SimStop{};
-  }
-  MoveTimeTo(resume);
-  GameNextFrame(sim.game, SimTick());
-  if (sim.resumeObserver) sim.resumeObserver(milliseconds);
-}
-
-void nativeInit(std::uint64_t hash) {
-  Record(HostCallKind::NativeInit, hash);
-  NativeBegin(Sim().native, hash);
-}
-
-void nativePush64(std::uint64_t value) {
-  Record(HostCallKind::NativePush, value);
-  NativePush(Sim().native, value);
-}
-
-std::uint64_t* nativeCall() {
-  Simulation& sim = Sim();
-  if (sim.scriptGone) {
-    sim.native.result = 0;
-    Record(HostCallKind::NativeCall, 0);
-    return &sim.native.result;
-  }
-  std::uint64_t* result = NativeFinish(sim.native, sim.game, SimTick());
-  Record(HostCallKind::NativeCall, *result);
-  // A call the game cannot take ends the run, as the game would end it.
-  if (!sim.game.fault.empty() && sim.scriptRunning) throw GameFault{};
-  return result;
-}
-
-}  // extern "C"
