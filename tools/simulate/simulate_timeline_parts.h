@@ -37,7 +37,8 @@ struct Builder {
 inline std::uint64_t Ms(const Builder& b, std::uint32_t tick) { return MsAt(b.o, b.f, tick); }
 inline std::uint64_t EndMs(const Builder& b) { return b.o.startMs + b.o.forMs; }
 
-inline std::size_t Add(Builder& b, std::uint64_t atMs, EventWhat what, std::size_t cause = kNoEvent) {
+inline std::size_t Add(Builder& b, std::uint64_t atMs, EventWhat what,
+                       std::size_t cause = kNoEvent) {
   b.events.push_back({atMs, std::move(what), cause});
   return b.events.size() - 1;
 }
