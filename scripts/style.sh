@@ -13,7 +13,8 @@ what=${1:-all}
 
 files() {
   if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git ls-files -- '*.cpp' '*.h'
+    # Tracked files and new ones not yet added (but not ignored ones).
+    git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h'
   else
     find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||'
   fi
