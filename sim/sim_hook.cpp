@@ -15,20 +15,18 @@ namespace hourvane {
 using sim_internal::GameFault;
 using sim_internal::InsertInTimeOrder;
 using sim_internal::MoveTimeTo;
+using sim_internal::NowTick;
 using sim_internal::Record;
 using sim_internal::Sim;
 using sim_internal::SimStop;
 using sim_internal::Simulation;
+using sim_internal::TickAt;
 
 namespace {
 
 // The tick as the plug-in reads it, published on every move of time so that
 // reading it from another thread is not a data race.
 std::atomic<std::uint32_t> g_publishedTick{0};
-
-std::uint32_t TickAt(std::uint64_t elapsed) {
-  return Sim().config.startTick + static_cast<std::uint32_t>(elapsed);
-}
 
 void SetElapsed(std::uint64_t elapsed) {
   Simulation& sim = Sim();
@@ -99,15 +97,11 @@ void ApplyGameUpTo(std::uint64_t until) {
 
 namespace sim_internal {
 
-Simulation& Sim() {
-  static Simulation sim;
-  return sim;
-}
+Simulation::Simulation() = default;
 
-void Record(HostCallKind kind, std::uint64_t value, std::int32_t detail) {
+void RecordCall(HostCallKind kind, std::uint64_t value, std::int32_t detail) {
   Simulation& sim = Sim();
-  if (sim.config.record)
-    sim.calls.push_back({TickAt(sim.elapsed), sim.elapsed, kind, value, detail});
+  sim.calls.push_back({NowTick(), sim.elapsed, kind, value, detail});
 }
 
 // Moves time on to `until` with keys, the pad and the game's events in
@@ -250,7 +244,7 @@ void SimClearRecords() {
   sim.game.texts.clear();
 }
 
-std::uint32_t SimTick() { return TickAt(Sim().elapsed); }
+std::uint32_t SimTick() { return NowTick(); }
 std::uint64_t SimElapsed() { return Sim().elapsed; }
 const std::vector<HostCall>& SimHostCalls() { return Sim().calls; }
 GameModel& SimGame() { return Sim().game; }

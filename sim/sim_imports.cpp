@@ -55,7 +55,7 @@ void OpenMenu(Simulation& sim, const SimGameEvent& event) {
   ++sim.nextGame;
   GameRecordChange(
       sim.game,
-      {.kind = GameChange::Kind::MenuOpens, .tick = SimTick(), .lengthMs = event.lengthMs});
+      {.kind = GameChange::Kind::MenuOpens, .tick = NowTick(), .lengthMs = event.lengthMs});
   SimGameEvent closes{.atMs = event.atMs + event.lengthMs, .kind = SimGameEvent::Kind::MenuClose};
   InsertInTimeOrder(sim.pendingGame, sim.nextGame, closes);
 }
@@ -67,7 +67,7 @@ void OpenMenu(Simulation& sim, const SimGameEvent& event) {
   ++sim.nextGame;
   GameRecordChange(
       sim.game,
-      {.kind = GameChange::Kind::SaveLoaded, .tick = SimTick(), .lengthMs = event.lengthMs});
+      {.kind = GameChange::Kind::SaveLoaded, .tick = NowTick(), .lengthMs = event.lengthMs});
   if (sim.deletedObserver) sim.deletedObserver();
   // The loading screen goes at its time; the script runs at the next frame.
   const std::uint64_t restartAt = FirstFrameFrom(sim, waitFrom, event.atMs + event.lengthMs);
@@ -79,9 +79,9 @@ void OpenMenu(Simulation& sim, const SimGameEvent& event) {
   MoveTimeTo(restartAt);
   // The session's start-up script runs before ours: the standard pace.
   const std::size_t startUp =
-      GameRecordChange(sim.game, {.kind = GameChange::Kind::StartUp, .tick = SimTick()});
-  GameSetPace(sim.game, kGameMsPerMinute, SimTick(), startUp);
-  GameNextFrame(sim.game, SimTick());
+      GameRecordChange(sim.game, {.kind = GameChange::Kind::StartUp, .tick = NowTick()});
+  GameSetPace(sim.game, kGameMsPerMinute, NowTick(), startUp);
+  GameNextFrame(sim.game, NowTick());
   // The fiber is deleted as it stands: nothing of it is unwound.
   std::longjmp(sim.restartPoint, 1);
 }
@@ -127,7 +127,7 @@ void scriptWait(std::uint32_t milliseconds) {
     throw SimStop{};
   }
   MoveTimeTo(resume);
-  GameNextFrame(sim.game, SimTick());
+  GameNextFrame(sim.game, NowTick());
   if (sim.resumeObserver) sim.resumeObserver(milliseconds);
 }
 
@@ -148,7 +148,7 @@ std::uint64_t* nativeCall() {
     Record(HostCallKind::NativeCall, 0);
     return &sim.native.result;
   }
-  std::uint64_t* result = NativeFinish(sim.native, sim.game, SimTick());
+  std::uint64_t* result = NativeFinish(sim.native, sim.game, NowTick());
   Record(HostCallKind::NativeCall, *result);
   // A call the game cannot take ends the run, as the game would end it.
   if (!sim.game.fault.empty() && sim.scriptRunning) throw GameFault{};

@@ -20,6 +20,7 @@ struct SimStop {};    // thrown from scriptWait when the run's time is up
 struct GameFault {};  // thrown from nativeCall when the game cannot take the call
 
 struct Simulation {
+  Simulation();  // out of line: only the first Sim() makes it
   SimConfig config;
   std::uint64_t elapsed = 0;
   std::uint64_t runEnd = 0;
@@ -49,11 +50,26 @@ struct Simulation {
   bool scriptGone = false;  // its fiber was deleted mid-pass: its calls reach nothing
 };
 
-// The one simulation of the process.
-Simulation& Sim();
+// The one simulation of the process (inline, so that each half's calls,
+// native calls among them, reach it without a call of their own).
+inline Simulation& Sim() {
+  static Simulation sim;
+  return sim;
+}
 
-// Notes a call of the plug-in's in the record (when recording).
-void Record(HostCallKind kind, std::uint64_t value, std::int32_t detail = 0);
+// The tick at `elapsed` ms into the simulation, and now.
+inline std::uint32_t TickAt(std::uint64_t elapsed) {
+  return Sim().config.startTick + static_cast<std::uint32_t>(elapsed);
+}
+inline std::uint32_t NowTick() { return TickAt(Sim().elapsed); }
+
+// Notes a call of the plug-in's in the record (when recording): a test
+// and a branch on every call the plug-in makes, the note itself apart.
+void RecordCall(HostCallKind kind, std::uint64_t value, std::int32_t detail);
+[[gnu::always_inline]] inline void Record(HostCallKind kind, std::uint64_t value,
+                                          std::int32_t detail = 0) {
+  if (Sim().config.record) RecordCall(kind, value, detail);
+}
 
 // Moves time on to `until` with keys, the pad and the game's events in
 // their order; a load and the pause menu are left to the script's wait.
