@@ -48,13 +48,27 @@ if [[ $what == all || $what == tidy ]]; then
     fi
   done
   log=$(mktemp)
-  trap 'rm -f "$log"' EXIT
+  dbs=$(mktemp -d)
+  trap 'rm -rf "$log" "$dbs"' EXIT
+  # The builds' compile commands without their precompiled headers (the
+  # compiler's own format, which clang-tidy cannot read; every file includes
+  # what it uses anyway), and without the files that only make them.
+  for build in native windows; do
+    mkdir -p "$dbs/$build"
+    python3 - "build/$build/compile_commands.json" "$dbs/$build/compile_commands.json" <<'PY'
+import json, re, sys
+entries = json.load(open(sys.argv[1]))
+kept = [dict(e, command=re.sub(r" -Winvalid-pch -include \S+cmake_pch\.hxx", "", e["command"]))
+        for e in entries if not e["file"].endswith(".hxx.cxx")]
+json.dump(kept, open(sys.argv[2], "w"), indent=1)
+PY
+  done
   # Every file the native build compiles; then the Windows build's own files
   # (the platform's, the Windows tool's main, the Wine stand-in), read as
   # the mingw-w64 target with its C++ library. Findings are errors.
   windows_files=$(python3 -c '
 import json, sys
-for entry in json.load(open("build/windows/compile_commands.json")):
+for entry in json.load(open("'"$dbs"'/windows/compile_commands.json")):
     f = entry["file"]
     if f.endswith(("_win.cpp", "_windows.cpp")) or "/tests/wine/" in f:
         print(f)' | sort -u)
@@ -65,10 +79,10 @@ for entry in json.load(open("build/windows/compile_commands.json")):
     [[ $dir == */include || $dir == */include-fixed ]] && [[ $dir == /usr/lib/gcc/* ]] && continue
     mingw_includes+=("-extra-arg=-isystem$dir")
   done
-  if run-clang-tidy -p build/native -j "$(nproc)" -quiet >"$log" 2>&1 &&
-     run-clang-tidy -p build/windows -j "$(nproc)" -quiet -extra-arg=--target=x86_64-w64-mingw32 \
+  if run-clang-tidy -p "$dbs/native" -j "$(nproc)" -quiet >"$log" 2>&1 &&
+     run-clang-tidy -p "$dbs/windows" -j "$(nproc)" -quiet -extra-arg=--target=x86_64-w64-mingw32 \
        -extra-arg=-nostdinc++ "${mingw_includes[@]}" $windows_files >>"$log" 2>&1; then
-    echo "tidy: $(grep -c '"file"' build/native/compile_commands.json) native and $(wc -w <<<"$windows_files") Windows files pass .clang-tidy"
+    echo "tidy: $(grep -c '"file"' "$dbs/native/compile_commands.json") native and $(wc -w <<<"$windows_files") Windows files pass .clang-tidy"
   else
     grep -E '(error|warning): ' "$log" | grep -v 'warnings generated' | sort -u >&2 || cat "$log" >&2
     echo "tidy: the findings above fail .clang-tidy" >&2

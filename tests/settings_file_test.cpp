@@ -86,35 +86,39 @@ TEST_F(SettingsFileSplit, MatchesAByteAtATimeReading) {
 // it, and the lines after a cut one read as usual. A line of 20 MB keeps
 // the splitter's memory at the limit.
 TEST_F(SettingsFileSplit, LinesPastTheLimitAreCutAndTheRestPassedOver) {
-  const std::string atLimit(kMaxLineBytes, 'a');
+  // Each line as written: `length` bytes of `fill`, then `end` (its line
+  // end, and what stands before it). Made in the loop: a table of strings
+  // made by + takes g++ 12 at -O2 to see reads past the table's end.
   struct Case {
     const char* name;
-    std::string line;  // as written, line end included
+    char fill;
+    std::size_t length;
+    const char* end;
     std::size_t read;  // bytes of it handed over
     bool cut;
   };
   const Case cases[] = {
-      {"atTheLimit", atLimit + "\n", kMaxLineBytes, false},
-      {"atTheLimitWithCrLf", atLimit + "\r\n", kMaxLineBytes, false},
-      {"oneByteOver", atLimit + "b\n", kMaxLineBytes, true},
-      {"oneByteOverWithCrLf", atLimit + "b\r\n", kMaxLineBytes, true},
-      {"twentyMegabytes", std::string(20 << 20, 'c') + "\n", kMaxLineBytes, true},
-      {"lastLineWithoutLineFeed", std::string(3 * kMaxLineBytes, 'd'), kMaxLineBytes,
-       true},  // takes Time2 in
+      {"atTheLimit", 'a', kMaxLineBytes, "\n", kMaxLineBytes, false},
+      {"atTheLimitWithCrLf", 'a', kMaxLineBytes, "\r\n", kMaxLineBytes, false},
+      {"oneByteOver", 'a', kMaxLineBytes, "b\n", kMaxLineBytes, true},
+      {"oneByteOverWithCrLf", 'a', kMaxLineBytes, "b\r\n", kMaxLineBytes, true},
+      {"twentyMegabytes", 'c', 20 << 20, "\n", kMaxLineBytes, true},
+      {"lastLineWithoutLineFeed", 'd', 3 * kMaxLineBytes, "", kMaxLineBytes, true},  // takes Time2 in
   };
   for (const Case& c : cases) {
+    const std::string line = std::string(c.length, c.fill) + c.end;
     // After a short line, so that the long one spans reads.
-    WriteFileBytes("long.ini", "Time1=6,0\n" + c.line + "Time2=7,0\n");
+    WriteFileBytes("long.ini", "Time1=6,0\n" + line + "Time2=7,0\n");
     std::FILE* file = std::fopen("long.ini", "rb");
     ASSERT_NE(file, nullptr);
     std::vector<std::pair<std::string, bool>> lines;
-    const SplitStop stop = ForEachSettingsLine(FileBytes(file), [&](std::string_view line,
+    const SplitStop stop = ForEachSettingsLine(FileBytes(file), [&](std::string_view text,
                                                                     std::size_t, bool cut) {
-      lines.emplace_back(std::string(line.substr(0, 16)) + "/" + std::to_string(line.size()), cut);
+      lines.emplace_back(std::string(text.substr(0, 16)) + "/" + std::to_string(text.size()), cut);
     });
     std::fclose(file);
-    const std::string expected = c.line.substr(0, 16) + "/" + std::to_string(c.read);
-    const bool endsTheFile = c.line.back() != '\n';
+    const std::string expected = line.substr(0, 16) + "/" + std::to_string(c.read);
+    const bool endsTheFile = line.back() != '\n';
     ASSERT_EQ(lines.size(), endsTheFile ? 2u : 3u) << c.name;
     EXPECT_EQ(lines[0], (std::pair<std::string, bool>{"Time1=6,0/9", false})) << c.name;
     EXPECT_EQ(lines[1], (std::pair{expected, c.cut})) << c.name;

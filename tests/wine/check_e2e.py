@@ -633,7 +633,9 @@ def check_simulate_agrees(build):
         lines, log, work = run_with_settings(build, settings, host_args)
         if lines is None:
             continue
-        start = of(lines, "wait")[0][0]
+        # Times from the moment the host's plan counts from, as simulate's
+        # from its session's start (the DLL's load and first pass take time).
+        start = int(of(lines, "schedule")[0][1])
         dll = []
         for raw in log[len(EARLIER):].decode().splitlines():
             text, _, at = raw.rpartition(" at ")

@@ -54,13 +54,22 @@ def session_under_way(command, args, cwd, linux_tmp):
     return proc, folders() - before
 
 
+def difference(name, win, lin):
+    """Where two outputs first differ, with the bytes around that place."""
+    if win == lin:
+        return f"{name} alike ({len(win)} bytes)"
+    at = next((i for i, (a, b) in enumerate(zip(win, lin)) if a != b), min(len(win), len(lin)))
+    around = slice(max(0, at - 60), at + 60)
+    return (f"{name} first differs at byte {at} (of {len(win)} and {len(lin)} bytes): "
+            f"{win[around]!r} vs {lin[around]!r}")
+
+
 def same(args, cwd, what):
     win = run(["wine", exe, *args], cwd)
     lin = run([linux, *args], cwd)
     check((win.returncode, win.stdout, win.stderr) == (lin.returncode, lin.stdout, lin.stderr),
-          f"{what}: hourvane.exe prints and exits as the Linux tool "
-          f"(exit {win.returncode} vs {lin.returncode}; stdout {win.stdout[:200]!r} vs {lin.stdout[:200]!r}; "
-          f"stderr {win.stderr[:200]!r} vs {lin.stderr[:200]!r})")
+          f"{what}: hourvane.exe prints and exits as the Linux tool (exit {win.returncode} vs {lin.returncode}; "
+          f"{difference('stdout', win.stdout, lin.stdout)}; {difference('stderr', win.stderr, lin.stderr)})")
     return win
 
 

@@ -312,6 +312,8 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
 
   g.hostFiber = ConvertThreadToFiber(nullptr);
   const DWORD start = GetTickCount();
+  // The moment the planned times count from.
+  Note("schedule %lu", start);
   g.loaded = LoadLibraryA("Hourvane.asi");
   Note("load %p", static_cast<void*>(g.loaded));
   if (g.loaded == nullptr || g.script == nullptr) {
@@ -323,6 +325,7 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
   g.waitStart = GetTickCount();
   g.waitMs = 0;
   DWORD clockAt = GetTickCount();
+  DWORD nextFrame = start;
 
   for (;;) {
     const DWORD now = GetTickCount();
@@ -438,7 +441,16 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
         now - g.waitStart >= g.waitMs) {
       SwitchToFiber(g.scriptFiber);
     }
-    Sleep(frameMs);
+    // Frames on a grid from the start, as the simulated game's: a frame's
+    // own work does not push the later ones back. One that ran later than
+    // the next frame's time starts the grid again from it.
+    nextFrame += frameMs;
+    const DWORD afterWork = GetTickCount();
+    if (static_cast<LONG>(nextFrame - afterWork) > 0) {
+      Sleep(nextFrame - afterWork);
+    } else {
+      nextFrame = afterWork;
+    }
     GameNextFrame(g.game, GetTickCount());
   }
 
