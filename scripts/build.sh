@@ -3,10 +3,10 @@
 # code, tools and tests. Installs missing packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install_deps.sh "$@"
-jobs=$(nproc)
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$jobs"
-cmake --preset native >/dev/null
-cmake --build --preset native -j "$jobs"
+source scripts/presets.sh
+stage "install packages" bash scripts/install_deps.sh "$@"
+configure windows
+build windows
+configure native
+build native
 echo "Built build/windows/Hourvane.asi, dist/Hourvane-$(sed -n 's/^project(Hourvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt).zip and build/native/tools/hourvane"

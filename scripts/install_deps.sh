@@ -3,7 +3,7 @@
 # Debian machine. Only missing packages are installed.
 set -euo pipefail
 
-packages=(cmake make g++ libgtest-dev libbenchmark-dev libinih-dev libfmt-dev python3
+packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev libinih-dev libfmt-dev python3
           g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev)
 if [[ "${1:-}" == "--test" ]]; then
   # Wine runs the real plug-in; clang and its runtimes build the sanitizer

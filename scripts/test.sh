@@ -8,32 +8,34 @@
 #   tsan    the key table stress test under ThreadSanitizer (clang)
 # and builds the release preset (native, -O3, no tests), so that the flags
 # hold for every build type.
-# Every build runs even if an earlier one failed; the last lines sum them up.
+# Every build runs even if an earlier one failed; the last lines sum them up,
+# with how long each build and each stage of tests took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+started_all=$SECONDS
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+export HOURVANE_TIMES=$logs/times
+source scripts/presets.sh
 bash scripts/build.sh --test
 export WINEDEBUG=-all
-jobs=$(nproc)
 fuzz_seconds=${HOURVANE_FUZZ_SECONDS:-60}
 
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs"
+configure release
+build release
 for preset in fuzz asan tsan; do
   # Only the fuzz build reads the fuzzers' time (the others would warn of it).
   fuzz_time=()
   [[ $preset == fuzz ]] && fuzz_time=(-DHOURVANE_FUZZ_SECONDS="$fuzz_seconds")
-  cmake --preset "$preset" "${fuzz_time[@]}" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  configure "$preset" "${fuzz_time[@]}"
+  build "$preset"
 done
 
-logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
 status=0
 for preset in native fuzz asan tsan; do
   echo "== $preset =="
-  started=$SECONDS
-  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$logs/$preset" || status=1
-  echo "$((SECONDS - started))" > "$logs/$preset.seconds"
+  stage "tests $preset" bash -o pipefail -c 'ctest --preset "$1" -j "$(nproc)" 2>&1 | tee "$2"' - \
+    "$preset" "$logs/$preset" || status=1
 done
 
 echo
@@ -46,18 +48,21 @@ for preset in native fuzz asan tsan; do
   if [[ -z "$line" ]]; then total=0; failed=1; status=1; fi
   passed=$((total - failed))
   passed_all=$((passed_all + passed)); failed_all=$((failed_all + failed))
-  note="$(cat "$logs/$preset.seconds") s"
+  note=""
   if [[ $preset == fuzz ]]; then
     # One count per fuzzer: the settings fuzzer's workers report their sum
     # in their last "#N: cov:" line, simulate's fuzzer says "Done N runs".
     fuzz_log=build/fuzz/Testing/Temporary/LastTest.log
     settings_runs=$(grep -oE '^#[0-9]+: cov:' "$fuzz_log" 2>/dev/null | tail -1 | grep -oE '[0-9]+' || true)
     args_runs=$(grep -ohE 'Done [0-9]+ runs' "$fuzz_log" 2>/dev/null | grep -oE '[0-9]+' | tail -1 || true)
-    note="$note, fuzz inputs run: ${settings_runs:-no} settings files, ${args_runs:-no} command lines"
+    note="  (fuzz inputs run: ${settings_runs:-no} settings files, ${args_runs:-no} command lines)"
   fi
-  printf '%-7s %4d passed, %d failed  (%s)\n' "$preset" "$passed" "$failed" "$note"
+  printf '%-7s %4d passed, %d failed%s\n' "$preset" "$passed" "$failed" "$note"
 done
 [[ $failed_all -eq 0 ]] || status=1
 echo "release built (-O3, no tests of its own)"
+echo "times:"
+sed 's/^/  /' "$HOURVANE_TIMES"
+echo "  in all: $((SECONDS - started_all)) s"
 echo "$passed_all passed, $failed_all failed"
 exit "$status"
