@@ -8,6 +8,11 @@ set(HOURVANE_SANITIZE "" CACHE STRING "address, thread or fuzzer; empty for a pl
 set_property(CACHE HOURVANE_SANITIZE PROPERTY STRINGS "" address thread fuzzer)
 
 set(_sanitize_common -fno-omit-frame-pointer -fno-sanitize-recover=all)
+# A report names the file and line of each frame: line tables are all it
+# needs, and full debug information made these builds a tenth slower.
+if(NOT HOURVANE_SANITIZE STREQUAL "" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -gline-tables-only -DNDEBUG")
+endif()
 if(HOURVANE_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined ${_sanitize_common})
   add_link_options(-fsanitize=address,undefined)

@@ -52,15 +52,19 @@ if [[ $what == all || $what == tidy ]]; then
   trap 'rm -rf "$log" "$dbs"' EXIT
   # The builds' compile commands without their precompiled headers (the
   # compiler's own format, which clang-tidy cannot read; every file includes
-  # what it uses anyway), and without the files that only make them.
+  # what it uses anyway), without the files that only make them, and one
+  # command a file.
   for build in native windows; do
     mkdir -p "$dbs/$build"
     python3 - "build/$build/compile_commands.json" "$dbs/$build/compile_commands.json" <<'PY'
 import json, re, sys
-entries = json.load(open(sys.argv[1]))
-kept = [dict(e, command=re.sub(r" -Winvalid-pch -include \S+cmake_pch\.hxx", "", e["command"]))
-        for e in entries if not e["file"].endswith(".hxx.cxx")]
-json.dump(kept, open(sys.argv[2], "w"), indent=1)
+kept = {}
+for e in json.load(open(sys.argv[1])):
+    # A file that several targets compile (tests/test_support.cpp) is
+    # checked once: clang-tidy reads a file once for each of its commands.
+    if not e["file"].endswith(".hxx.cxx") and e["file"] not in kept:
+        kept[e["file"]] = dict(e, command=re.sub(r" -Winvalid-pch -include \S+cmake_pch\.hxx", "", e["command"]))
+json.dump(list(kept.values()), open(sys.argv[2], "w"), indent=1)
 PY
   done
   # Every file the native build compiles; then the Windows build's own files

@@ -287,14 +287,15 @@ with tempfile.TemporaryDirectory() as work:
     check(len(blocks) >= 6, f"README.txt's example blocks are found: {len(blocks)}")
     os.remove(os.path.join(work, "pasted.ini"))
 
-    # Every option README.md gives simulate is in its --help.
-    readme = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "README.md")).read()
+    # Every option the tools' manual gives simulate is in its --help.
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    readme = open(os.path.join(root, "docs", "tools.md")).read()
     synopsis = readme[readme.index("`hourvane simulate [--ini"):readme.index("prints the timeline")]
     documented = set(re.findall(r"--[a-z]+", synopsis))
     helped = run("simulate", "--help").stdout
     check(documented and all(f"[{o} " in helped for o in documented),
-          f"--help names every option of README.md's synopsis: {sorted(o for o in documented if o not in helped)}")
-    # README.md's two worked examples are what the tool prints today.
+          f"--help names every option of docs/tools.md's synopsis: {sorted(o for o in documented if o not in helped)}")
+    # The manual's two worked examples are what the tool prints today.
     example_ini = readme[readme.index("For this `example.ini`:"):]
     example_ini = example_ini[example_ini.index("```ini\n") + 7:example_ini.index("```\n\n")]
     with open(os.path.join(work, "example.ini"), "w") as f:
@@ -304,8 +305,22 @@ with tempfile.TemporaryDirectory() as work:
         shown = readme[readme.index("$ " + command + "\n") + len(command) + 3:]
         shown = shown[:shown.index("```")]
         printed = run(*command.split()[1:], cwd=work).stdout
-        check(printed == shown, f"README.md's `{command}` is what it prints: {printed!r}")
+        check(printed == shown, f"docs/tools.md's `{command}` is what it prints: {printed!r}")
     os.remove(os.path.join(work, "example.ini"))
+    # The picture at the top of README.md is what its command draws today.
+    front = open(os.path.join(root, "README.md")).read()
+    drawn = re.search(r"^hourvane (simulate .*) --svg (docs/\S+\.svg)$", front, re.M)
+    check(drawn is not None, "README.md shows the command that draws its picture")
+    if drawn:
+        fresh = os.path.join(work, "picture.svg")
+        made = run(*drawn.group(1).split(), "--svg", fresh, cwd=root)
+        committed = open(os.path.join(root, drawn.group(2)), "rb").read()
+        now = open(fresh, "rb").read() if os.path.exists(fresh) else b""
+        check(made.returncode == 0 and now == committed,
+              f"{drawn.group(2)} is what `hourvane {drawn.group(1)}` draws today (make it again with that "
+              f"command and commit it): exit {made.returncode}, {len(now)} bytes against {len(committed)}")
+        if os.path.exists(fresh):
+            os.remove(fresh)
     stdin = run("check", "-")
     check(stdin.returncode == 2 and "standard input is not read" in stdin.stderr, "check - says it does not read stdin")
 

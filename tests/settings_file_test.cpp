@@ -103,7 +103,8 @@ TEST_F(SettingsFileSplit, LinesPastTheLimitAreCutAndTheRestPassedOver) {
       {"oneByteOver", 'a', kMaxLineBytes, "b\n", kMaxLineBytes, true},
       {"oneByteOverWithCrLf", 'a', kMaxLineBytes, "b\r\n", kMaxLineBytes, true},
       {"twentyMegabytes", 'c', 20 << 20, "\n", kMaxLineBytes, true},
-      {"lastLineWithoutLineFeed", 'd', 3 * kMaxLineBytes, "", kMaxLineBytes, true},  // takes Time2 in
+      {"lastLineWithoutLineFeed", 'd', 3 * kMaxLineBytes, "", kMaxLineBytes,
+       true},  // takes Time2 in
   };
   for (const Case& c : cases) {
     const std::string line = std::string(c.length, c.fill) + c.end;
