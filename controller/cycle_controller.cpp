@@ -265,12 +265,13 @@ void SettingsLookStep(CycleController& c, FramePassReport& report) {
 
 }  // namespace
 
-SettingsFileRead StartController(CycleController& controller, const char* settingsPath) {
+SettingsFileRead StartController(CycleController& controller, const char* settingsPath,
+                                 const Settings* inEffect) {
   controller = CycleController{};
   controller.banner.endTime = ReadTickCount() + kBannerDurationMs;
   // A missing or unreadable file leaves the defaults; the player is told
   // nothing, as the game shows no errors of ours.
-  const SettingsFileRead read = LoadSettings(settingsPath, controller.settings);
+  const SettingsFileRead read = LoadSettings(settingsPath, controller.settings, inEffect);
   FormatBanner(controller.banner.text, controller.settings);
   StartWatch(controller.watch, settingsPath, controller.settings.reloadOnSave);
   return read;

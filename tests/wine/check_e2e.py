@@ -553,6 +553,39 @@ def check_reload_keeps_what_works(build):
     shutil.rmtree(work, ignore_errors=True)
 
 
+def check_load_after_a_mistyped_save(build):
+    """A save of a bad DayLength, TextScale and CycleKey over good ones, then
+    a save loaded, in the real DLL: the reload keeps the three values, and so
+    does the run after the load, which logs the bad lines again: the pace is
+    stretched again after the load's start-up, the new banner is drawn at
+    0.8 and names F5, and F5 cycles."""
+    lines, log, work = run_with_settings(
+        build, b"ReloadOnSave=1\r\nDayLength=100\r\nTextScale=0.8\r\nCycleKey=F5\r\n",
+        ["10500", "--frame", "10", "--game", "load@6000+1000", "--key", "0x74@7600"],
+        during=(0, saver(b"ReloadOnSave=1\r\nDayLength=5000\r\nTextScale=abc\r\nCycleKey=F99\r\n")))
+    if lines is None:
+        return
+    check_lifecycle(lines)
+    bad = (rb"Invalid setting skipped: DayLength=5000 at \d+\r\nInvalid setting skipped: TextScale=abc at \d+\r\n"
+           rb"Invalid setting skipped: CycleKey=F99 at \d+\r\n")
+    pattern = (re.escape(EARLIER) + bad + rb"Settings reloaded at (\d+)\r\n" + bad +
+               rb"Time cycle enabled at 6:00 with F5 at \d+\r\n\Z")
+    m = re.match(pattern, log)
+    check(m is not None, f"the bad lines at the reload and at the run after the load, then F5 cycles: {log!r}")
+    started = of(lines, "script-start")
+    if m and started:
+        check(int(m.group(1)) < of(lines, "fiber-deleted")[0][0], "the reload came before the load")
+    sets = of(lines, "pace-set")
+    check([d for _, d in sets] == ["4167", "4167"], f"our pace, and again after the load: {sets}")
+    if len(sets) == 2 and started:
+        check(0 <= sets[1][0] - started[0][0] <= 100, f"the start-up's pace stretched at once: {sets[1][0]}")
+    banner = "Hourvane v1.3 loaded! F5: Cycle, F2: Pause"
+    after = [d for t, d in of(lines, "draw") if started and t >= started[0][0] and d.endswith(banner)]
+    check(bool(after) and all(d.split()[1:3] == ["3f4ccccd", "3f4ccccd"] for d in after),
+          f"the new run's banner names F5 and is drawn at 0.8: {after[:1]}")
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def check_night_length(build):
     """DayLength=96 and NightLength=24 in the real DLL, from 19:58: the day's
     pace (4001) until 20:00, then the night's (1001); a camp at night keeps
@@ -665,6 +698,7 @@ SCENARIOS = {
     "day_length_in_a_camp": lambda build, _: check_day_length_in_a_camp(build),
     "night_length": lambda build, _: check_night_length(build),
     "reload_keeps_what_works": lambda build, _: check_reload_keeps_what_works(build),
+    "load_after_a_mistyped_save": lambda build, _: check_load_after_a_mistyped_save(build),
     "simulate_agrees": lambda build, _: check_simulate_agrees(build),
 }
 
