@@ -232,7 +232,9 @@ void DayPaceStep(CycleController& c, FramePassReport& report) {
   report.pace.read = true;
   report.pace.at = ReadTickCount();
   report.pace.found = static_cast<std::uint32_t>(GetMsPerGameMinute());
-  if (!PaceIsOurs(c.pace, report.pace.found)) return;
+  const bool ours = PaceIsOurs(c.pace, c.settings, report.pace.found);
+  c.pace.readYet = true;
+  if (!ours) return;
   const bool missionRuns = LengthsOn(c.settings) && MissionRuns(c, report);
   KeepPace(c.pace, report.pace, WantedPace(c.settings, missionRuns, report.pace));
 }

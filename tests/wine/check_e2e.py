@@ -149,9 +149,12 @@ def check_lifecycle(lines):
     check(kinds.index("scriptRegister") < kinds.index("keyboardRegister") < kinds.index("load"),
           "DllMain registers the script, then the callback, while loading")
     check(of(lines, "scriptRegister")[0][1] == loaded, "scriptRegister gets the module handle of the load")
-    tail = [(k, d) for _, k, d in lines if k in ("scriptUnregister", "keyboardUnregister", "free", "end")]
-    check(tail == [("scriptUnregister", loaded), ("keyboardUnregister", of(lines, "keyboardRegister")[0][1]),
-                   ("free", "1"), ("end", "")],
+    # The unload at the end, after the last load (a reload of scripts loads
+    # the plug-in again in the middle).
+    last = len(kinds) - 1 - kinds[::-1].index("load")
+    tail = [(k, d) for _, k, d in lines[last:] if k in ("scriptUnregister", "keyboardUnregister", "free", "end")]
+    check(tail == [("scriptUnregister", of(lines, "load")[-1][1]),
+                   ("keyboardUnregister", of(lines, "keyboardRegister")[-1][1]), ("free", "1"), ("end", "")],
           f"unload unregisters the script, then the callback, with the same handles: {tail}")
     check("script-returned" not in kinds, "the script function never returns")
 
@@ -619,6 +622,43 @@ def check_night_length(build):
     shutil.rmtree(work, ignore_errors=True)
 
 
+def check_reload_of_scripts(build):
+    """A reload of scripts at night, in the real DLL, with DayLength=96 and
+    NightLength=24 from 5:58: the hook deletes the script's fiber, unloads
+    the plug-in and loads it again. The new instance finds the night's pace
+    the old one set (1001), takes it for its own, and sets the day's (4001)
+    at 6:00, as the old one would have."""
+    lines, log, work = run_with_settings(build, b"DayLength=96\r\nNightLength=24\r\n",
+                                         ["4500", "--frame", "10", "--clock", "5:58", "--game", "reload@800"])
+    if lines is None:
+        return
+    check_lifecycle(lines)
+    deleted, started = of(lines, "fiber-deleted"), of(lines, "script-start")
+    check(len(deleted) == 1 and len(started) == 1, f"one reload: {deleted} {started}")
+    if len(deleted) == 1 and len(started) == 1:
+        between = [(k, d) for t, k, d in lines if deleted[0][0] <= t <= started[0][0]
+                   and k in ("scriptUnregister", "keyboardUnregister", "unload", "scriptRegister",
+                             "keyboardRegister", "load")]
+        loads = of(lines, "load")
+        check([k for k, _ in between] == ["scriptUnregister", "keyboardUnregister", "unload", "scriptRegister",
+                                          "keyboardRegister", "load"] and ("unload", "1") in between
+              and len(loads) == 2 and between[3][1] == loads[1][1],
+              f"the plug-in unregisters, is unloaded, and registers again as it loads: {between}")
+        reads = [d for t, d in of(lines, "pace-read") if t >= started[0][0]]
+        check(reads[:1] == ["1001"], f"the new instance finds the night's pace left: {reads[:1]}")
+        banners = [t for t, d in of(lines, "draw") if t >= started[0][0] and d.endswith(BANNER)]
+        check(bool(banners), "the new instance shows its banner")
+    start = of(lines, "start")[0][0]
+    sets = of(lines, "pace-set")
+    check([d for _, d in sets] == ["1001", "4001"], f"the night's pace, then the day's at dawn: {sets}")
+    if len(sets) == 2 and started:
+        # Two game minutes at 1001 from the host's start; a frame or so after.
+        check(sets[1][0] > started[0][0] and 1900 <= sets[1][0] - start <= 2500,
+              f"the new instance sets the day's pace at 6:00: {sets[1][0] - start} ms in")
+    check(log == EARLIER, f"no time.log line for the pace: {log!r}")
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def simulate_log(build, settings, args):
     """What hourvane.exe simulate says time.log gets: (text, ms after the
     script's start), for a session starting at its default 10 s."""
@@ -699,6 +739,7 @@ SCENARIOS = {
     "night_length": lambda build, _: check_night_length(build),
     "reload_keeps_what_works": lambda build, _: check_reload_keeps_what_works(build),
     "load_after_a_mistyped_save": lambda build, _: check_load_after_a_mistyped_save(build),
+    "reload_of_scripts": lambda build, _: check_reload_of_scripts(build),
     "simulate_agrees": lambda build, _: check_simulate_agrees(build),
 }
 
