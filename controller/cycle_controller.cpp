@@ -232,7 +232,9 @@ void DayPaceStep(CycleController& c, FramePassReport& report) {
   report.pace.read = true;
   report.pace.at = ReadTickCount();
   report.pace.found = static_cast<std::uint32_t>(GetMsPerGameMinute());
-  if (!PaceIsOurs(c.pace, report.pace.found)) return;
+  const bool ours = PaceIsOurs(c.pace, c.settings, report.pace.found);
+  c.pace.readYet = true;
+  if (!ours) return;
   const bool missionRuns = LengthsOn(c.settings) && MissionRuns(c, report);
   KeepPace(c.pace, report.pace, WantedPace(c.settings, missionRuns, report.pace));
 }
@@ -265,12 +267,13 @@ void SettingsLookStep(CycleController& c, FramePassReport& report) {
 
 }  // namespace
 
-SettingsFileRead StartController(CycleController& controller, const char* settingsPath) {
+SettingsFileRead StartController(CycleController& controller, const char* settingsPath,
+                                 const Settings* inEffect) {
   controller = CycleController{};
   controller.banner.endTime = ReadTickCount() + kBannerDurationMs;
   // A missing or unreadable file leaves the defaults; the player is told
   // nothing, as the game shows no errors of ours.
-  const SettingsFileRead read = LoadSettings(settingsPath, controller.settings);
+  const SettingsFileRead read = LoadSettings(settingsPath, controller.settings, inEffect);
   FormatBanner(controller.banner.text, controller.settings);
   StartWatch(controller.watch, settingsPath, controller.settings.reloadOnSave);
   return read;

@@ -141,8 +141,11 @@ struct RunStartReport {
 
 // Sets the initial state, fixes the banner's end, loads the settings from
 // `settingsPath` (which must outlive the run: with ReloadOnSave it is read
-// again when saved); says what the load read.
-SettingsFileRead StartController(CycleController& controller, const char* settingsPath);
+// again when saved); says what the load read. With `inEffect` (the settings
+// of a run before, not inside `controller`), a setting whose lines are all
+// skipped keeps its value there, as at a reload.
+SettingsFileRead StartController(CycleController& controller, const char* settingsPath,
+                                 const Settings* inEffect = nullptr);
 
 // One frame: a look for a saved settings file (with ReloadOnSave), banner,
 // pad, cycle key, pause key, auto-advance, the day's pace (with DayLength),
@@ -159,7 +162,9 @@ inline FramePassReport RunFramePass(CycleController& controller) {
 // started the script again; `controller` holds what the last run left), the
 // key table starts empty and a pause the last run held is lifted (unless a
 // mission owns the clock); then StartController, keeping the pace the last
-// run set.
+// run set and reading the file as a reload does: a setting whose lines are
+// all skipped keeps the last run's value. The first run reads from the
+// defaults.
 RunStartReport BeginRun(CycleController& controller, const char* settingsPath, bool afterLoad);
 
 // BeginRun, then frame passes for as long as the host runs the script.

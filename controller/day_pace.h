@@ -32,6 +32,10 @@ struct DayPace {
   // set last was the standard pace, or nothing). Outlives a restart of the
   // script, as the module does.
   std::uint32_t setLast = 0;
+  // A pass of this module has read the game's pace. Until then the pace in
+  // effect may be one an earlier load of the module set (a hook's reload of
+  // scripts unloads us, and forgets what we set): see PaceIsOurs.
+  bool readYet = false;
 };
 
 // What a pass did with the pace.
@@ -74,9 +78,18 @@ inline bool PaceToLookAt(const DayPace& pace, const Settings& settings) {
 }
 
 // Whether the pace `found` is ours to keep: the standard pace, or exactly
-// the one we set last. Any other is the game's own choice.
-constexpr bool PaceIsOurs(const DayPace& pace, std::uint32_t found) {
-  return found == kStandardMsPerGameMinute || (pace.setLast != 0 && found == pace.setLast);
+// the one we set last. Any other is the game's own choice; but at the
+// module's first read, our own day's or night's pace is ours too: none of
+// the game's own paces is one of them (DayPaceOf), so it is what an earlier
+// load of the module left, such as a night's pace left into the day by a
+// reload of scripts. A pace an earlier load set from other lengths (the
+// file changed before the reload) cannot be told from the game's, and is
+// left until the game sets a pace of its own.
+constexpr bool PaceIsOurs(const DayPace& pace, const Settings& settings, std::uint32_t found) {
+  if (found == kStandardMsPerGameMinute || (pace.setLast != 0 && found == pace.setLast))
+    return true;
+  return !pace.readYet && LengthsOn(settings) &&
+         (found == DaysPace(settings) || found == NightsPace(settings));
 }
 
 // The pace we keep: the standard one while a mission runs or with both

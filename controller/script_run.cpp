@@ -1,6 +1,7 @@
 // The script's run: where its state lives between passes and across the
 // hook's restarts, and what a run's start does before its first pass.
 #include <cstdint>
+#include <utility>
 
 #include "controller/cycle_controller.h"
 #include "host/host_natives.h"
@@ -44,11 +45,17 @@ RunStartReport BeginRun(CycleController& controller, const char* settingsPath, b
   // The game keeps its pace across a load (its start-up sets the standard
   // one): what we set last is still what we set last.
   const DayPace paceOfLastRun = controller.pace;
+  // After a load the file is read as a save is: a setting whose lines are
+  // all skipped keeps the value the last run had (a typo kept through a
+  // reload is not lost at the next load); only a freshly loaded module
+  // reads from the defaults.
+  Settings lastRunsSettings;
   if (afterLoad) {
     // Keys released while the game was loading are not presses of this run.
     ClearKeyStateTable();
+    lastRunsSettings = std::move(controller.settings);
   }
-  start.read = StartController(controller, settingsPath);
+  start.read = StartController(controller, settingsPath, afterLoad ? &lastRunsSettings : nullptr);
   controller.pace = paceOfLastRun;
   // The game does not restore our pause on a load: it and we agree that the
   // clock runs, as at a first start. Unless a mission runs (a checkpoint

@@ -144,9 +144,10 @@ inline constexpr SettingNote kGlideByMinutesNote{
     "from 55 to 0)"};
 inline constexpr SettingNote kDayLengthNote{
     "in free roam; the game's own paces in camps, chores and missions are kept",
-    "DayLength=0: the game's own pace, a day of 48 real minutes (after a reload that turns it off, "
-    "the plug-in sets "
-    "the standard pace back once, and then leaves the pace alone)",
+    "DayLength=0: the day runs at the game's own pace (a whole day of 48 real minutes without "
+    "NightLength); with NightLength on, the plug-in sets the night's pace every dusk and the "
+    "standard pace every dawn; without it, the plug-in leaves the pace alone (after a reload that "
+    "turns DayLength off, it sets the standard pace back once)",
     nullptr};
 
 inline constexpr SettingNote kNightLengthNote{

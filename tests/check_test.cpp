@@ -429,10 +429,11 @@ INSTANTIATE_TEST_SUITE_P(
              ":2: warning: DayLength 3 makes a game day last 3 real minutes (a game hour in 7.500 "
              "s)",
              ":3: warning: DayLength is given again", ":2: note: earlier DayLength line",
-             ":3: note: DayLength=0: the game's own pace, a day of 48 real minutes (after a reload "
-             "that turns "
-             "it off, the plug-in sets the standard pace back once, and then leaves the pace "
-             "alone)\n",
+             ":3: note: DayLength=0: the day runs at the game's own pace (a whole day of 48 real "
+             "minutes without NightLength); with NightLength on, the plug-in sets the night's "
+             "pace every dusk and the standard pace every dawn; without it, the plug-in leaves "
+             "the pace alone (after a reload that turns DayLength off, it sets the standard pace "
+             "back once)\n",
              ":4: error: DayLength value is not a day length the plug-in can use (0 off, or 1 to "
              "1440: the real "
              "minutes a game day lasts; the game's own day lasts 48); the line is skipped and the "

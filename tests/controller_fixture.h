@@ -31,6 +31,12 @@ class ControllerTest : public SimTest {
     Reset(config);
     DllMain(Module(), 1, nullptr);
   }
+  // The hook reloads its scripts, between two runs of the script: the module
+  // is unloaded and loaded again, so the next run is a fresh module's first.
+  static void ReloadScripts() {
+    DllMain(Module(), 0, nullptr);
+    DllMain(Module(), 1, nullptr);
+  }
   // Load, then the controller's start on `c`, for passes run by hand.
   void Start(const std::string& ini, const hourvane::SimConfig& config) {
     Load(ini, config);

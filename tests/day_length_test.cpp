@@ -379,6 +379,89 @@ TEST_F(DayLength, NightsRunAtTheirOwnPace) {
   }
 }
 
+// A reload of scripts at 1000 unloads the module and loads it again: the
+// new instance did not set the pace in effect, but takes its own day's or
+// night's pace for its own at its first read, as no pace of the game's is
+// one of ours. Any other pace is left until the game sets one of its own.
+// The new instance's passes come at 1000, 1016, ...
+TEST_F(DayLength, AReloadOfScriptsTakesBackOurOwnPaces) {
+  struct Case {
+    const char* name;
+    std::string ini, reloaded;  // the settings file before and after the reload
+    std::int32_t hour, minute;  // the clock at the start
+    std::function<void()> game;
+    PaceCalls ours;
+    std::uint32_t paceAtEnd;
+  };
+  const std::string both = "DayLength=96\nNightLength=24\n";
+  const auto none = [] {};
+  const Case cases[] = {
+      // 5:58 at 1001: 6:00 at 2002, read by the pass at 2008.
+      {"the night's pace left into the day gives way at dawn",
+       both,
+       both,
+       5,
+       58,
+       none,
+       {{0, 1001}, {2008, 4001}},
+       4001},
+      // 19:59 at 4001: 20:00 at 4001, the pass at 4008.
+      {"the day's pace left gives way at dusk",
+       both,
+       both,
+       19,
+       59,
+       none,
+       {{0, 4001}, {4008, 1001}},
+       1001},
+      {"the night's pace left is still ours when the reload swaps the lengths",
+       both,
+       "DayLength=24\nNightLength=96\n",
+       21,
+       0,
+       none,
+       {{0, 1001}, {1000, 4001}},
+       4001},
+      {"a camp's pace at the reload stays the camp's",
+       "DayLength=96\n",
+       "DayLength=96\n",
+       12,
+       0,
+       [] { GamePace(500, 4000), GamePace(5000, 2000); },
+       {{0, 4001}, {5000, 4001}},
+       4001},
+      {"a pace of the lengths before the reload stays until the game sets its own",
+       "DayLength=96\n",
+       "DayLength=100\n",
+       12,
+       0,
+       [] { GamePace(5000, 2000); },
+       {{0, 4001}, {5000, 4167}},
+       4167},
+      {"with the lengths removed the pace is not read, and the one left stays",
+       "DayLength=96\n",
+       "",
+       12,
+       0,
+       none,
+       {{0, 4001}},
+       4001},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Load(k.ini, {.startTick = kStart, .frameMs = 16, .clockHour = k.hour, .clockMinute = k.minute});
+    k.game();
+    SimRunScript(1000);
+    WriteFileBytes("Hourvane.ini", k.reloaded);
+    ReloadScripts();
+    const std::uint64_t readsBefore = SimGame().paceReads;
+    SimRunScript(8000);
+    EXPECT_EQ(OurPaces(), k.ours);
+    EXPECT_EQ(SimGame().msPerGameMinute, k.paceAtEnd);
+    EXPECT_EQ(SimGame().paceReads > readsBefore, !k.reloaded.empty());
+  }
+}
+
 // With NightLength off the hour is never read outside a glide, whatever
 // the hour; with it on, once a pass while the pace is ours.
 TEST_F(DayLength, TheHourIsReadOnlyForNightLength) {

@@ -2,6 +2,7 @@
 // run's state stays, and without the setting the file is never looked at.
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "controller_fixture.h"
 #include "host/key_state.h"
@@ -142,6 +143,96 @@ TEST_F(Reload, ASettingWhoseLinesAreAllSkippedKeepsItsValue) {
   RunUntil(100);
   EXPECT_EQ(c.settings.dayLengthMinutes, 0u) << "at the start, the default";
   EXPECT_EQ(c.settings.textScale, 0.5f);
+}
+
+// How many lines of time.log begin with `prefix`.
+std::ptrdiff_t CountLogged(const std::string& prefix) {
+  const std::string log = ReadFileBytes("time.log");
+  std::ptrdiff_t count = 0;
+  for (std::size_t at = 0, end; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    if (log.compare(at, prefix.size(), prefix) == 0) ++count;
+  }
+  return count;
+}
+
+// The style of the first banner drawn at elapsed `from` or later.
+TextStyle StyleOfBannerFrom(std::uint64_t from) {
+  for (const TextDrawn& t : SimGame().texts) {
+    if (t.tick >= 100000 + from && t.text.starts_with("Hourvane v")) return t.style;
+  }
+  return kGameStartTextStyle;
+}
+
+// A run that starts after a load reads the file as a reload does: a setting
+// whose lines are all skipped keeps the value the last run had, whatever
+// ReloadOnSave says, and one with no line takes its default. Only a freshly
+// loaded module's first run reads from the defaults. The second file is
+// saved at 2500 (with ReloadOnSave, read at 4032); a save is loaded at 6000
+// (the next run starts at 7008), or the hook reloads its scripts then; the
+// player acts at 8000.
+TEST_F(Reload, WhatASaveKeptOutlivesALoad) {
+  const std::string good =
+      "ReloadOnSave=1\nDayLength=100\nTextScale=0.8\nTextColor=255,200,0\nCycleKey=F5\n"
+      "CycleButton=RB+Up\nTime1=3,0\nTime2=9,0\n";
+  struct Case {
+    const char* name;
+    std::string first, saved;
+    bool reloadOfScripts;
+    std::function<void()> player;
+    std::function<void()> expect;
+  };
+  const auto none = [] {};
+  const Case cases[] = {
+      {"a pace", good, "ReloadOnSave=1\nDayLength=5000\n", false, none,
+       [] {
+         EXPECT_EQ(SimGame().msPerGameMinute, 4167u) << "the start-up's 2000 stretched again";
+         EXPECT_EQ(CountLogged("Invalid setting skipped: DayLength=5000 at "), 2)
+             << "logged at the reload and at the next run's start";
+       }},
+      {"a key", good, "ReloadOnSave=1\nCycleKey=F99\n", false,
+       [] { SimScheduleRelease(8000, 0x74); },
+       [] { EXPECT_EQ(CountLogged("Time cycle enabled at 6:00 with F5 at "), 1); }},
+      {"a combination", good, "ReloadOnSave=1\nCycleButton=RB+Nope\n", false,
+       [] {
+         for (const std::uint32_t control : {0x17BEC168u, 0x6319DB71u}) {  // RB+Up
+           SimSchedulePad({8000, SimPadEvent::Kind::Control, control, true});
+           SimSchedulePad({8200, SimPadEvent::Kind::Control, control, false});
+         }
+       },
+       [] { EXPECT_EQ(CountLogged("Time cycle enabled at 6:00 with RB+Up at "), 1); }},
+      {"the text style", good, "ReloadOnSave=1\nTextScale=abc\nTextColor=red\n", false, none,
+       [] {
+         EXPECT_EQ(StyleOfBannerFrom(7000), (TextStyle{0.8f, 0.8f, 255, 200, 0, 255}));
+       }},
+      {"ReloadOnSave itself: the corrected save is read", good, "ReloadOnSave=on\n", false,
+       [] { SimScheduleCall(8000, [] { Save("ReloadOnSave=1\nDisplayDuration=700\n"); }); },
+       [] { EXPECT_EQ(CountLogged("Settings reloaded at "), 2); }},
+      {"Time lines all invalid keep the presets", good,
+       "ReloadOnSave=1\nTime1=25,0\nTime2=dusk,0\n", false,
+       [] { SimScheduleRelease(8000, kKeyF1); },
+       [] { EXPECT_EQ(CountLogged("Time cycle enabled at 9:00 with F1 at "), 1); }},
+      {"without ReloadOnSave, a line mistyped before the load", "DayLength=100\n",
+       "DayLength=5000\n", false, none, [] { EXPECT_EQ(SimGame().msPerGameMinute, 4167u); }},
+      {"a setting removed from the file takes its default", "DayLength=100\nTextScale=0.8\n",
+       "TextScale=0.8\n", false, none, [] { EXPECT_EQ(SimGame().msPerGameMinute, 2000u); }},
+      {"a reload of scripts reads from the defaults", good, "ReloadOnSave=1\nTextScale=abc\n", true,
+       none, [] { EXPECT_EQ(StyleOfBannerFrom(6000).xScale, 0.5f); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::filesystem::remove("time.log");
+    Load(k.first, {.startTick = 100000, .frameMs = 16});
+    SimScheduleCall(2500, [saved = k.saved] { Save(saved); });
+    k.player();
+    if (k.reloadOfScripts) {
+      SimRunScript(6000);
+      ReloadScripts();
+    } else {
+      SimScheduleGame({6000, SimGameEvent::Kind::Load, 1000});
+    }
+    SimRunScript(12000);
+    k.expect();
+  }
 }
 
 // A saved file without the setting is read, and then the looking stops.

@@ -149,9 +149,12 @@ def check_lifecycle(lines):
     check(kinds.index("scriptRegister") < kinds.index("keyboardRegister") < kinds.index("load"),
           "DllMain registers the script, then the callback, while loading")
     check(of(lines, "scriptRegister")[0][1] == loaded, "scriptRegister gets the module handle of the load")
-    tail = [(k, d) for _, k, d in lines if k in ("scriptUnregister", "keyboardUnregister", "free", "end")]
-    check(tail == [("scriptUnregister", loaded), ("keyboardUnregister", of(lines, "keyboardRegister")[0][1]),
-                   ("free", "1"), ("end", "")],
+    # The unload at the end, after the last load (a reload of scripts loads
+    # the plug-in again in the middle).
+    last = len(kinds) - 1 - kinds[::-1].index("load")
+    tail = [(k, d) for _, k, d in lines[last:] if k in ("scriptUnregister", "keyboardUnregister", "free", "end")]
+    check(tail == [("scriptUnregister", of(lines, "load")[-1][1]),
+                   ("keyboardUnregister", of(lines, "keyboardRegister")[-1][1]), ("free", "1"), ("end", "")],
           f"unload unregisters the script, then the callback, with the same handles: {tail}")
     check("script-returned" not in kinds, "the script function never returns")
 
@@ -553,6 +556,39 @@ def check_reload_keeps_what_works(build):
     shutil.rmtree(work, ignore_errors=True)
 
 
+def check_load_after_a_mistyped_save(build):
+    """A save of a bad DayLength, TextScale and CycleKey over good ones, then
+    a save loaded, in the real DLL: the reload keeps the three values, and so
+    does the run after the load, which logs the bad lines again: the pace is
+    stretched again after the load's start-up, the new banner is drawn at
+    0.8 and names F5, and F5 cycles."""
+    lines, log, work = run_with_settings(
+        build, b"ReloadOnSave=1\r\nDayLength=100\r\nTextScale=0.8\r\nCycleKey=F5\r\n",
+        ["10500", "--frame", "10", "--game", "load@6000+1000", "--key", "0x74@7600"],
+        during=(0, saver(b"ReloadOnSave=1\r\nDayLength=5000\r\nTextScale=abc\r\nCycleKey=F99\r\n")))
+    if lines is None:
+        return
+    check_lifecycle(lines)
+    bad = (rb"Invalid setting skipped: DayLength=5000 at \d+\r\nInvalid setting skipped: TextScale=abc at \d+\r\n"
+           rb"Invalid setting skipped: CycleKey=F99 at \d+\r\n")
+    pattern = (re.escape(EARLIER) + bad + rb"Settings reloaded at (\d+)\r\n" + bad +
+               rb"Time cycle enabled at 6:00 with F5 at \d+\r\n\Z")
+    m = re.match(pattern, log)
+    check(m is not None, f"the bad lines at the reload and at the run after the load, then F5 cycles: {log!r}")
+    started = of(lines, "script-start")
+    if m and started:
+        check(int(m.group(1)) < of(lines, "fiber-deleted")[0][0], "the reload came before the load")
+    sets = of(lines, "pace-set")
+    check([d for _, d in sets] == ["4167", "4167"], f"our pace, and again after the load: {sets}")
+    if len(sets) == 2 and started:
+        check(0 <= sets[1][0] - started[0][0] <= 100, f"the start-up's pace stretched at once: {sets[1][0]}")
+    banner = "Hourvane v1.3 loaded! F5: Cycle, F2: Pause"
+    after = [d for t, d in of(lines, "draw") if started and t >= started[0][0] and d.endswith(banner)]
+    check(bool(after) and all(d.split()[1:3] == ["3f4ccccd", "3f4ccccd"] for d in after),
+          f"the new run's banner names F5 and is drawn at 0.8: {after[:1]}")
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def check_night_length(build):
     """DayLength=96 and NightLength=24 in the real DLL, from 19:58: the day's
     pace (4001) until 20:00, then the night's (1001); a camp at night keeps
@@ -582,6 +618,43 @@ def check_night_length(build):
         elif kind == "wait" and data == "0":
             most, hour_reads = max(most, hour_reads), 0
     check(most == 1, f"the hour is read once a pass at most: {most}")
+    check(log == EARLIER, f"no time.log line for the pace: {log!r}")
+    shutil.rmtree(work, ignore_errors=True)
+
+
+def check_reload_of_scripts(build):
+    """A reload of scripts at night, in the real DLL, with DayLength=96 and
+    NightLength=24 from 5:58: the hook deletes the script's fiber, unloads
+    the plug-in and loads it again. The new instance finds the night's pace
+    the old one set (1001), takes it for its own, and sets the day's (4001)
+    at 6:00, as the old one would have."""
+    lines, log, work = run_with_settings(build, b"DayLength=96\r\nNightLength=24\r\n",
+                                         ["4500", "--frame", "10", "--clock", "5:58", "--game", "reload@800"])
+    if lines is None:
+        return
+    check_lifecycle(lines)
+    deleted, started = of(lines, "fiber-deleted"), of(lines, "script-start")
+    check(len(deleted) == 1 and len(started) == 1, f"one reload: {deleted} {started}")
+    if len(deleted) == 1 and len(started) == 1:
+        between = [(k, d) for t, k, d in lines if deleted[0][0] <= t <= started[0][0]
+                   and k in ("scriptUnregister", "keyboardUnregister", "unload", "scriptRegister",
+                             "keyboardRegister", "load")]
+        loads = of(lines, "load")
+        check([k for k, _ in between] == ["scriptUnregister", "keyboardUnregister", "unload", "scriptRegister",
+                                          "keyboardRegister", "load"] and ("unload", "1") in between
+              and len(loads) == 2 and between[3][1] == loads[1][1],
+              f"the plug-in unregisters, is unloaded, and registers again as it loads: {between}")
+        reads = [d for t, d in of(lines, "pace-read") if t >= started[0][0]]
+        check(reads[:1] == ["1001"], f"the new instance finds the night's pace left: {reads[:1]}")
+        banners = [t for t, d in of(lines, "draw") if t >= started[0][0] and d.endswith(BANNER)]
+        check(bool(banners), "the new instance shows its banner")
+    start = of(lines, "start")[0][0]
+    sets = of(lines, "pace-set")
+    check([d for _, d in sets] == ["1001", "4001"], f"the night's pace, then the day's at dawn: {sets}")
+    if len(sets) == 2 and started:
+        # Two game minutes at 1001 from the host's start; a frame or so after.
+        check(sets[1][0] > started[0][0] and 1900 <= sets[1][0] - start <= 2500,
+              f"the new instance sets the day's pace at 6:00: {sets[1][0] - start} ms in")
     check(log == EARLIER, f"no time.log line for the pace: {log!r}")
     shutil.rmtree(work, ignore_errors=True)
 
@@ -667,6 +740,8 @@ SCENARIOS = {
     "day_length_in_a_camp": lambda build, _: check_day_length_in_a_camp(build),
     "night_length": lambda build, _: check_night_length(build),
     "reload_keeps_what_works": lambda build, _: check_reload_keeps_what_works(build),
+    "load_after_a_mistyped_save": lambda build, _: check_load_after_a_mistyped_save(build),
+    "reload_of_scripts": lambda build, _: check_reload_of_scripts(build),
     "simulate_agrees": lambda build, _: check_simulate_agrees(build),
 }
 

@@ -5,8 +5,9 @@
 // registered callback at planned times, answers natives with the simulated
 // game of today's build (which renders a frame's texts when the script
 // yields, and refuses a call it cannot take: the run then stops and says
-// why), and unloads the plug-in with FreeLibrary. Everything it sees goes to
-// a recording file, one event per line, for the checks to read.
+// why), and unloads the plug-in with FreeLibrary (also in the middle of a
+// session, loading it again, as a reload of scripts does). Everything it
+// sees goes to a recording file, one event per line, for the checks to read.
 #include <windows.h>
 
 #include <cinttypes>
@@ -39,9 +40,12 @@ struct PlannedPad {
 // menu open for `lengthMs`, a load that deletes the script's fiber and,
 // after `lengthMs`, sets the standard pace (the session's start-up) and
 // starts the script again on a new one, a camp from `atMs` to `untilMs`
-// (the day at half speed, then the standard pace).
+// (the day at half speed, then the standard pace), a reload of scripts
+// (the script's fiber deleted, the plug-in unloaded with FreeLibrary and
+// loaded again with LoadLibrary, its script started on a new fiber; the
+// session goes on, so nothing of the game changes).
 struct PlannedGame {
-  enum class Kind { Mission, Death, Menu, Load, Camp } kind;
+  enum class Kind { Mission, Death, Menu, Load, Camp, Reload } kind;
   DWORD atMs;
   DWORD untilMs;  // Mission: its end; Menu and Load: atMs + their length
   int stage;      // 0: not begun; 1: begun; 2: over
@@ -81,8 +85,8 @@ void Note(const char* format, ...) {
 }
 
 bool ParseGame(const char* text, PlannedGame& out) {
-  // mission@FROM-TO, camp@FROM-TO, death@MS, menu@MS+LENGTH, load@MS+LOADING
-  // (all in ms)
+  // mission@FROM-TO, camp@FROM-TO, death@MS, reload@MS, menu@MS+LENGTH,
+  // load@MS+LOADING (all in ms)
   const char* at = std::strchr(text, '@');
   if (at == nullptr) return false;
   const std::string kind(text, static_cast<std::size_t>(at - text));
@@ -90,8 +94,8 @@ bool ParseGame(const char* text, PlannedGame& out) {
   out.atMs = std::strtoul(at + 1, &rest, 10);
   out.untilMs = out.atMs;
   out.stage = 0;
-  if (kind == "death") {
-    out.kind = PlannedGame::Kind::Death;
+  if (kind == "death" || kind == "reload") {
+    out.kind = kind == "death" ? PlannedGame::Kind::Death : PlannedGame::Kind::Reload;
     return *rest == '\0';
   }
   if ((kind == "mission" || kind == "camp") && *rest == '-') {
@@ -111,6 +115,25 @@ void WINAPI ScriptFiber(LPVOID) {
   g.script();
   Note("script-returned");  // never expected: the script loops for ever
   SwitchToFiber(g.hostFiber);
+}
+
+// The hook reloads its scripts: the script's fiber is deleted where it
+// waits, the plug-in unloaded and loaded again (its DllMain unregisters,
+// then registers anew), and the registered script started on a new fiber.
+void ReloadScripts(DWORD now) {
+  if (g.scriptFiber != nullptr) {
+    DeleteFiber(g.scriptFiber);
+    g.scriptFiber = nullptr;
+    Note("fiber-deleted");
+  }
+  Note("unload %d", FreeLibrary(g.loaded));
+  g.loaded = LoadLibraryA("Hourvane.asi");
+  Note("load %p", static_cast<void*>(g.loaded));
+  if (g.loaded == nullptr || g.script == nullptr) return;
+  g.scriptFiber = CreateFiber(0, ScriptFiber, nullptr);
+  g.waitStart = now;
+  g.waitMs = 0;
+  Note("script-start");
 }
 
 std::string FileVersionOf(const char* path) {
@@ -399,6 +422,10 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
             Note("death");
             break;
           case PlannedGame::Kind::Menu: Note("menu 1"); break;
+          case PlannedGame::Kind::Reload:
+            ReloadScripts(now);
+            event.stage = 2;
+            break;
           case PlannedGame::Kind::Load:
             // The fiber is deleted where it waits, without unwinding it.
             DeleteFiber(g.scriptFiber);
@@ -428,7 +455,8 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
             g.waitMs = 0;
             Note("script-start");
             break;
-          case PlannedGame::Kind::Death: break;
+          case PlannedGame::Kind::Death:
+          case PlannedGame::Kind::Reload: break;
         }
       }
       scriptHeld = scriptHeld || (event.stage == 1 && (event.kind == PlannedGame::Kind::Menu ||
