@@ -50,7 +50,9 @@ std::optional<std::uint32_t> FamilyKey(std::string_view text) {
   return std::nullopt;
 }
 
-std::optional<std::uint32_t> KeyCode(std::string_view text) {
+// A key written as its code: hexadecimal after "0x", or two to five decimal
+// digits (a single digit is the digit key), 1 to 254.
+std::optional<std::uint32_t> CodeOfNumber(std::string_view text) {
   std::uint32_t value = 0;
   if (text.size() > 2 && text[0] == '0' && LowerAscii(text[1]) == 'x') {
     const std::string_view hex = text.substr(2);
@@ -84,7 +86,7 @@ std::optional<std::uint32_t> ParseKeyName(std::string_view text) {
     if (SameIgnoringCase(text, key.name)) return key.code;
   }
   if (auto code = FamilyKey(text)) return code;
-  return KeyCode(text);
+  return CodeOfNumber(text);
 }
 
 void FormatKeyName(std::uint32_t code, char (&out)[kKeyNameCapacity]) {

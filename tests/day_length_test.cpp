@@ -16,18 +16,18 @@ using namespace hourvane;
 
 namespace {
 
-constexpr std::uint32_t kStart = 100000;  // the tick at elapsed 0; passes every 16 ms
+constexpr std::uint32_t kPaceStart = 100000;  // the tick at elapsed 0; passes every 16 ms
 
 // The paces we set, as (elapsed ms, pace).
 using PaceCalls = std::vector<std::pair<std::uint64_t, std::uint32_t>>;
 
 class DayLength : public ControllerTest {
  protected:
-  void LoadModule(const std::string& ini) { Load(ini, {.startTick = kStart, .frameMs = 16}); }
+  void LoadModule(const std::string& ini) { Load(ini, {.startTick = kPaceStart, .frameMs = 16}); }
   static PaceCalls OurPaces() {
     PaceCalls calls;
     for (const PaceSetting& p : SimGame().paceSettings) {
-      if (p.byUs) calls.emplace_back(p.tick - kStart, p.msPerGameMinute);
+      if (p.byUs) calls.emplace_back(p.tick - kPaceStart, p.msPerGameMinute);
     }
     return calls;
   }
@@ -352,7 +352,7 @@ TEST_F(DayLength, NightsRunAtTheirOwnPace) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.name) + ": " + k.ini);
-    Load(k.ini, {.startTick = kStart, .frameMs = 16, .clockHour = k.hour, .clockMinute = k.minute});
+    Load(k.ini, {.startTick = kPaceStart, .frameMs = 16, .clockHour = k.hour, .clockMinute = k.minute});
     k.game();
     bool saved = false;
     std::uint64_t readsBefore = 0, setsBefore = 0, mostReadsInAPass = 0;
@@ -449,7 +449,7 @@ TEST_F(DayLength, AReloadOfScriptsTakesBackOurOwnPaces) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    Load(k.ini, {.startTick = kStart, .frameMs = 16, .clockHour = k.hour, .clockMinute = k.minute});
+    Load(k.ini, {.startTick = kPaceStart, .frameMs = 16, .clockHour = k.hour, .clockMinute = k.minute});
     k.game();
     SimRunScript(1000);
     WriteFileBytes("Hourvane.ini", k.reloaded);
@@ -467,11 +467,11 @@ TEST_F(DayLength, AReloadOfScriptsTakesBackOurOwnPaces) {
 TEST_F(DayLength, TheHourIsReadOnlyForNightLength) {
   for (const char* ini : {"DayLength=96\n", "DayLength=96\nNightLength=0\n", ""}) {
     SCOPED_TRACE(ini);
-    Load(ini, {.startTick = kStart, .frameMs = 16, .clockHour = 19, .clockMinute = 59});
+    Load(ini, {.startTick = kPaceStart, .frameMs = 16, .clockHour = 19, .clockMinute = 59});
     SimRunScript(8000);
     EXPECT_EQ(SimGame().hourReads, 0u);
   }
-  Load("NightLength=24\n", {.startTick = kStart, .frameMs = 16, .clockHour = 12});
+  Load("NightLength=24\n", {.startTick = kPaceStart, .frameMs = 16, .clockHour = 12});
   SimRunScript(1600);
   EXPECT_EQ(SimGame().hourReads, 101u) << "one a pass: 0, 16, ..., 1600";
 }
