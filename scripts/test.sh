@@ -9,15 +9,8 @@
 #   tsan    the key table stress test under ThreadSanitizer (clang)
 # and builds the release preset (native, -O3, no tests), so that the flags
 # hold for every build type.
-#
-# The native tests need only what build.sh built, and most of their time is
-# the Wine sessions' real time: they start at once, while the other builds
-# are made beside them at a lower priority (so that the sessions keep their
-# frames), and the asan tests follow their build. The fuzzers then run with
-# the machine to themselves, and the asan build replays what they kept.
-# Every build and every stage runs even if another failed; each stage's
-# output is printed when it ends, and the last lines sum them up, with how
-# long each build and each stage took.
+# Every build and every stage runs even if another failed; the last lines
+# sum them up, with how long each build and each stage of tests took.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 started_all=$SECONDS
@@ -30,66 +23,37 @@ export WINEDEBUG=-all
 fuzz_seconds=${HOURVANE_FUZZ_SECONDS:-60}
 jobs=$(nproc)
 
-# tests NAME PRESET [CTEST ARGS...]: a stage of tests, its output in
-# $logs/NAME, its status in $logs/NAME.status.
-tests() {
-  local name=$1 preset=$2
-  shift 2
-  stage "tests $name" ctest --preset "$preset" "$@" >"$logs/$name" 2>&1
-  echo $? >"$logs/$name.status"
-}
-
-# builds_then_tests: the other builds, one after another; asan's tests as
-# soon as it is built (those that replay the fuzzers' finds wait for them).
-builds_then_tests() {
-  local failed=0
-  { configure asan && build asan; } || failed=1
-  tests asan asan -j "$jobs" -E '_fuzz_seeds$' &
-  { configure tsan && build tsan; } || failed=1
-  tests tsan tsan -j "$jobs" &
-  { configure release && build release; } || failed=1
-  { configure fuzz -DHOURVANE_FUZZ_SECONDS="$fuzz_seconds" && build fuzz; } || failed=1
-  wait
-  return "$failed"
-}
-
-# Tests that mostly wait on Wine's real time may run several to a core.
-tests native native -j "$((4 * jobs))" &
-native=$!
-(
-  renice -n 10 "$BASHPID" >/dev/null
-  builds_then_tests
-) >"$logs/builds" 2>&1
-builds_status=$?
-wait "$native"
-if ((builds_status != 0)); then
-  cat "$logs/builds"
-  echo "a build failed: the output above says which"
-fi
-tests fuzz fuzz -j "$jobs"
-tests asan_replays asan -j "$jobs" -R '_fuzz_seeds$'
-
-for name in native asan tsan fuzz asan_replays; do
-  echo "== $name =="
-  cat "$logs/$name" 2>/dev/null
+status=0
+for preset in release fuzz asan tsan; do
+  # Only the fuzz build reads the fuzzers' time (the others would warn of it).
+  fuzz_time=()
+  [[ $preset == fuzz ]] && fuzz_time=(-DHOURVANE_FUZZ_SECONDS="$fuzz_seconds")
+  { configure "$preset" "${fuzz_time[@]}" && build "$preset"; } || status=1
 done
+
+# Each stage's output as it runs, and in $logs for the summary. The native
+# tests that mostly wait (the Wine sessions run in real time) may run several
+# to a core, beside clang-tidy.
+tests() {  # PRESET CTEST-ARGS...
+  local preset=$1
+  shift
+  echo "== $preset =="
+  stage "tests $preset" bash -o pipefail -c 'ctest --preset "$0" "$@" 2>&1 | tee "'"$logs/$preset"'"' \
+    "$preset" "$@"
+}
+tests native -j "$((4 * jobs))" || status=1
+tests fuzz -j "$jobs" || status=1
+tests asan -j "$jobs" || status=1
+tests tsan -j "$jobs" || status=1
 
 echo
 echo "== summary =="
-status=$builds_status
-counts() {  # NAME: "TOTAL FAILED" of a stage's ctest output, "0 1" if it has none
-  local line
-  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$logs/$1" 2>/dev/null | tail -1)
-  [[ -n $line ]] || { echo "0 1"; return; }
-  echo "$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line") $(sed -E 's/.*, ([0-9]+) tests? failed.*/\1/' <<<"$line")"
-}
 passed_all=0; failed_all=0
 for preset in native fuzz asan tsan; do
-  read -r total failed < <(counts "$preset")
-  if [[ $preset == asan ]]; then
-    read -r more more_failed < <(counts asan_replays)
-    total=$((total + more)); failed=$((failed + more_failed))
-  fi
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$logs/$preset" 2>/dev/null | tail -1)
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+  failed=$(sed -E 's/.*, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+  if [[ -z "$line" ]]; then total=0; failed=1; status=1; fi
   passed=$((total - failed))
   passed_all=$((passed_all + passed)); failed_all=$((failed_all + failed))
   note=""
@@ -105,7 +69,7 @@ for preset in native fuzz asan tsan; do
 done
 ((failed_all == 0)) || status=1
 echo "release built (-O3, no tests of its own)"
-echo "times (the native tests ran beside the builds and the asan and tsan tests):"
+echo "times:"
 sed 's/^/  /' "$HOURVANE_TIMES"
 echo "  in all: $((SECONDS - started_all)) s"
 echo "$passed_all passed, $failed_all failed"
