@@ -352,7 +352,8 @@ TEST_F(DayLength, NightsRunAtTheirOwnPace) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.name) + ": " + k.ini);
-    Load(k.ini, {.startTick = kPaceStart, .frameMs = 16, .clockHour = k.hour, .clockMinute = k.minute});
+    Load(k.ini,
+         {.startTick = kPaceStart, .frameMs = 16, .clockHour = k.hour, .clockMinute = k.minute});
     k.game();
     bool saved = false;
     std::uint64_t readsBefore = 0, setsBefore = 0, mostReadsInAPass = 0;
@@ -449,7 +450,8 @@ TEST_F(DayLength, AReloadOfScriptsTakesBackOurOwnPaces) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    Load(k.ini, {.startTick = kPaceStart, .frameMs = 16, .clockHour = k.hour, .clockMinute = k.minute});
+    Load(k.ini,
+         {.startTick = kPaceStart, .frameMs = 16, .clockHour = k.hour, .clockMinute = k.minute});
     k.game();
     SimRunScript(1000);
     WriteFileBytes("Hourvane.ini", k.reloaded);
