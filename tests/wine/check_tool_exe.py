@@ -28,11 +28,19 @@ check = Checks()
 env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefix, LANG="C.UTF-8", LC_ALL="C.UTF-8")
 
 
+def started(proc):
+    """Whether the process got as far as the tool: Wine fails a start now and
+    then (while its server starts, or, rarely, under a heavy load: exit 1
+    with nothing printed, which the tool never gives)."""
+    return (b"could not load" not in proc.stderr and proc.returncode not in (53, 126)
+            and (proc.returncode, proc.stdout, proc.stderr) != (1, b"", b""))
+
+
 def run(command, cwd):
-    # Wine now and then fails to start while its server starts: retry that.
+    # A start that failed is tried again; the comparison never is.
     for _ in range(3):
         proc = subprocess.run(command, cwd=cwd, env=env, capture_output=True, timeout=300)
-        if b"could not load" not in proc.stderr and proc.returncode not in (53, 126):
+        if started(proc):
             return proc
     return proc
 
