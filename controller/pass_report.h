@@ -50,6 +50,13 @@ inline void BeginReport(FramePassReport& report) {
   report.pauseHeld = kNone;
   report.pace = {};
   report.banner = report.notice = {};
+  report.clock.press = {};
+  report.clock.toggleCount = 0;
+  report.clock.togglesNotKept = 0;
+  report.clock.drawn = {};
+  report.clock.hourShared = false;
+  report.clock.glideFrames = 0;
+  report.over = false;
   report.actionCount = report.glideCount = report.pauseCallCount = 0;
   report.soundCount = report.logLineCount = report.noticeCount = 0;
 }
