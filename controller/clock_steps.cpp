@@ -16,6 +16,7 @@ void Toggle(CycleController& c, FramePassReport& report, std::uint32_t at, Trigg
             bool inGlide) {
   c.clock.shown = !c.clock.shown;
   ClockReport& clock = report.clock;
+  clock.noted = true;
   if (clock.toggleCount == kClockTogglesKept) {
     ++clock.togglesNotKept;
     return;
@@ -81,6 +82,7 @@ void Yield(CycleController& c, std::uint32_t milliseconds) {
 void DrawGlideFrame(CycleController& c, FramePassReport& report, std::int32_t hour,
                     std::int32_t minute) {
   DrawClock(c.clock, c.settings, hour, minute, c.clockPaused);
+  report.clock.noted = true;
   ++report.clock.glideFrames;
 }
 
@@ -118,7 +120,8 @@ void AfterGlideStep(void* opaque, std::uint32_t stepTick, std::int32_t hour, std
 
 }  // namespace
 
-void ClockToggleStep(CycleController& c, FramePassReport& report, const PadReading& pad) {
+void TestClockToggle(CycleController& c, FramePassReport& report, const PadReading& pad) {
+  report.clock.noted = true;
   PressOutcome& press = report.clock.press;
   press.button.combo = c.settings.clockButton;
   press.button.heldUnseen = pad.heldUnseen[kClockCombination];
@@ -148,6 +151,7 @@ void ClockToggleStep(CycleController& c, FramePassReport& report, const PadReadi
 
 void DrawClockOfPass(CycleController& c, FramePassReport& report) {
   const PaceReport& pace = report.pace;
+  report.clock.noted = true;
   report.clock.hourShared = pace.hourRead;
   const std::int32_t hour = pace.hourRead ? pace.hour : HourInRange(GetClockHour());
   DrawClock(c.clock, c.settings, hour, MinuteInRange(GetClockMinute()), c.clockPaused);

@@ -11,7 +11,12 @@ namespace hourvane {
 // The pass's test of the clock's key, and of its combination as the pad
 // reading of the pass found it: a release or a press toggles the clock,
 // whatever else the pass does (a mission, the debounce of the actions).
-void ClockToggleStep(CycleController& c, FramePassReport& report, const PadReading& pad);
+// Inline: without a key or combination of the clock's, a pass spends one
+// test on it.
+void TestClockToggle(CycleController& c, FramePassReport& report, const PadReading& pad);
+inline void ClockToggleStep(CycleController& c, FramePassReport& report, const PadReading& pad) {
+  if (ClockHasAToggle(c.settings)) TestClockToggle(c, report, pad);
+}
 
 // While the clock is shown: its text, read from the game's clock now (the
 // hour the day's pace step read, when it read one), drawn after the notice.

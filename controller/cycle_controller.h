@@ -114,6 +114,7 @@ struct ClockReport {
   // the combination pressed in the same pass as the key's release is the
   // same press: Dropped).
   PressOutcome press;
+  bool noted = false;  // the pass noted anything below (a pass that did not left it all as new)
   ClockToggle toggles[kClockTogglesKept];  // in their order: the pass's test, then its glides'
   std::uint8_t toggleCount = 0;
   std::uint32_t togglesNotKept = 0;  // past kClockTogglesKept
