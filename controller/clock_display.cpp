@@ -1,7 +1,5 @@
 #include "controller/clock_display.h"
 
-#include <cstring>
-
 #include "controller/text_style.h"
 
 namespace hourvane {
@@ -16,9 +14,8 @@ char* PutHour(char* at, std::int32_t hour) {
 }
 
 char* PutText(char* at, const char* text) {
-  const std::size_t size = std::strlen(text);
-  std::memcpy(at, text, size);
-  return at + size;
+  while (*text != '\0') *at++ = *text++;
+  return at;
 }
 
 }  // namespace
