@@ -352,6 +352,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "F5 at 3360\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// All of RB, Down and Up held at once, one combination inside the other:
+// the player pressed the larger, the clock's or the cycle's.
+TEST_F(ClockOnScreen, OfTwoCombinationsHeldAtOnceTheLargerActs) {
+  for (const bool clockLarger : {false, true}) {
+    SCOPED_TRACE(clockLarger ? "the clock's the larger" : "the cycle's the larger");
+    std::filesystem::remove("time.log");
+    Load(clockLarger ? "CycleButton=RB+Down\nClockButton=RB+Down+Up\n"
+                     : "CycleButton=RB+Down+Up\nClockButton=RB+Down\n",
+         {.frameMs = 16});
+    for (const PadButton button : {PadButton::RB, PadButton::Down, PadButton::Up}) {
+      const std::uint32_t control = PadButtonOf(button).control;
+      SimSchedulePad({1000, SimPadEvent::Kind::Control, control, true});
+      SimSchedulePad({1100, SimPadEvent::Kind::Control, control, false});
+    }
+    ASSERT_TRUE(SimRunScript(4000));
+    const Runs shown = clockLarger ? Runs{{1008, 4000}} : Runs{};
+    EXPECT_EQ(ShownRuns(), shown);
+    EXPECT_EQ(ReadFileBytes("time.log"),
+              clockLarger ? "" : "Time cycle enabled at 6:00 with RB+Down+Up at 3360\r\n");
+  }
+}
+
 // The clock while shown, read from the game on every frame, drawn where its
 // settings say in our own style (another mod sets its own each frame).
 TEST_F(ClockOnScreen, DrawnWhereItsSettingsSayInOurStyle) {
