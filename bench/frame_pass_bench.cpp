@@ -42,12 +42,14 @@ CycleController& StartedController(bool drawing) {
 
 // Counters of what the passes asked of the game and the file system.
 struct PassCounts {
-  std::uint64_t allocations, stampReads, padCalls, missionFlagCalls, paceCalls, hourReads;
+  std::uint64_t allocations, stampReads, padCalls, missionFlagCalls, paceCalls, hourReads,
+      minuteReads, nativeCalls;
 };
 PassCounts ReadPassCounts() {
   const GameModel& game = SimGame();
-  return {ReadHeapCounters().allocations, SimFileStampReads(), game.padCalls, game.missionFlagCalls,
-          game.paceReads + game.paceSets, game.hourReads};
+  return {
+      ReadHeapCounters().allocations, SimFileStampReads(), game.padCalls,    game.missionFlagCalls,
+      game.paceReads + game.paceSets, game.hourReads,      game.minuteReads, game.nativeCalls};
 }
 
 void ReportCounts(benchmark::State& state, const PassCounts& before, std::uint64_t pauseCalls) {
@@ -64,6 +66,8 @@ void ReportCounts(benchmark::State& state, const PassCounts& before, std::uint64
   state.counters["pause_calls_per_pass"] = perPass(pauseCalls);
   state.counters["pace_calls_per_pass"] = perPass(after.paceCalls - before.paceCalls);
   state.counters["hour_reads_per_pass"] = perPass(after.hourReads - before.hourReads);
+  state.counters["minute_reads_per_pass"] = perPass(after.minuteReads - before.minuteReads);
+  state.counters["native_calls_per_pass"] = perPass(after.nativeCalls - before.nativeCalls);
 }
 
 void Pass(benchmark::State& state, bool drawing) {
@@ -91,6 +95,23 @@ void BM_FramePassIdleDayLength(benchmark::State& state) {
   ReportCounts(state, before, 0);
 }
 void BM_FramePassBannerAndNotice(benchmark::State& state) { Pass(state, true); }
+
+// The idle pass with the clock on screen hidden (its key set, ShowClock
+// off) and shown, and shown beside NightLength (with DayLength): hidden it
+// makes no native call; shown, the text's four calls and a read of the hour
+// and of the minute, the hour shared with the night's pace step's read.
+void BM_FramePassClock(benchmark::State& state) {
+  CycleController& controller = StartedController(false);
+  controller.settings.clockKey = {0x72};
+  controller.clock.shown = state.range(0) != 0;
+  controller.settings.dayLengthMinutes = {state.range(1) != 0 ? 96u : 0u};
+  controller.settings.nightLengthMinutes = {static_cast<std::uint32_t>(state.range(1))};
+  RunFramePass(controller);  // the first pass sets our pace
+  const PassCounts before = ReadPassCounts();
+  for (auto _ : state) ScriptPass(controller);
+  ReportCounts(state, before, 0);
+  state.counters["texts_drawn"] = static_cast<double>(controller.clock.shown);
+}
 
 // A pass that holds the player's pause: it asks whether a mission runs and,
 // with none, pauses the clock again; during a mission it stands aside.
@@ -155,6 +176,11 @@ BENCHMARK(BM_FramePassIdleDayLength)
     ->Args({96, 0})
     ->Args({96, 24});
 BENCHMARK(BM_FramePassBannerAndNotice);
+BENCHMARK(BM_FramePassClock)
+    ->ArgNames({"shown", "night_length"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 24});
 BENCHMARK(BM_FramePassPaused)->ArgName("mission")->Arg(0)->Arg(1);
 BENCHMARK(BM_ReloadPassOfBadLines)
     ->ArgName("held_log")

@@ -47,7 +47,7 @@ StepTime ByMinutesStep(std::int32_t from, std::int32_t d, int step) {
 }  // namespace
 
 void TransitionClockTo(ClockGlide& glide, std::int32_t targetHour, std::int32_t targetMinute,
-                       GlidePath path) {
+                       GlidePath path, GlideWait wait) {
   const std::int32_t currentHour = HourInRange(GetClockHour());
   const std::int32_t currentMinute = MinuteInRange(GetClockMinute());
   glide = {ReadTickCount(), 0, currentHour, currentMinute, targetHour, targetMinute, false};
@@ -68,7 +68,11 @@ void TransitionClockTo(ClockGlide& glide, std::int32_t targetHour, std::int32_t 
                               ? ByMinutesStep(from, d, step)
                               : HourAndMinuteStep(currentHour, currentMinute, dh, dm, step);
     SetClockTime(time.hour, time.minute, 0);
-    scriptWait(kGlideStepMs);
+    if (wait.afterStep != nullptr) {
+      wait.afterStep(wait.context, ReadTickCount(), time.hour, time.minute);
+    } else {
+      scriptWait(kGlideStepMs);
+    }
   }
   glide.endTick = ReadTickCount();
   SetClockTime(targetHour, targetMinute, 0);

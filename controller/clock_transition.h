@@ -34,9 +34,20 @@ struct ClockGlide {
 // shorter way round the clock (GlideByMinutes).
 enum class GlidePath : std::uint8_t { HourAndMinute, ByMinutes };
 
+// What a glide does after each of its steps but the last, given the tick
+// of the step's setting and the time it set: by default (no function) one
+// wait of 100 ms. The clock on screen waits frame by frame instead,
+// drawing itself, until the first frame at or after 100 ms since the step:
+// the steps fall on the same frames either way.
+struct GlideWait {
+  void (*afterStep)(void* context, std::uint32_t stepTick, std::int32_t hour,
+                    std::int32_t minute) = nullptr;
+  void* context = nullptr;
+};
+
 // `glide` says where the glide is from its start on.
 void TransitionClockTo(ClockGlide& glide, std::int32_t targetHour, std::int32_t targetMinute,
-                       GlidePath path = GlidePath::HourAndMinute);
+                       GlidePath path = GlidePath::HourAndMinute, GlideWait wait = {});
 inline ClockGlide TransitionClockTo(std::int32_t targetHour, std::int32_t targetMinute,
                                     GlidePath path = GlidePath::HourAndMinute) {
   ClockGlide glide{};

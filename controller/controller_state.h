@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "controller/banner.h"
+#include "controller/clock_display.h"
 #include "controller/day_pace.h"
 #include "controller/notice.h"
 #include "controller/pad_latch.h"
@@ -85,8 +86,9 @@ struct CycleController {
   Notice notice;
   PadLatch pad;
   SettingsWatch watch;
-  Banner banner;  // names the keys in effect; set once loading is done
-  DayPace pace;   // the day's length: kept from the last run at a restart
+  Banner banner;       // names the keys in effect; set once loading is done
+  DayPace pace;        // the day's length: kept from the last run at a restart
+  ClockDisplay clock;  // the clock on screen: its choice kept from the last run at a restart
 };
 
 }  // namespace hourvane

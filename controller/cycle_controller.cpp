@@ -1,6 +1,7 @@
 #include "controller/cycle_controller.h"
 
 #include "controller/announcer.h"
+#include "controller/clock_steps.h"
 #include "controller/clock_transition.h"
 #include "controller/pass_report.h"
 #include "host/host_natives.h"
@@ -119,13 +120,14 @@ HOURVANE_ALWAYS_INLINE inline Press TriggerStep(const CycleController& c, Player
 }
 
 // The action at `index` glides to `preset`; the report holds the glide, and
-// names it as the action's, from its start on.
-void Glide(const CycleController& c, FramePassReport& report, PassIndex index,
-           const TimePreset& preset) {
+// names it as the action's, from its start on. The clock on screen waits
+// with it.
+void Glide(CycleController& c, FramePassReport& report, PassIndex index, const TimePreset& preset) {
   const GlidePath path =
       c.settings.glideByMinutes ? GlidePath::ByMinutes : GlidePath::HourAndMinute;
   const PassIndex glide = report.actions[index].glide = report.glideCount++;
-  TransitionClockTo(report.glides[glide], preset.hour, preset.minute, path);
+  ClockGlideContext clock{c, report};
+  TransitionClockTo(report.glides[glide], preset.hour, preset.minute, path, ClockGlideWait(clock));
 }
 
 // An accepted press while a mission owns the clock: it counts as an action
@@ -254,6 +256,8 @@ void SettingsLookStep(CycleController& c, FramePassReport& report) {
   // says nothing: the next look tries again, and reads the finished save.
   if (!read.opened || !read.namedASetting) return;
   SaveRead(c.watch);
+  // The player's choice of the clock holds, unless the file changed ShowClock.
+  c.clock.shown = ClockShownAfterRead(c.clock.shown, c.settings.showClock, fresh.showClock);
   c.settings = std::move(fresh);
   c.watch.watching = c.settings.reloadOnSave;
   c.presetIndex %= static_cast<std::int32_t>(c.settings.presets.size());
@@ -276,6 +280,7 @@ SettingsFileRead StartController(CycleController& controller, const char* settin
   const SettingsFileRead read = LoadSettings(settingsPath, controller.settings, inEffect);
   FormatBanner(controller.banner.text, controller.settings);
   StartWatch(controller.watch, settingsPath, controller.settings.reloadOnSave);
+  controller.clock.shown = controller.settings.showClock;
   return read;
 }
 
@@ -285,6 +290,8 @@ void RunFramePass(CycleController& controller, FramePassReport& report) {
   NoteDrawn(report.banner, BannerStep(controller.banner, controller.settings),
             controller.banner.text);
   const PadReading pad = PadStep(controller, report);
+  // Before the actions: a glide they start waits with the clock as it is.
+  ClockToggleStep(controller, report, pad);
   const bool pausedAtStart = controller.clockPaused;
   PressSteps(controller, report, pad);
   HoldPauseStep(controller, report, pausedAtStart);
@@ -292,7 +299,9 @@ void RunFramePass(CycleController& controller, FramePassReport& report) {
   DayPaceStep(controller, report);
   NoteDrawn(report.notice, NoticeStep(controller.notice, controller.settings),
             controller.notice.text);
-  EndPass(controller.pad, ReadTickCount());
+  ClockStep(controller, report);
+  NoteYield(controller.pad, ReadTickCount());
+  report.over = true;
   scriptWait(0);
 }
 

@@ -95,6 +95,34 @@ struct ActionTaken {
   std::uint64_t firstLoadLine, loadLines;
 };
 
+// A toggle of the clock on screen by its key or its combination: when, by
+// which, whether it showed the clock or hid it, and whether it came in a
+// glide's wait. A toggle is no action: it makes no sound, notice or log
+// line, and no debounce holds it.
+struct ClockToggle {
+  std::uint32_t at;
+  Trigger trigger;  // Key or Button
+  bool shown;       // the clock is shown after it
+  bool inGlide;
+};
+inline constexpr std::size_t kClockTogglesKept = 8;
+
+// What a pass did with the clock on screen.
+struct ClockReport {
+  // The pass's own test of the clock's key and combination (Acted: it
+  // toggled the clock; `action` names nothing, as a toggle is no action;
+  // the combination pressed in the same pass as the key's release is the
+  // same press: Dropped).
+  PressOutcome press;
+  bool noted = false;  // the pass noted anything below (a pass that did not left it all as new)
+  ClockToggle toggles[kClockTogglesKept];  // in their order: the pass's test, then its glides'
+  std::uint8_t toggleCount = 0;
+  std::uint32_t togglesNotKept = 0;  // past kClockTogglesKept
+  TextDrawnByPass drawn;             // the pass's own drawing, after the notice
+  bool hourShared = false;           // its hour is the one the day's pace step read
+  std::uint32_t glideFrames = 0;     // frames of the pass's glides it was drawn on
+};
+
 // The steps of a pass that may act, each at most once a pass: the reload,
 // a press of each player action, the timer. Of them, the cycle press and the
 // timer glide; the presses and the held pause call the clock's pause.
@@ -117,6 +145,10 @@ struct FramePassReport {
   PassIndex pauseHeld = kNone;  // the pause call that applied the player's pause again
   PaceReport pace;              // DayLength: the pace read, and set
   TextDrawnByPass banner, notice;
+  ClockReport clock;
+  // The pass is over: its last wait, scriptWait(0), is under way (a glide's
+  // waits come before it, frame by frame too while the clock is shown).
+  bool over = false;
   ActionTaken actions[kActingSteps];  // in the order they were taken
   ClockGlide glides[kGlidingSteps];   // in the order they ran (the last may be under way)
   PauseCallMade pauseCalls[kPausingSteps];
@@ -148,9 +180,9 @@ SettingsFileRead StartController(CycleController& controller, const char* settin
                                  const Settings* inEffect = nullptr);
 
 // One frame: a look for a saved settings file (with ReloadOnSave), banner,
-// pad, cycle key, pause key, auto-advance, the day's pace (with DayLength),
-// notice, then scriptWait(0). `report` says what it did (and, during the
-// pass's waits, what it has done so far).
+// pad, the clock's key, cycle key, pause key, auto-advance, the day's pace
+// (with DayLength), notice, the clock (while shown), then scriptWait(0). `report` says what it did
+// (and, during the pass's waits, what it has done so far).
 void RunFramePass(CycleController& controller, FramePassReport& report);
 inline FramePassReport RunFramePass(CycleController& controller) {
   FramePassReport report;

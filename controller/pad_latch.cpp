@@ -28,36 +28,55 @@ void ReadCombination(const ButtonCombo& combo, bool& wasHeld, bool seenSinceLast
   wasHeld = held;
 }
 
-// Whether the game's frames since the last pass were the script's too: not
-// at a run's first pass, nor after the script was held.
-bool SeenSinceLastPass(const PadLatch& latch, std::uint32_t now) {
-  return latch.passEnded &&
-         static_cast<std::uint32_t>(now - latch.passEndedAt) <= kScriptHeldAfterMs;
+// Whether the game's frames since the script last yielded were the
+// script's too: not at a run's first pass, nor after the script was held.
+bool SeenSinceLastYield(const PadLatch& latch, std::uint32_t now) {
+  return latch.yielded && static_cast<std::uint32_t>(now - latch.yieldedAt) <= kScriptHeldAfterMs;
+}
+
+// The device in use: keyboard and mouse, and nothing is read; else whether
+// the frames since the last yield were seen.
+bool PadInUse(PadReading& reading, const PadLatch& latch, bool& seen) {
+  reading.read = true;
+  if (IsUsingKeyboardAndMouse(kFrontendControls)) {
+    reading.keyboardInUse = true;
+    return false;
+  }
+  seen = SeenSinceLastYield(latch, ReadTickCount());
+  return true;
 }
 
 }  // namespace
 
 PadReading ReadSetCombinations(PadLatch& latch, const Settings& s) {
   PadReading reading;
-  reading.read = true;
-  if (IsUsingKeyboardAndMouse(kFrontendControls)) {
-    reading.keyboardInUse = true;
-    return reading;
-  }
-  const bool seen = SeenSinceLastPass(latch, ReadTickCount());
-  const ButtonCombo* combos[kCombinations] = {&s.cycleButton, &s.pauseButton};
+  bool seen = false;
+  if (!PadInUse(reading, latch, seen)) return reading;
+  const ButtonCombo* combos[kCombinations] = {&s.cycleButton, &s.pauseButton, &s.clockButton};
   for (std::size_t i = 0; i < kCombinations; ++i) {
     ReadCombination(*combos[i], latch.held[i], seen, reading.pressed[i], reading.heldUnseen[i]);
   }
-  if (reading.pressed[0] && reading.pressed[1]) {
-    for (std::size_t i = 0; i < kCombinations; ++i) {
-      if (ButtonsWithin(*combos[i], *combos[1 - i])) {
-        reading.pressed[i] = false;
-        reading.dropped[i] = true;
-        reading.at = ReadTickCount();
-      }
+  // Of two that became held at once, one holding the other's buttons, the
+  // player pressed the larger.
+  bool pressed[kCombinations];
+  for (std::size_t i = 0; i < kCombinations; ++i) pressed[i] = reading.pressed[i];
+  for (std::size_t i = 0; i < kCombinations; ++i) {
+    for (std::size_t j = 0; j < kCombinations; ++j) {
+      if (!pressed[i] || !pressed[j] || !ButtonsWithin(*combos[i], *combos[j])) continue;
+      reading.pressed[i] = false;
+      reading.dropped[i] = true;
+      reading.at = ReadTickCount();
     }
   }
+  return reading;
+}
+
+PadReading ReadClockCombination(PadLatch& latch, const Settings& s) {
+  PadReading reading;
+  bool seen = false;
+  if (s.clockButton.count == 0 || !PadInUse(reading, latch, seen)) return reading;
+  ReadCombination(s.clockButton, latch.held[kClockCombination], seen,
+                  reading.pressed[kClockCombination], reading.heldUnseen[kClockCombination]);
   return reading;
 }
 

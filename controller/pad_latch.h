@@ -10,8 +10,10 @@
 
 namespace hourvane {
 
-// The two combinations, the cycle's and the pause's, by their index.
-inline constexpr std::size_t kCombinations = 2;
+// The combinations, by their index: the cycle's and the pause's (in the
+// player actions' order), then the clock's.
+inline constexpr std::size_t kCombinations = 3;
+inline constexpr std::size_t kClockCombination = 2;
 
 // A gap between the end of one pass and the pad reading of the next that is
 // longer than this means the script was held (the pause menu, where the pad
@@ -20,15 +22,17 @@ inline constexpr std::uint32_t kScriptHeldAfterMs = 250;
 
 struct PadLatch {
   bool held[kCombinations] = {};
-  // When the last pass of this run ended; none yet at a run's first pass.
-  bool passEnded = false;
-  std::uint32_t passEndedAt = 0;
+  // When the script last yielded to the game in this run; not yet at a
+  // run's first pass.
+  bool yielded = false;
+  std::uint32_t yieldedAt = 0;
 };
 
-// The pass is over: the script yields to the game until its next frame.
-inline void EndPass(PadLatch& latch, std::uint32_t now) {
-  latch.passEnded = true;
-  latch.passEndedAt = now;
+// The script yields to the game until a later frame: at a pass's end, or
+// in a glide's wait while the clock's combination is read there.
+inline void NoteYield(PadLatch& latch, std::uint32_t now) {
+  latch.yielded = true;
+  latch.yieldedAt = now;
 }
 
 // What one reading of the pad found.
@@ -39,7 +43,7 @@ struct PadReading {
   // Found held, and not held at the last reading, by a pass that could not
   // see it become held: it waits for a new press.
   bool heldUnseen[kCombinations] = {};
-  // Both became held at once and one holds the other's buttons: the larger
+  // Two became held at once and one holds the other's buttons: the larger
   // is the press, the smaller is dropped (at `at`).
   bool dropped[kCombinations] = {};
   std::uint32_t at = 0;
@@ -54,8 +58,14 @@ struct PadReading {
 PadReading ReadSetCombinations(PadLatch& latch, const Settings& settings);
 // Inline: without a combination set, a pass makes no pad call at all.
 inline PadReading ReadPad(PadLatch& latch, const Settings& settings) {
-  if (settings.cycleButton.count == 0 && settings.pauseButton.count == 0) return {};
+  if (settings.cycleButton.count == 0 && settings.pauseButton.count == 0 &&
+      settings.clockButton.count == 0)
+    return {};
   return ReadSetCombinations(latch, settings);
 }
+
+// The clock's combination alone, read as above (a glide's wait reads it,
+// and no other): nothing without one.
+PadReading ReadClockCombination(PadLatch& latch, const Settings& settings);
 
 }  // namespace hourvane

@@ -42,6 +42,17 @@ inline void NoteDrawn(TextDrawnByPass& drawn, bool drew, const char* text) {
   drawn = {true, ReadTickCount(), text};
 }
 
+// What a pass noted of the clock, cleared (its toggles stay, unread).
+inline void ClearClockReport(ClockReport& clock) {
+  clock.press = {};
+  clock.noted = false;
+  clock.toggleCount = 0;
+  clock.togglesNotKept = 0;
+  clock.drawn = {};
+  clock.hourShared = false;
+  clock.glideFrames = 0;
+}
+
 // A new pass's report: what the last one held in its arrays stays, unread.
 inline void BeginReport(FramePassReport& report) {
   report.startedAt = ReadTickCount();
@@ -50,6 +61,9 @@ inline void BeginReport(FramePassReport& report) {
   report.pauseHeld = kNone;
   report.pace = {};
   report.banner = report.notice = {};
+  // Most passes note nothing of the clock: one test.
+  if (report.clock.noted) ClearClockReport(report.clock);
+  report.over = false;
   report.actionCount = report.glideCount = report.pauseCallCount = 0;
   report.soundCount = report.logLineCount = report.noticeCount = 0;
 }

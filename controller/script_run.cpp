@@ -45,6 +45,8 @@ RunStartReport BeginRun(CycleController& controller, const char* settingsPath, b
   // The game keeps its pace across a load (its start-up sets the standard
   // one): what we set last is still what we set last.
   const DayPace paceOfLastRun = controller.pace;
+  // The player's choice of the clock on screen holds across a load.
+  const bool clockShownByLastRun = controller.clock.shown;
   // After a load the file is read as a save is: a setting whose lines are
   // all skipped keeps the value the last run had (a typo kept through a
   // reload is not lost at the next load); only a freshly loaded module
@@ -57,6 +59,10 @@ RunStartReport BeginRun(CycleController& controller, const char* settingsPath, b
   }
   start.read = StartController(controller, settingsPath, afterLoad ? &lastRunsSettings : nullptr);
   controller.pace = paceOfLastRun;
+  if (afterLoad) {
+    controller.clock.shown = ClockShownAfterRead(clockShownByLastRun, lastRunsSettings.showClock,
+                                                 controller.settings.showClock);
+  }
   // The game does not restore our pause on a load: it and we agree that the
   // clock runs, as at a first start. Unless a mission runs (a checkpoint
   // retry goes on with it): the mission owns the clock, holds it stopped,

@@ -4,11 +4,12 @@
 
 namespace hourvane {
 
-void DrawInOwnStyle(const Settings& settings, const char* text) {
+void DrawInOwnStyle(const Settings& settings, ScreenPosition x, ScreenPosition y,
+                    const char* text) {
   SetTextScale(settings.textScale, settings.textScale);
   const TextColor& color = settings.textColor;
   SetTextColor(color.red, color.green, color.blue, color.alpha);
-  DrawScreenText(settings.textX, settings.textY, text);
+  DrawScreenText(x, y, text);
 }
 
 }  // namespace hourvane

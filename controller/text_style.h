@@ -7,7 +7,11 @@
 
 namespace hourvane {
 
-// The settings' scale and colour, then the text at the settings' position.
-void DrawInOwnStyle(const Settings& settings, const char* text);
+// The settings' scale and colour, then the text at (x, y).
+void DrawInOwnStyle(const Settings& settings, ScreenPosition x, ScreenPosition y, const char* text);
+// At the position of the banner and the notices.
+inline void DrawInOwnStyle(const Settings& settings, const char* text) {
+  DrawInOwnStyle(settings, settings.textX, settings.textY, text);
+}
 
 }  // namespace hourvane

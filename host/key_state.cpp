@@ -34,7 +34,7 @@ void OnKeyEvent(std::uint32_t key, std::uint16_t /*repeatCount*/, std::uint8_t /
   record.isUp.store(isUp, kRelaxed);
 }
 
-KeyReleaseTest TestKeyRelease(std::uint32_t key, std::uint32_t now) {
+KeyReleaseTest TestKeyRelease(std::uint32_t key, std::uint32_t now, std::uint32_t windowMs) {
   if (key >= kKeyStateSlots) return {};
   KeyState& record = g_keyStateTable.keys[key];
   KeyReleaseTest test;
@@ -45,7 +45,7 @@ KeyReleaseTest TestKeyRelease(std::uint32_t key, std::uint32_t now) {
   const std::uint32_t eventTime = record.eventTime.load(kRelaxed);
   // The age is taken across the counter's wrap, so a stale release never
   // comes back as a fresh one when the tick passes 2^32.
-  const bool fresh = TickWithin(now, eventTime, kReleaseWindowMs);
+  const bool fresh = TickWithin(now, eventTime, windowMs);
   if (record.isUp.load(kRelaxed) == 0) return test;
   if (!fresh) {
     // Told once: the first test that finds it too old.

@@ -53,7 +53,11 @@ struct KeyReleaseTest {
   std::uint32_t replaced = 0;    // since the last test
   std::uint32_t replacedAt = 0;  // the tick of the last of them
 };
-[[nodiscard]] KeyReleaseTest TestKeyRelease(std::uint32_t key, std::uint32_t now);
+// A test that looked at the key a moment ago (the clock's key at each step
+// of a glide) may count a release less than `windowMs` old instead: every
+// release since that look.
+[[nodiscard]] KeyReleaseTest TestKeyRelease(std::uint32_t key, std::uint32_t now,
+                                            std::uint32_t windowMs = kReleaseWindowMs);
 
 // The releases of `key` that later events replaced before a test saw them,
 // since the last test, as the record holds them: read, not cleared.

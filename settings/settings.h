@@ -88,6 +88,16 @@ struct Settings {
   // NightLength: real minutes a whole game day would last at the night's
   // pace (0: the night runs at the day's)
   DayMinutes nightLengthMinutes{0};
+  // The clock on screen: shown from the start (ShowClock), the key and the
+  // combination that show and hide it (none unless the file gives one),
+  // where its text starts (the top right, clear of the notices' default
+  // place), and the 12-hour form ("2:05 PM").
+  bool showClock = false;
+  KeyCode clockKey{0};
+  ButtonCombo clockButton;
+  ScreenPosition clockX{0.85f};
+  ScreenPosition clockY{0.03f};
+  bool clock12Hour = false;
   // Whole: a test that compares settings compares every one of them.
   friend bool operator==(const Settings&, const Settings&) = default;
 };

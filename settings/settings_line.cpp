@@ -187,6 +187,19 @@ SettingsLine ReadSettingsLine(std::string_view line) {
   return out;
 }
 
+void RefuseActionsBindingOfClock(SettingsLine& effect, const Settings& settings) {
+  if (effect.verdict != LineVerdict::OptionSet) return;
+  if (effect.setting == SettingName::ClockKey) {
+    const auto key = static_cast<std::uint32_t>(effect.integer);
+    if (key == settings.cycleKey) effect.takenBy = SettingName::CycleKey;
+    if (key == settings.pauseKey) effect.takenBy = SettingName::PauseKey;
+  } else if (effect.setting == SettingName::ClockButton && effect.combo.count > 0) {
+    if (SameButtons(effect.combo, settings.cycleButton)) effect.takenBy = SettingName::CycleButton;
+    if (SameButtons(effect.combo, settings.pauseButton)) effect.takenBy = SettingName::PauseButton;
+  }
+  if (effect.takenBy != SettingName::None) effect.verdict = LineVerdict::InvalidSetting;
+}
+
 namespace {
 
 // Each form's value into its field, chosen by the field's type.

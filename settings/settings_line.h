@@ -44,7 +44,13 @@ namespace hourvane {
   X(ActDuringMissions, Switch, actDuringMissions, kActDuringMissionsNote)   \
   X(GlideByMinutes, Switch, glideByMinutes, kGlideByMinutesNote)            \
   X(DayLength, DayMinutes, dayLengthMinutes, kDayLengthNote)                \
-  X(NightLength, DayMinutes, nightLengthMinutes, kNightLengthNote)
+  X(NightLength, DayMinutes, nightLengthMinutes, kNightLengthNote)          \
+  X(ShowClock, Switch, showClock, kShowClockNote)                           \
+  X(ClockKey, Key, clockKey, kClockNote)                                    \
+  X(ClockButton, Combo, clockButton, kClockNote)                            \
+  X(ClockX, Position, clockX, kNoNote)                                      \
+  X(ClockY, Position, clockY, kNoNote)                                      \
+  X(Clock12Hour, Switch, clock12Hour, kClock12HourNote)
 
 // The forms a value takes, and how each is read.
 enum class ValueForm : std::uint8_t {
@@ -156,6 +162,15 @@ inline constexpr SettingNote kNightLengthNote{
     "the plug-in sets the day's pace there)",
     "the night"};
 
+inline constexpr SettingNote kShowClockNote{
+    "the clock shows the game's time of day on screen from the start of the game's scripts, "
+    "until its key or combination hides it",
+    "ShowClock=0: the clock is hidden until its key or combination shows it", nullptr};
+inline constexpr SettingNote kClockNote{nullptr, nullptr, "shows and hides the clock"};
+inline constexpr SettingNote kClock12HourNote{
+    "the clock shows the 12-hour time: \"2:05 PM\" (12:00 PM noon, 12:00 AM midnight)",
+    "Clock12Hour=0: the clock shows the 24-hour time: \"14:05\"", nullptr};
+
 #define HOURVANE_SETTING_FIELD_FITS(name, form, field, note)                             \
   static_assert(std::is_same_v<decltype(Settings::field), FieldOfForm<ValueForm::form>>, \
                 #name "'s field is not of the type its form fills");
@@ -227,6 +242,9 @@ struct SettingsLine {
       value;  // a setting's line: what follows its first "=" (the whole line without one)
   bool trailingText = false;  // a number was followed by other text
   bool outOfRange = false;    // InvalidSetting: a number past a 32-bit integer's or float's range
+  // InvalidSetting of ClockKey or ClockButton: the setting of the action
+  // that has that key or combination when the line is read.
+  SettingName takenBy = SettingName::None;
 };
 
 // The bytes a setting name starts with.
@@ -247,6 +265,17 @@ inline bool MayHoldSettingName(std::string_view line) {
 
 // Says what `line` (without its line end) does. Pure: touches nothing.
 [[nodiscard]] SettingsLine ReadSettingsLine(std::string_view line);
+
+// A ClockKey or ClockButton line naming the key or the combination that
+// cycling or pausing has in `settings` (as read so far): no key or
+// combination serves the clock and an action at once, so the line is
+// skipped, and `takenBy` names the action's setting. Inline: the loader
+// calls it for every line of the file, and most name no clock setting.
+void RefuseActionsBindingOfClock(SettingsLine& effect, const Settings& settings);
+inline void RefuseActionsBinding(SettingsLine& effect, const Settings& settings) {
+  if (effect.setting == SettingName::ClockKey || effect.setting == SettingName::ClockButton)
+    RefuseActionsBindingOfClock(effect, settings);
+}
 
 // Sets the option of an OptionSet line.
 void SetOption(const SettingsLine& effect, Settings& settings);

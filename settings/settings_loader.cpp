@@ -10,7 +10,8 @@ using namespace settings_internal;  // the loader's own forms and loop
 namespace {
 
 // The plug-in's load: skipped lines to the event log as they are read, then
-// the line that put both actions on one key or combination.
+// the lines that put both actions on one key or combination, or gave an
+// action the clock's.
 template <class Load>
 SettingsFileRead LoadAndLog(Load&& loadWith) {
   // The skipped lines of the whole file through one open of the log.
@@ -20,8 +21,10 @@ SettingsFileRead LoadAndLog(Load&& loadWith) {
       loadWith([](std::string_view line, std::size_t, const SettingsLine& effect, bool) {
         LogSkippedLine(effect, line);
       });
-  if (load.keyClash.found) AppendLogMessage(InvalidSettingLogMessage(load.keyClash.line));
-  if (load.buttonClash.found) AppendLogMessage(InvalidSettingLogMessage(load.buttonClash.line));
+  for (const ActionClash* clash :
+       {&load.keyClash, &load.buttonClash, &load.clockKeyClash, &load.clockButtonClash}) {
+    if (clash->found) AppendLogMessage(InvalidSettingLogMessage(clash->line));
+  }
   return {load.opened, load.namedASetting, firstLine, NextLogLineNumber() - firstLine};
 }
 

@@ -108,6 +108,7 @@ void NativePush(NativeCallFrame& call, std::uint64_t value) {
 
 std::uint64_t* NativeFinish(NativeCallFrame& call, GameModel& game, std::uint32_t tick) {
   call.result = 0;
+  ++game.nativeCalls;
   const NativeEntry* entry = Admit(call, game);
   if (entry == nullptr) return &call.result;
   if (!NativeWorksOn(*entry, game.build)) {
@@ -123,6 +124,7 @@ std::uint64_t* NativeFinish(NativeCallFrame& call, GameModel& game, std::uint32_
       call.result = kHighHalfNoise | static_cast<std::uint32_t>(game.hour);
       break;
     case NativeId::GetClockMinutes:
+      ++game.minuteReads;
       call.result = kHighHalfNoise | static_cast<std::uint32_t>(game.minute);
       break;
     case NativeId::SetClockTime:

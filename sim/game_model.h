@@ -132,6 +132,8 @@ struct GameModel {
   std::uint64_t paceReads = 0;          // calls of the pace reading native
   std::uint64_t paceSets = 0;           // calls of the pace setting native
   std::uint64_t hourReads = 0;          // calls of the clock's hour native
+  std::uint64_t minuteReads = 0;        // calls of the clock's minute native
+  std::uint64_t nativeCalls = 0;        // calls of any native
   std::uint64_t missionHourResets = 0;  // times the mission set its hour again
   std::uint64_t frame = 0;
   bool record = true;  // off: keep the state, keep no history (benchmarks)

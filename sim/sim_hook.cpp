@@ -233,6 +233,8 @@ void SimSetScriptDeletedObserver(std::function<void()> observer) {
   Sim().deletedObserver = std::move(observer);
 }
 
+void SimSetPassEndTest(std::function<bool()> test) { Sim().passEndTest = std::move(test); }
+
 void SimClearRecords() {
   Simulation& sim = Sim();
   sim.calls.clear();

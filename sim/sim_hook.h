@@ -164,6 +164,12 @@ void SimSetFrameMs(std::uint32_t frameMs);
 // schedule keys (after SimElapsed()), change the frame length and clear the
 // records. An empty function removes it.
 void SimSetWaitObserver(std::function<void(std::uint32_t milliseconds)> observer);
+// Whether a wait of 0 ms under way ends a frame pass: by default every one
+// does. A driver that runs the real script tells a pass's end from the
+// frame-by-frame waits inside it (a glide while the clock is on screen);
+// SimConfig::finishPassAtEnd ends the run only at a pass's end. An empty
+// function goes back to the default.
+void SimSetPassEndTest(std::function<bool()> test);
 // Forgets the recorded host calls and the game's history, keeping the state.
 void SimClearRecords();
 

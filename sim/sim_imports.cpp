@@ -90,7 +90,8 @@ void OpenMenu(Simulation& sim, const SimGameEvent& event) {
 bool RunEndsBefore(const Simulation& sim, std::uint32_t milliseconds, std::uint64_t resume) {
   if (!sim.scriptRunning) return false;
   if (!sim.config.finishPassAtEnd) return resume > sim.runEnd;
-  return milliseconds == 0 && resume >= sim.runEnd;
+  const bool endsAPass = milliseconds == 0 && (!sim.passEndTest || sim.passEndTest());
+  return endsAPass && resume >= sim.runEnd;
 }
 
 }  // namespace

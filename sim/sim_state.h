@@ -47,7 +47,8 @@ struct Simulation {
   std::function<void(std::uint32_t)> waitObserver;
   std::function<void()> deletedObserver;
   std::function<void(std::uint32_t)> resumeObserver;
-  bool scriptGone = false;  // its fiber was deleted mid-pass: its calls reach nothing
+  std::function<bool()> passEndTest;  // empty: every wait of 0 ms ends a pass
+  bool scriptGone = false;            // its fiber was deleted mid-pass: its calls reach nothing
 };
 
 // The one simulation of the process (inline, so that each half's calls,

@@ -228,6 +228,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "time.log gets "
                    "\"Invalid setting skipped: CycleKey=F2 at <tick>\""},
                   1},
+        // The clock's key and combination are never an action's: skipped
+        // as read, or taken from the clock after the file.
+        CheckCase{"theClockOnTheActionsKeys",
+                  "ShowClock=1\nClockKey=F1\nClockKey=F5\nClockButton=RB+Down\nPauseKey=F5\n"
+                  "CycleButton=down+rb\nClock12Hour=1\n",
+                  {":1: note: the clock shows the game's time of day on screen from the start",
+                   ":2: error: ClockKey value F1 is the key that cycles time (CycleKey) when this "
+                   "line is read: no key serves the clock and an action at once; the line is "
+                   "skipped and the setting keeps its value; time.log gets \"Invalid setting "
+                   "skipped: ClockKey=F1 at <tick>\"",
+                   ":3: note: F5 (virtual-key code 0x74) shows and hides the clock",
+                   ":4: note: RB+Down held together on a pad shows and hides the clock",
+                   ":5: note: F5 (virtual-key code 0x74) pauses the clock",
+                   ":6: note: Down+RB held together on a pad cycles time",
+                   ":7: note: the clock shows the 12-hour time: \"2:05 PM\"",
+                   ":3: error: after the file the clock's key is also the one that pauses the "
+                   "clock (PauseKey): no key serves the clock and an action at once, so the clock "
+                   "has none; time.log gets \"Invalid setting skipped: ClockKey=F5 at <tick>\"",
+                   ":4: error: after the file the clock's combination is also the one that cycles "
+                   "time (CycleButton)"},
+                  1},
         CheckCase{"badSoundName",
                   "PauseSound=BAD-NAME\n",
                   {":1: error: PauseSound value is not a sound name (1 to 63 letters, digits or "

@@ -175,6 +175,34 @@ TEST_F(SimulateTool, TheWordsOfWholeSessions) {
   }
 }
 
+// With the clock on screen a glide waits frame by frame: the session still
+// tells each pass once, and a glide under way at its end runs to its end,
+// word for word as without the clock.
+TEST_F(SimulateTool, TheClockOnScreenLeavesTheTimelineAsItWas) {
+  WriteFileBytes("plain.ini", "CycleInterval=5\n");
+  WriteFileBytes("clock.ini", "CycleInterval=5\nShowClock=1\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--keys", "F1@20s,F2@23s,F2@24s,F1@25s", "--for", "30s"},
+        {"--keys", "F1@11s", "--game", "load@12s+1s,menu@16s+1s", "--for", "10s"},
+        {"--keys", "F1@19s", "--for", "10s", "--frame", "250ms"}}) {
+    SCOPED_TRACE(args[1]);
+    std::string told[2];
+    for (const int clock : {0, 1}) {
+      std::vector<std::string> with = args;
+      with.insert(with.end(), {"--ini", clock ? "clock.ini" : "plain.ini"});
+      SimulateOptions options;
+      ASSERT_FALSE(ParseSimulateArgs(with, options));
+      std::ostringstream out, err;
+      ASSERT_EQ(RunSimulateCommand(options, out, err), 0) << err.str();
+      told[clock] = out.str();
+      const std::string name = clock ? "clock.ini" : "plain.ini";
+      for (std::size_t at; (at = told[clock].find(name)) != std::string::npos;)
+        told[clock].replace(at, name.size(), "FILE");
+    }
+    EXPECT_EQ(told[1], told[0]);
+  }
+}
+
 TEST_F(SimulateTool, AReleaseDuringAGlideIsTooOld) {
   std::string error;
   const auto r =

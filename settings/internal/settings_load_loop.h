@@ -28,6 +28,7 @@ struct ActionClash {
   bool found = false;
   std::size_t lineNumber = 0;
   std::string line;
+  SettingName takenBy = SettingName::None;  // the clock's: the action's setting that has it
 };
 
 struct SettingsLoad {
@@ -39,35 +40,56 @@ struct SettingsLoad {
   SplitStop stop;                // where and why reading ended
   ActionClash keyClash;
   ActionClash buttonClash;
+  // A later line gave cycling or pausing the clock's key or combination:
+  // the clock has none, and its line is the one skipped.
+  ActionClash clockKeyClash;
+  ActionClash clockButtonClash;
 };
 
-// The last line that set a key, and the last that set a pad combination,
-// for the clash tests after the file.
-struct LastActionLines {
+// A line of the file, by its number and text.
+struct LineOfFile {
   std::size_t number = 0;
   std::string text;
-  std::size_t buttonNumber = 0;
-  std::string buttonText;
+  void Take(std::string_view line, std::size_t lineNumber) {
+    number = lineNumber;
+    text.assign(line);
+  }
+};
+
+// The last line that set an action's key, and the last that set an
+// action's pad combination; the clock's last of each: for the clash tests
+// after the file.
+struct LastActionLines {
+  LineOfFile key, button, clockKey, clockButton;
   void Note(std::string_view line, std::size_t lineNumber, const SettingsLine& effect) {
     if (effect.verdict != LineVerdict::OptionSet) return;
-    if (effect.setting == SettingName::CycleKey || effect.setting == SettingName::PauseKey) {
-      number = lineNumber;
-      text.assign(line);
-    } else if ((effect.setting == SettingName::CycleButton ||
-                effect.setting == SettingName::PauseButton) &&
-               effect.combo.count > 0) {
-      buttonNumber = lineNumber;
-      buttonText.assign(line);
+    const bool setsCombo = effect.combo.count > 0;
+    switch (effect.setting) {
+      case SettingName::CycleKey:
+      case SettingName::PauseKey: key.Take(line, lineNumber); break;
+      case SettingName::CycleButton:
+      case SettingName::PauseButton:
+        if (setsCombo) button.Take(line, lineNumber);
+        break;
+      case SettingName::ClockKey: clockKey.Take(line, lineNumber); break;
+      case SettingName::ClockButton:
+        if (setsCombo) clockButton.Take(line, lineNumber);
+        break;
+      default: break;
     }
   }
 };
+
+inline ActionClash ClashAt(LineOfFile& line, SettingName takenBy = SettingName::None) {
+  return {true, line.number, std::move(line.text), takenBy};
+}
 
 // Both actions on one key: both back to F1 and F2.
 inline ActionClash ResolveKeyClash(Settings& settings, LastActionLines& last) {
   if (settings.cycleKey != settings.pauseKey) return {};
   settings.cycleKey = {kKeyF1};
   settings.pauseKey = {kKeyF2};
-  return {true, last.number, std::move(last.text)};
+  return ClashAt(last.key);
 }
 
 // Both actions on one pad combination (the same buttons in any order): both
@@ -77,7 +99,30 @@ inline ActionClash ResolveButtonClash(Settings& settings, LastActionLines& last)
     return {};
   settings.cycleButton = {};
   settings.pauseButton = {};
-  return {true, last.buttonNumber, std::move(last.buttonText)};
+  return ClashAt(last.button);
+}
+
+// The clock's key or combination that cycling or pausing has after the
+// file (a later line gave it to the action; the actions' own clash is
+// settled first): the clock has none. A value kept from the settings in
+// effect (every clock line skipped) has no line of this file to skip: its
+// line was logged as it was read.
+inline ActionClash ResolveClockKeyClash(Settings& settings, LastActionLines& last) {
+  const KeyCode key = settings.clockKey;
+  if (key == 0 || (key != settings.cycleKey && key != settings.pauseKey)) return {};
+  const SettingName takenBy =
+      key == settings.cycleKey ? SettingName::CycleKey : SettingName::PauseKey;
+  settings.clockKey = {0};
+  if (last.clockKey.number == 0) return {};
+  return ClashAt(last.clockKey, takenBy);
+}
+inline ActionClash ResolveClockButtonClash(Settings& settings, LastActionLines& last) {
+  const ButtonCombo& combo = settings.clockButton;
+  const bool cycle = SameButtons(combo, settings.cycleButton);
+  if (combo.count == 0 || (!cycle && !SameButtons(combo, settings.pauseButton))) return {};
+  settings.clockButton = {};
+  if (last.clockButton.number == 0) return {};
+  return ClashAt(last.clockButton, cycle ? SettingName::CycleButton : SettingName::PauseButton);
 }
 
 // The settings the file's lines named, and those a line gave a value to.
@@ -117,18 +162,21 @@ SettingsLoad LoadSettingsFrom(ByteSource source, Settings& settings, OnLine&& on
   NamedSettings lines;
   load.opened = true;
   // Inlined into the split loop: this runs once per line of the file.
-  load.stop = ForEachSettingsLine(source, [&](std::string_view line, std::size_t number,
-                                              bool cut) HOURVANE_ALWAYS_INLINE {
-    const SettingsLine effect = MayHoldSettingName(line) ? ReadSettingsLine(line) : SettingsLine{};
-    UpdateSettings(effect, settings);
-    load.namedASetting = load.namedASetting || effect.setting != SettingName::None;
-    lines.Note(effect);
-    lastActionLines.Note(line, number, effect);
-    onLine(line, number, effect, cut);
-  });
+  load.stop = ForEachSettingsLine(
+      source, [&](std::string_view line, std::size_t number, bool cut) HOURVANE_ALWAYS_INLINE {
+        SettingsLine effect = MayHoldSettingName(line) ? ReadSettingsLine(line) : SettingsLine{};
+        RefuseActionsBinding(effect, settings);
+        UpdateSettings(effect, settings);
+        load.namedASetting = load.namedASetting || effect.setting != SettingName::None;
+        lines.Note(effect);
+        lastActionLines.Note(line, number, effect);
+        onLine(line, number, effect, cut);
+      });
   if (inEffect != nullptr) KeepWhatNoLineGave(lines, *inEffect, settings);
   load.keyClash = ResolveKeyClash(settings, lastActionLines);
   load.buttonClash = ResolveButtonClash(settings, lastActionLines);
+  load.clockKeyClash = ResolveClockKeyClash(settings, lastActionLines);
+  load.clockButtonClash = ResolveClockButtonClash(settings, lastActionLines);
   load.presetsFromFile = !settings.presets.empty();
   if (!load.presetsFromFile) settings.presets = DefaultPresets();
   return load;

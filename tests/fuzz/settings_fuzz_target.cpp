@@ -1,9 +1,9 @@
 // Any bytes as Hourvane.ini: the loader must come back with at least one
 // valid preset and usable options (a text scale within its range), and write only well-formed lines
-// to time.log; keys are two distinct codes and sounds names the game takes; `hourvane check` must
-// read the same file to the same settings. The loader and check are handed each input's bytes, read
-// as a file would be, so a run costs no disk. Built as a libFuzzer target, and with replay_main.cpp
-// as a plain program that runs the seed files once.
+// to time.log; keys are two distinct codes (the clock's, if any, a third) and sounds names the
+// game takes; `hourvane check` must read the same file to the same settings. The loader and check
+// are handed each input's bytes, read as a file would be, so a run costs no disk. Built as a
+// libFuzzer target, and with replay_main.cpp as a plain program that runs the seed files once.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -110,6 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fail("both actions on one combination");
   }
   if (settings.cycleKey == settings.pauseKey) Fail("both actions on one key");
+  if (settings.clockKey != 0 &&
+      (settings.clockKey == settings.cycleKey || settings.clockKey == settings.pauseKey)) {
+    Fail("the clock on an action's key");
+  }
+  for (const ButtonCombo* combo : {&settings.cycleButton, &settings.pauseButton}) {
+    if (settings.clockButton.count > 0 && SameButtons(settings.clockButton, *combo))
+      Fail("the clock on an action's combination");
+  }
   for (std::uint32_t key : {settings.cycleKey, settings.pauseKey}) {
     if (key < 1 || key > 254) Fail("a key code out of range", std::to_string(key));
   }

@@ -659,6 +659,115 @@ def check_reload_of_scripts(build):
     shutil.rmtree(work, ignore_errors=True)
 
 
+MISSION, HOURS, MINUTES, SET_TIME = "b15cd1cf58771de1", "c82cf208c2b19199", "4e162231b823dbbf", "3a52c59ffb2deed8"
+SOUND, TEXT_CALLS = "67c540aa08e4a6f5", ["a1253a3c870b6843", "16fa5ce47f184f1e", "fa925ac00eb830b9",
+                                         "16794e044c9efb58"]
+CLOCK_TEXT = re.compile(r"^\d{1,2}:\d\d( \(paused\))?$")
+
+
+def passes_of(lines, since):
+    """The natives of each pass from tick `since` on, by hash, and the waits
+    inside it: a pass ends at its wait of 0 ms (the clock hidden, a glide's
+    waits are of 100 ms)."""
+    out, natives, waits = [], [], []
+    for tick, kind, data in lines:
+        if tick < since:
+            continue
+        if kind == "native":
+            natives.append(data.split()[0])
+        elif kind == "wait" and data == "0":
+            out.append((natives, waits))
+            natives, waits = [], []
+        elif kind == "wait":
+            waits.append(data)
+    return out
+
+
+def check_clock(build):
+    """The clock on screen in the real DLL, shown from the start: drawn on
+    every frame for 20 s, across a glide (frame by frame: no wait of 100 ms)
+    and the player's pause (" (paused)"), its text the stand-in game's clock
+    at that frame; the frame of a pass reads the hour and the minute once.
+    F3 hides it, and from then on a pass makes the calls it makes without
+    the clock: nothing when idle, a notice's four, a press's question of
+    the mission, its glide's 21 waits of 100 ms."""
+    settings = b"ShowClock=1\r\nClockKey=F3\r\nCycleInterval=600\r\n"
+    lines, log, work = run_with_settings(build, settings,
+                                         ["25000", "--frame", "16", "--note-clock", "--key", "0x70@3000",
+                                          "--key", "0x71@8000", "--key", "0x71@12000", "--key", "0x72@20500",
+                                          "--key", "0x70@21500"])
+    if lines is None:
+        return
+    check_lifecycle(lines)
+    start = int(of(lines, "schedule")[0][1])
+    clock = {int(d.split()[0]): d.split()[1:] for _, d in of(lines, "clock")}
+    shown = []  # (tick, frame, text)
+    for tick, data in of(lines, "draw"):
+        frame, _, _, _, _, _, _, x, y, text = data.split(" ", 9)
+        if CLOCK_TEXT.match(text):
+            check((x, y) == ("3f59999a", "3cf5c28f"), f"the clock at 0.85, 0.03: {data}")
+            shown.append((tick, int(frame), text))
+    frames = [f for _, f, _ in shown]
+    check(bool(frames) and frames == list(range(frames[0], frames[-1] + 1)),
+          f"the clock is drawn once on every frame from the first to the last: {len(frames)} draws, frames "
+          f"{frames[:1]} to {frames[-1:]}")
+    if not shown:
+        return
+    check(shown[0][0] - start < 500 and 20400 <= shown[-1][0] - start <= 20700,
+          f"from the start until F3 at 20.5 s: {shown[0][0] - start} to {shown[-1][0] - start} ms")
+    mismatched = []
+    for tick, frame, text in shown:
+        h, m, paused = (int(v) for v in clock.get(frame, ["-1", "0", "0"]))
+        if text != f"{h}:{m:02d}" + (" (paused)" if paused else ""):
+            mismatched.append((tick - start, text, h, m, paused))
+    check(not mismatched, f"every text is the game's clock at its frame: {mismatched[:5]}")
+    paused = [t - start for t, _, text in shown if text.endswith("(paused)")]
+    check(bool(paused) and 7900 <= paused[0] <= 8200 and 11900 <= paused[-1] <= 12200,
+          f"\" (paused)\" while F2 holds the clock: {paused[:1]} to {paused[-1:]}")
+
+    sets = of(lines, "set")
+    check(len(sets) == 44, f"two glides of 22 settings: {len(sets)}")
+    if len(sets) == 44:
+        first = [d for t, k, d in lines if k == "wait" and sets[0][0] <= t <= sets[21][0]]
+        check(first and set(first) == {"0"}, f"the glide with the clock shown waits frame by frame: {set(first)}")
+        glide_frames = [f for t, f, _ in shown if sets[0][0] <= t <= sets[21][0]]
+        check(len(glide_frames) >= 100, f"and draws it on each of its frames: {len(glide_frames)}")
+        steps = [t for t, _ in sets[:22]]
+        check(all(b - a >= 100 for a, b in zip(steps[:21], steps[1:])), "its steps are at least 100 ms apart")
+    # Frame by frame from a second in until the last frame with the clock:
+    # the hours, the minutes read, and whether the frame set the time.
+    reads = []
+    for tick, kind, data in lines:
+        if tick < start + 1000 or tick > shown[-1][0]:
+            continue
+        if kind == "wait" and data == "0":
+            reads.append((0, 0, False))
+        elif kind == "native" and reads:
+            h, m, glide = reads[-1]
+            op = data.split()[0]
+            reads[-1] = (h + (op == HOURS), m + (op == MINUTES), glide or op == SET_TIME)
+    reads = reads[:-1]  # the frame begun at the last wait is the one that hid it
+    check(bool(reads) and all(h <= 1 and m <= 1 for h, m, _ in reads),
+          f"a frame reads the hour and the minute at most once: {sorted(set(reads))}")
+    check(all((h, m) == (1, 1) for h, m, glide in reads if not glide),
+          f"a frame that sets no time reads each once: {sorted(set(reads))}")
+
+    # Hidden: a pass makes today's calls.
+    hidden = passes_of(lines, shown[-1][0] + 1)[1:]
+    idle = [n for n, w in hidden if SET_TIME not in n]
+    check(idle and all(n in ([], TEXT_CALLS) for n in idle),
+          f"hidden, a pass makes no call but a notice's: {sorted({' '.join(n) for n in idle})}")
+    glides = [(n, w) for n, w in hidden if SET_TIME in n]
+    check(len(glides) == 1 and glides[0][0] == [MISSION, HOURS, MINUTES] + [SET_TIME] * 22 + [SOUND] + TEXT_CALLS
+          and glides[0][1] == ["100"] * 21,
+          f"hidden, a glide makes today's calls and its 21 waits of 100 ms: {glides}")
+    check(re.fullmatch(re.escape(EARLIER) + rb"Time cycle enabled at 6:00 with F1 at \d+\r\n"
+                       rb"Time paused with F2 at \d+\r\nTime unpaused with F2 at \d+\r\n"
+                       rb"Time cycle enabled at 12:00 with F1 at \d+\r\n", log) is not None,
+          f"the clock's key writes no time.log line: {log!r}")
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def simulate_log(build, settings, args):
     """What hourvane.exe simulate says time.log gets: (text, ms after the
     script's start), for a session starting at its default 10 s."""
@@ -743,6 +852,7 @@ SCENARIOS = {
     "load_after_a_mistyped_save": lambda build, _: check_load_after_a_mistyped_save(build),
     "reload_of_scripts": lambda build, _: check_reload_of_scripts(build),
     "simulate_agrees": lambda build, _: check_simulate_agrees(build),
+    "clock": lambda build, _: check_clock(build),
 }
 
 

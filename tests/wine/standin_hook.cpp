@@ -68,6 +68,7 @@ struct StandIn {
   DWORD waitStart = 0;
   DWORD waitMs = 0;
   bool faulted = false;
+  bool noteClock = false;  // --note-clock: the game's clock at each yield of the script
   GameModel game;
   NativeCallFrame native;
 };
@@ -191,6 +192,11 @@ void NoteRendered(std::size_t textsBefore) {
 
 void standin_scriptWait(DWORD milliseconds) {
   Note("wait %lu", milliseconds);
+  // The clock as the frame is rendered: what a text of it drawn this frame shows.
+  if (g.noteClock) {
+    Note("clock %" PRIu64 " %d %d %d", g.game.frame, g.game.hour, g.game.minute,
+         g.game.paused ? 1 : 0);
+  }
   const std::size_t textsBefore = g.game.texts.size();
   GameRenderFrame(g.game);
   NoteRendered(textsBefore);
@@ -244,9 +250,10 @@ std::uint64_t* standin_nativeCall() {
 //                     [--foreign-style] [--key CODE@MS]... [--pad NAMES@DOWN:UP]...
 //                     [--clock HOUR:MINUTE] [--clock-rate MS_PER_GAME_MINUTE]
 //                     [--game EVENT]... [--probe-log MS]
-//                     [--save-held FROM:TO]
+//                     [--save-held FROM:TO] [--note-clock]
 // (in the working folder beside Hourvane.asi). --foreign-style runs another
 // mod's script before ours each frame, setting its own text style.
+// --note-clock notes the game's clock at each yield of the script.
 // --save-held plays an editor that saves Hourvane.ini at FROM with the bytes
 // of Hourvane.next and holds it open, sharing nothing, until TO.
 __declspec(dllexport) int StandInMain(int argc, char** argv) {
@@ -273,6 +280,8 @@ __declspec(dllexport) int StandInMain(int argc, char** argv) {
       frameMs = std::strtoul(argv[++i], nullptr, 10);
     } else if (std::strcmp(argv[i], "--lock-log") == 0) {
       lockLog = true;
+    } else if (std::strcmp(argv[i], "--note-clock") == 0) {
+      g.noteClock = true;
     } else if (std::strcmp(argv[i], "--pad") == 0 && i + 1 < argc) {
       // NAMES@DOWN:UP, names as the table writes them: RB+Left@1000:1200;
       // KBM@FROM:TO: keyboard and mouse in use meanwhile.

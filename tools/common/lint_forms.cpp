@@ -227,11 +227,27 @@ std::string InvalidNumber(const SettingsLine& effect) {
               : "a 32-bit integer: -2147483648 to 2147483647");
 }
 
-std::string InvalidKey(const SettingsLine&) {
+// A key or combination of the clock's that an action has when its line is
+// read ("" when the line names none).
+std::string TakenByAnAction(const SettingsLine& effect) {
+  if (effect.takenBy == SettingName::None) return {};
+  const SettingRow& action = *RowOf(effect.takenBy);
+  const bool key = action.form == ValueForm::Key;
+  const char* what = key ? "key" : "combination";
+  return fmt::format(
+      "{} is the {} that {} ({}) when this line is read: no {} serves the clock and an action at "
+      "once",
+      key ? KeyText(static_cast<std::uint32_t>(effect.integer)) : ComboText(effect.combo), what,
+      action.note.role, action.name, what);
+}
+
+std::string InvalidKey(const SettingsLine& effect) {
+  if (const std::string taken = TakenByAnAction(effect); !taken.empty()) return "value " + taken;
   return fmt::format("value is not a key the plug-in knows ({})", kKeyNamesText);
 }
 
 std::string InvalidCombo(const SettingsLine& effect) {
+  if (const std::string taken = TakenByAnAction(effect); !taken.empty()) return "value " + taken;
   const std::string_view text = settings_internal::TrimBlanks(effect.value);
   if (ParseKeyName(text)) {
     return fmt::format(
@@ -292,7 +308,8 @@ std::string ValueText(IntervalMs value) {
   return fmt::format("{}.{:03} s", value / 1000, value % 1000);
 }
 std::string ValueText(DurationMs value) { return fmt::format("{} ms", value.value); }
-std::string ValueText(KeyCode value) { return KeyText(value); }
+// No key (0): a key setting without a default key and no line.
+std::string ValueText(KeyCode value) { return value == 0 ? "(none)" : KeyText(value); }
 std::string ValueText(DayMinutes value) {
   return value == 0 ? "off (the game's own day of 48 min)"
                     : fmt::format("{} min a day ({} ms per game minute)", value.value,

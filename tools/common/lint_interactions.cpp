@@ -64,6 +64,26 @@ void CombinationsOfBothActions(LintReport& report, const InteractionFacts& facts
                            LogQuote(InvalidSettingLogMessage(clash.line))));
 }
 
+// An action has the clock's key or combination after the file (a later
+// line gave it to the action): the clock has none, and the loader skips
+// the clock's line after the file.
+void ClockBindingTakenLater(LintReport& report, const settings_internal::ActionClash& clash,
+                            const char* what) {
+  if (!clash.found) return;
+  const SettingRow& action = *RowOf(clash.takenBy);
+  report.Error(clash.lineNumber,
+               fmt::format("after the file the clock's {} is also the one that {} ({}): no {} "
+                           "serves the clock and an action at once, so the clock has none; {}",
+                           what, action.note.role, action.name, what,
+                           LogQuote(InvalidSettingLogMessage(clash.line))));
+}
+void ClockKeyTakenLater(LintReport& report, const InteractionFacts& facts) {
+  ClockBindingTakenLater(report, facts.load->clockKeyClash, "key");
+}
+void ClockCombinationTakenLater(LintReport& report, const InteractionFacts& facts) {
+  ClockBindingTakenLater(report, facts.load->clockButtonClash, "combination");
+}
+
 // One combination inside the other: on a real pad the player holds the
 // smaller on the way to the larger, so the smaller acts first. Told at the
 // later of the two lines.
@@ -159,6 +179,8 @@ constexpr Interaction kInteractions[] = {
     {SettingName::CycleKey, SettingName::PauseKey, false, KeysOfBothActions},
     {SettingName::CycleButton, SettingName::PauseButton, false, CombinationsOfBothActions},
     {SettingName::CycleButton, SettingName::PauseButton, false, CombinationInsideTheOther},
+    {SettingName::ClockKey, SettingName::CycleKey, false, ClockKeyTakenLater},
+    {SettingName::ClockButton, SettingName::CycleButton, false, ClockCombinationTakenLater},
     {SettingName::SoundSet, SettingName::CycleSound, false, SoundsWithTheirSet},
     {SettingName::NightLength, SettingName::DayLength, false, DaysAndNights},
 };

@@ -188,9 +188,12 @@ void ReadTheClock(Session& s) {
 }
 
 void WatchTheScript(Session& s) {
-  SimSetWaitObserver([&s](std::uint32_t milliseconds) {
-    s.inPass = milliseconds != 0;
-    if (milliseconds != 0) return;
+  // A pass ends at its last wait: the plug-in's report says which that is
+  // (a glide with the clock on screen waits frame by frame before it).
+  SimSetPassEndTest([] { return PassOfScript().over; });
+  SimSetWaitObserver([&s](std::uint32_t) {
+    s.inPass = !PassOfScript().over;
+    if (s.inPass) return;
     s.facts.lastPassEndMs = SimElapsed();
     TakePass(s, PassEnd::Finished);
   });
@@ -362,6 +365,7 @@ std::optional<std::string> RunSession(Session& s) {
   TakeRecords(s);
   TakeStop(s);
   SimSetWaitObserver({});
+  SimSetPassEndTest({});
   SimSetResumeObserver({});
   SimSetScriptDeletedObserver({});
   InstallEventLogSink({});
