@@ -96,6 +96,7 @@ Announcement Announce(CycleController& controller, ControllerAction action,
     FormatKeyName(settings.*binding.key, keyName);
   }
   const std::uint64_t logLine = LogAction(action, preset, triggerName);
+  notice.announcement = logLine;
   return {now, sound, sound != nullptr ? settings.soundSet.text : nullptr, logLine};
 }
 

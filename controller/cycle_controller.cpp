@@ -30,10 +30,12 @@ template <class Outcome>
 bool PassesDebounce(const CycleController& c, std::uint32_t now, Outcome& outcome) {
   if (!DebouncePassed(c, now)) {
     outcome.outcome = ReleaseOutcome::TooSoon;
+    outcome.fate = PressFate::TooSoon;
     outcome.lastActionTime = c.lastActionTime;
     return false;
   }
   outcome.outcome = ReleaseOutcome::Acted;
+  outcome.fate = PressFate::Acted;
   return true;
 }
 
@@ -47,9 +49,11 @@ HOURVANE_ALWAYS_INLINE inline bool AcceptRelease(const CycleController& c, KeyCo
   const KeyReleaseTest test = TestKeyRelease(key, now);
   outcome.replaced = test.replaced;
   outcome.replacedAt = test.replacedAt;
+  outcome.release = test.release;
   if (!test.reported) {
     if (test.stale) {
       outcome.outcome = ReleaseOutcome::Stale;
+      outcome.fate = PressFate::TooOld;
       outcome.releasedAt = test.releasedAt;
     }
     return false;
@@ -67,11 +71,17 @@ PadReading PadStep(CycleController& c, FramePassReport& report) {
   report.padRead = reading.read;
   report.keyboardInUse = reading.keyboardInUse;
   for (const PlayerAction action : kPlayerActions) {
-    ButtonOutcome& button = report.presses[IndexOf(action)].button;
+    const std::size_t i = IndexOf(action);
+    ButtonOutcome& button = report.presses[i].button;
     button.combo = c.settings.*BindingOf(action).combo;
-    button.heldUnseen = reading.heldUnseen[IndexOf(action)];
-    if (reading.dropped[IndexOf(action)]) {
+    button.heldUnseen = reading.heldUnseen[i];
+    if (reading.heldUnseen[i]) {
+      button.fate = reading.firstPass ? PressFate::HeldAtRunStart : PressFate::HeldAfterAHold;
+    }
+    if (reading.stillHeld[i]) button.fate = PressFate::StillHeld;
+    if (reading.dropped[i]) {
       button.outcome = ReleaseOutcome::Dropped;
+      button.fate = PressFate::Dropped;
       button.testedAt = reading.at;
     }
   }
@@ -101,6 +111,7 @@ HOURVANE_ALWAYS_INLINE inline Press TriggerStep(const CycleController& c, Player
     // The combination pressed in the same pass is the same press.
     if (buttonPressed) {
       outcome.button.outcome = ReleaseOutcome::Dropped;
+      outcome.button.fate = PressFate::Dropped;
       outcome.button.testedAt = press.at;
     }
     return press;
@@ -113,6 +124,7 @@ HOURVANE_ALWAYS_INLINE inline Press TriggerStep(const CycleController& c, Player
   press.accepted = PassesDebounce(c, press.at, outcome.button);
   if (press.accepted && pressActed) {
     outcome.button.outcome = ReleaseOutcome::Dropped;
+    outcome.button.fate = PressFate::Dropped;
     press.accepted = false;
   }
   return press;
@@ -257,6 +269,7 @@ void SettingsLookStep(CycleController& c, FramePassReport& report) {
   c.presetIndex %= static_cast<std::int32_t>(c.settings.presets.size());
   // A banner still on screen names the keys and buttons now in effect.
   FormatBanner(c.banner.text, c.settings);
+  SetTestedKeys(c.settings.cycleKey, c.settings.pauseKey);
   ActionTaken& reload = report.actions[Act(c, report, ControllerAction::SettingsReloaded,
                                            CurrentPreset(c), Trigger::FileSaved)];
   reload.firstLoadLine = read.firstLoggedLine;
@@ -272,6 +285,7 @@ SettingsFileRead StartController(CycleController& controller, const char* settin
   // nothing, as the game shows no errors of ours.
   const SettingsFileRead read = LoadSettings(settingsPath, controller.settings);
   FormatBanner(controller.banner.text, controller.settings);
+  SetTestedKeys(controller.settings.cycleKey, controller.settings.pauseKey);
   StartWatch(controller.watch, settingsPath, controller.settings.reloadOnSave);
   return read;
 }
@@ -288,7 +302,7 @@ void RunFramePass(CycleController& controller, FramePassReport& report) {
   AutoAdvanceStep(controller, report);
   DayPaceStep(controller, report);
   NoteDrawn(report.notice, NoticeStep(controller.notice, controller.settings),
-            controller.notice.text);
+            controller.notice.text, controller.notice.announcement);
   EndPass(controller.pad, ReadTickCount());
   scriptWait(0);
 }

@@ -7,6 +7,7 @@
 
 #include "controller/clock_transition.h"
 #include "controller/controller_state.h"
+#include "host/press_fate.h"
 #include "settings/settings_loader.h"
 
 namespace hourvane {
@@ -26,6 +27,8 @@ inline constexpr PassIndex kNone = 0xFF;
 
 struct KeyOutcome {
   ReleaseOutcome outcome = ReleaseOutcome::NotReported;
+  PressFate fate = PressFate::None;  // of the release the test found
+  std::uint32_t release = 0;         // that release's number (the key table's)
   PassIndex action = kNone;          // Acted: the action it set off, in `actions`
   KeyCode key{0};                    // the key the pass tested (the action's, in effect then)
   std::uint32_t testedAt = 0;        // tick at which the pass tested the key
@@ -38,6 +41,7 @@ struct KeyOutcome {
 // What became of a pad combination in a pass.
 struct ButtonOutcome {
   ReleaseOutcome outcome = ReleaseOutcome::NotReported;  // NotReported, Acted, TooSoon, Dropped
+  PressFate fate = PressFate::None;  // of the combination, found held at this reading
   PassIndex action = kNone;          // Acted: the action it set off, in `actions`
   ButtonCombo combo;                 // the action's combination in effect (none: not set)
   std::uint32_t testedAt = 0;        // tick of the read that found it newly held
@@ -68,16 +72,19 @@ struct LogLineMade {
   std::uint64_t number;
 };
 // A notice an action showed, as it was when shown (a later one in the same
-// pass takes its slot).
+// pass takes its slot), named by its announcement's log line.
 struct NoticeMade {
   std::uint32_t at;
+  std::uint64_t announcement;
   char text[kNoticeCapacity];
 };
-// A text the pass drew: `text` is the storage the game reads it from.
+// A text the pass drew: `text` is the storage the game reads it from; a
+// notice is named by its announcement's log line (the banner: 0).
 struct TextDrawnByPass {
   bool drawn = false;
   std::uint32_t at = 0;
   const char* text = nullptr;
+  std::uint64_t announcement = 0;
 };
 
 // An action and what it made, by index into the pass's arrays: its glide,
@@ -134,6 +141,7 @@ struct RunStartReport {
   std::uint32_t at = 0;
   SettingsFileRead read;
   bool afterLoad = false;       // the hook started the script again
+  bool keysCleared = false;     // and the key table was cleared: its releases are no presses
   bool pauseLifted = false;     // PAUSE_CLOCK(0) for the pause the last run held
   bool missionAsked = false;    // whether a mission runs, asked for that
   bool missionRunning = false;  // and it did: the pause was left to it

@@ -19,12 +19,13 @@ bool ComboHeld(const ButtonCombo& combo) {
 
 // Whether the combination became held since the last reading: pressed, or
 // held unseen when the pass could not see its frames.
-void ReadCombination(const ButtonCombo& combo, bool& wasHeld, bool seenSinceLastPass, bool& pressed,
-                     bool& heldUnseen) {
+void ReadCombination(const ButtonCombo& combo, bool& wasHeld, bool seenSinceLastPass,
+                     PadReading& reading, std::size_t i) {
   if (combo.count == 0) return;
   const bool held = ComboHeld(combo);
-  pressed = held && !wasHeld && seenSinceLastPass;
-  heldUnseen = held && !wasHeld && !seenSinceLastPass;
+  reading.pressed[i] = held && !wasHeld && seenSinceLastPass;
+  reading.heldUnseen[i] = held && !wasHeld && !seenSinceLastPass;
+  reading.stillHeld[i] = held && wasHeld;
   wasHeld = held;
 }
 
@@ -45,9 +46,10 @@ PadReading ReadSetCombinations(PadLatch& latch, const Settings& s) {
     return reading;
   }
   const bool seen = SeenSinceLastPass(latch, ReadTickCount());
+  reading.firstPass = !latch.passEnded;
   const ButtonCombo* combos[kCombinations] = {&s.cycleButton, &s.pauseButton};
   for (std::size_t i = 0; i < kCombinations; ++i) {
-    ReadCombination(*combos[i], latch.held[i], seen, reading.pressed[i], reading.heldUnseen[i]);
+    ReadCombination(*combos[i], latch.held[i], seen, reading, i);
   }
   if (reading.pressed[0] && reading.pressed[1]) {
     for (std::size_t i = 0; i < kCombinations; ++i) {

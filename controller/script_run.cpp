@@ -47,6 +47,7 @@ RunStartReport BeginRun(CycleController& controller, const char* settingsPath, b
   if (afterLoad) {
     // Keys released while the game was loading are not presses of this run.
     ClearKeyStateTable();
+    start.keysCleared = true;
   }
   start.read = StartController(controller, settingsPath);
   controller.pace = paceOfLastRun;

@@ -11,14 +11,23 @@ namespace hourvane {
 
 struct KeyState {
   std::atomic<std::uint32_t> eventTime;  // tick when the event arrived
+  std::atomic<std::uint32_t> number;     // the event's, counted over the module's life
   std::atomic<std::int32_t> withAlt;
   std::atomic<std::int32_t> wasDown;
   std::atomic<std::int32_t> isUp;  // nonzero: the key was released
+  // A release of a key that neither action had when it came: no test of
+  // the run looks at it.
+  std::atomic<std::int32_t> otherKey;
+  std::atomic<std::int32_t> seen;  // a test found the release in the record too old
   // Releases a later event replaced before any test saw them, since the
   // last test, and the tick of the last of them.
   std::atomic<std::uint32_t> replaced;
   std::atomic<std::uint32_t> replacedAt;
-  std::atomic<std::int32_t> seen;  // a test found the release in the record too old
+  // What the last event did to the release before it that no test had
+  // seen: that release's number (0: there was none) and whether it was of
+  // another key.
+  std::atomic<std::uint32_t> replacedRelease;
+  std::atomic<std::int32_t> replacedOther;
 };
 
 inline constexpr std::uint32_t kKeyStateSlots = 255;  // codes 0 to 254
@@ -29,9 +38,14 @@ inline constexpr std::uint32_t kReleaseWindowMs = 100;
 
 struct KeyStateTable {
   KeyState keys[kKeyStateSlots];
+  // The keys the run's frame pass tests (the actions' keys), as it last
+  // said; F1 and F2 before any run.
+  std::atomic<std::uint32_t> tested[2] = {kKeyF1, kKeyF2};
+  std::atomic<std::uint32_t> events;  // events so far: the last one's number
 };
 
-// Module-wide: all zero at load, kept for as long as the module is loaded.
+// Module-wide: all zero at load but the keys tested, kept for as long as the
+// module is loaded.
 extern KeyStateTable g_keyStateTable;
 
 void OnKeyEvent(std::uint32_t key, std::uint16_t repeatCount, std::uint8_t scanCode, int isExtended,
@@ -49,6 +63,7 @@ void OnKeyEvent(std::uint32_t key, std::uint16_t repeatCount, std::uint8_t scanC
 struct KeyReleaseTest {
   bool reported = false;
   bool stale = false;
+  std::uint32_t release = 0;     // reported or stale: the release's number
   std::uint32_t releasedAt = 0;  // stale: the tick of that release
   std::uint32_t replaced = 0;    // since the last test
   std::uint32_t replacedAt = 0;  // the tick of the last of them
@@ -63,7 +78,28 @@ struct KeyReplaced {
 };
 [[nodiscard]] KeyReplaced PeekReplacedReleases(std::uint32_t key);
 
-// Sets every record back to zero, as at load.
+// The keys the frame pass tests from now on: a release of another key is
+// never tested, and the table says so of it.
+void SetTestedKeys(std::uint32_t cycleKey, std::uint32_t pauseKey);
+
+// A release the key table holds that no test has seen: its number (0: the
+// record holds none) and whether it was of a key no test looked at.
+struct UntestedRelease {
+  std::uint32_t number = 0;
+  bool otherKey = false;
+};
+[[nodiscard]] UntestedRelease UntestedReleaseOf(std::uint32_t key);
+
+// What the last event of `key` was: its number, and the release it
+// replaced before a test saw it (number 0: none). Read by whoever delivered
+// it, at once: the next event of the key tells its own.
+struct KeyEventTaken {
+  std::uint32_t number = 0;
+  UntestedRelease replaced;
+};
+[[nodiscard]] KeyEventTaken LastKeyEvent(std::uint32_t key);
+
+// Sets every record back to zero, as at load; the keys tested stay.
 void ClearKeyStateTable();
 
 }  // namespace hourvane

@@ -76,10 +76,13 @@ std::uint64_t AnswerPad(NativeId id, const std::uint64_t* a, GameModel& game) {
   if (id == NativeId::IsUsingKeyboardAndMouse)
     return kHighHalfNoise | (game.usingKeyboardAndMouse ? 1u : 0u);
   // Only the front-end controls are modelled; any other index reads idle.
-  const bool held =
-      Int(a[0]) == 2 && std::find(game.heldControls.begin(), game.heldControls.end(),
-                                  static_cast<std::uint32_t>(a[1])) != game.heldControls.end();
-  return kHighHalfNoise | (held ? 1u : 0u);
+  const auto control = static_cast<std::uint32_t>(a[1]);
+  const auto held =
+      std::find_if(game.heldControls.begin(), game.heldControls.end(),
+                   [&](const HeldControl& h) { return Int(a[0]) == 2 && h.control == control; });
+  if (held == game.heldControls.end()) return kHighHalfNoise;
+  if (game.record) game.padAnswers.push_back({control, held->press});
+  return kHighHalfNoise | 1u;
 }
 
 // The clock's pace: read, or set by the script.
@@ -181,10 +184,9 @@ void GameNextFrame(GameModel& game, std::uint32_t tick) {
   GameRunOtherScripts(game, tick);
 }
 
-void GameSetControl(GameModel& game, std::uint32_t control, bool held) {
-  auto& controls = game.heldControls;
-  controls.erase(std::remove(controls.begin(), controls.end(), control), controls.end());
-  if (held) controls.push_back(control);
+void GameSetControl(GameModel& game, std::uint32_t control, bool held, std::uint32_t press) {
+  std::erase_if(game.heldControls, [&](const HeldControl& h) { return h.control == control; });
+  if (held) game.heldControls.push_back({control, press});
 }
 
 void GameRunOtherScripts(GameModel& game, std::uint32_t tick) {

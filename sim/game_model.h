@@ -94,6 +94,36 @@ struct GameChange {
   std::uint64_t lengthMs = 0;
 };
 
+// What the script is doing as the game goes on: waiting between two frame
+// passes, waiting inside a pass (a glide's steps), or deleted by a load and
+// not started again yet. The pause menu holds it in whichever wait it was.
+enum class ScriptState : std::uint8_t { BetweenPasses, InAPass, Deleted };
+
+// A front-end control held, and the player's press that holds it (the
+// driver's number for it; 0: none given).
+struct HeldControl {
+  std::uint32_t control;
+  std::uint32_t press;
+};
+// A control of a press going down or up, at the press's own time, and what
+// the script was doing then (held by the pause menu, or as ScriptState says).
+struct PadChange {
+  std::uint32_t tick;
+  std::uint32_t press, control;
+  bool down;
+  bool menuOpen;
+  ScriptState script;
+};
+// The player takes up keyboard and mouse, or the pad again.
+struct DeviceChange {
+  std::uint32_t tick;
+  bool keyboardAndMouse;
+};
+// A reading of a control that the game answered "held": whose press held it.
+struct PadAnswer {
+  std::uint32_t control, press;
+};
+
 // Whether the game plays a front-end sound of that name and set.
 bool GameHearsSound(const char* name, const char* soundSet);
 
@@ -140,14 +170,19 @@ struct GameModel {
   // The pad: whether the player uses keyboard and mouse, and the front-end
   // controls (their hashes) held at this frame.
   bool usingKeyboardAndMouse = false;
-  std::vector<std::uint32_t> heldControls;
+  std::vector<HeldControl> heldControls;
   std::uint64_t padCalls = 0;  // calls of the pad natives
+  ScriptState script = ScriptState::BetweenPasses;
+  bool menuOpen = false;
 
   std::vector<ClockSetting> clockSettings;  // the scripts' calls
   std::vector<PauseSetting> pauseSettings;  // the scripts' calls
   std::vector<PaceSetting> paceSettings;    // ours and the game's, in their order
   std::vector<GameChange> changes;          // the game's own, with their reasons
   std::vector<SoundPlayed> sounds;
+  std::vector<PadChange> padChanges;
+  std::vector<DeviceChange> deviceChanges;
+  std::vector<PadAnswer> padAnswers;
   std::vector<TextDrawn> texts;      // what reached the screen, frame by frame
   std::uint64_t renderedChars = 0;   // texts rendered while not recording, by length
   std::uint64_t noOpCalls = 0;       // calls of natives that do nothing on this build
@@ -182,8 +217,8 @@ void GameRenderFrame(GameModel& game);
 void GameNextFrame(GameModel& game, std::uint32_t tick);
 // The scripts that run before ours in a frame: the foreign one, if any.
 void GameRunOtherScripts(GameModel& game, std::uint32_t tick);
-// A front-end control goes down or up.
-void GameSetControl(GameModel& game, std::uint32_t control, bool held);
+// A front-end control goes down or up (for the player's press `press`).
+void GameSetControl(GameModel& game, std::uint32_t control, bool held, std::uint32_t press = 0);
 
 // `ms` of real time pass: the clock runs on at its rate unless paused.
 void GameAdvanceClock(GameModel& game, std::uint64_t ms);

@@ -44,6 +44,7 @@ void DeliverKeysUpTo(std::uint64_t until) {
     if (sim.keyboard != nullptr) {
       sim.keyboard(event.key, 1, 0, 0, event.withAlt, event.wasDown, event.isUp);
     }
+    if (sim.keyObserver) sim.keyObserver(event);
   }
 }
 
@@ -52,10 +53,18 @@ void ApplyPadUpTo(std::uint64_t until) {
   Simulation& sim = Sim();
   while (sim.nextPad < sim.pendingPad.size() && sim.pendingPad[sim.nextPad].atMs <= until) {
     const SimPadEvent& event = sim.pendingPad[sim.nextPad++];
+    GameModel& game = sim.game;
+    // Recorded at the change's own time, though the game sees it from now.
+    const std::uint32_t tick = TickAt(event.atMs);
     if (event.kind == SimPadEvent::Kind::Control) {
-      GameSetControl(sim.game, event.control, event.on);
+      GameSetControl(game, event.control, event.on, event.press);
+      if (game.record) {
+        game.padChanges.push_back(
+            {tick, event.press, event.control, event.on, game.menuOpen, game.script});
+      }
     } else {
-      sim.game.usingKeyboardAndMouse = event.on;
+      game.usingKeyboardAndMouse = event.on;
+      if (game.record) game.deviceChanges.push_back({tick, event.on});
     }
   }
 }
@@ -84,6 +93,7 @@ void ApplyGameUpTo(std::uint64_t until) {
       case SimGameEvent::Kind::CampEnd: GameEndCamp(game, tick); break;
       case SimGameEvent::Kind::Death: GameDeath(game, event.wakeInCamp, tick); break;
       case SimGameEvent::Kind::MenuClose:
+        game.menuOpen = false;
         GameRecordChange(game, {.kind = GameChange::Kind::MenuCloses, .tick = tick});
         break;
       case SimGameEvent::Kind::Call: event.call(); break;
@@ -233,6 +243,10 @@ void SimSetScriptDeletedObserver(std::function<void()> observer) {
   Sim().deletedObserver = std::move(observer);
 }
 
+void SimSetKeyObserver(std::function<void(const SimKeyEvent&)> observer) {
+  Sim().keyObserver = std::move(observer);
+}
+
 void SimClearRecords() {
   Simulation& sim = Sim();
   sim.calls.clear();
@@ -242,6 +256,9 @@ void SimClearRecords() {
   sim.game.changes.clear();
   sim.game.sounds.clear();
   sim.game.texts.clear();
+  sim.game.padChanges.clear();
+  sim.game.deviceChanges.clear();
+  sim.game.padAnswers.clear();
 }
 
 std::uint32_t SimTick() { return NowTick(); }

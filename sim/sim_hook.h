@@ -72,6 +72,7 @@ struct SimPadEvent {
   enum class Kind : std::uint8_t { Control, KeyboardAndMouse } kind;
   std::uint32_t control = 0;  // Control: its hash
   bool on = false;            // held; or keyboard and mouse in use
+  std::uint32_t press = 0;    // Control: the driver's number of the press it is part of
 };
 
 // What the game itself does at elapsed `atMs`:
@@ -156,6 +157,10 @@ void SimSetResumeObserver(std::function<void(std::uint32_t milliseconds)> observ
 // Called when a load deletes the script where it waits, before the script's
 // frames are abandoned: what the run did so far is still there to read.
 void SimSetScriptDeletedObserver(std::function<void()> observer);
+
+// Called right after each key event is delivered to the plug-in's callback:
+// what the key table made of it is there to read.
+void SimSetKeyObserver(std::function<void(const SimKeyEvent& event)> observer);
 
 // Sets what scriptWait(0) lasts from now on (at least 1 ms).
 void SimSetFrameMs(std::uint32_t frameMs);

@@ -53,6 +53,7 @@ std::uint64_t FirstFrameFrom(const Simulation& sim, std::uint64_t now, std::uint
 void OpenMenu(Simulation& sim, const SimGameEvent& event) {
   MoveTimeTo(event.atMs);
   ++sim.nextGame;
+  sim.game.menuOpen = true;
   GameRecordChange(
       sim.game,
       {.kind = GameChange::Kind::MenuOpens, .tick = NowTick(), .lengthMs = event.lengthMs});
@@ -69,6 +70,7 @@ void OpenMenu(Simulation& sim, const SimGameEvent& event) {
       sim.game,
       {.kind = GameChange::Kind::SaveLoaded, .tick = NowTick(), .lengthMs = event.lengthMs});
   if (sim.deletedObserver) sim.deletedObserver();
+  sim.game.script = ScriptState::Deleted;
   // The loading screen goes at its time; the script runs at the next frame.
   const std::uint64_t restartAt = FirstFrameFrom(sim, waitFrom, event.atMs + event.lengthMs);
   // No run starts at or after the end of one that finishes its passes.
@@ -81,6 +83,7 @@ void OpenMenu(Simulation& sim, const SimGameEvent& event) {
   const std::size_t startUp =
       GameRecordChange(sim.game, {.kind = GameChange::Kind::StartUp, .tick = NowTick()});
   GameSetPace(sim.game, kGameMsPerMinute, NowTick(), startUp);
+  sim.game.script = ScriptState::BetweenPasses;
   GameNextFrame(sim.game, NowTick());
   // The fiber is deleted as it stands: nothing of it is unwound.
   std::longjmp(sim.restartPoint, 1);
@@ -101,6 +104,7 @@ void scriptWait(std::uint32_t milliseconds) {
   // The script's part of the frame is over: the game renders it now.
   GameRenderFrame(sim.game);
   if (sim.waitObserver) sim.waitObserver(milliseconds);
+  sim.game.script = milliseconds == 0 ? ScriptState::BetweenPasses : ScriptState::InAPass;
   // 0: the next frame; N: the first frame at or after N ms from now.
   const std::uint64_t waitFrom = sim.elapsed;
   std::uint64_t resume = FirstFrameFrom(sim, waitFrom, waitFrom + milliseconds);

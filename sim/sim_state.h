@@ -47,6 +47,7 @@ struct Simulation {
   std::function<void(std::uint32_t)> waitObserver;
   std::function<void()> deletedObserver;
   std::function<void(std::uint32_t)> resumeObserver;
+  std::function<void(const SimKeyEvent&)> keyObserver;
   bool scriptGone = false;  // its fiber was deleted mid-pass: its calls reach nothing
 };
 
