@@ -29,12 +29,10 @@ const TimePreset& AdvancePreset(CycleController& c) {
 template <class Outcome>
 bool PassesDebounce(const CycleController& c, std::uint32_t now, Outcome& outcome) {
   if (!DebouncePassed(c, now)) {
-    outcome.outcome = ReleaseOutcome::TooSoon;
     outcome.fate = PressFate::TooSoon;
     outcome.lastActionTime = c.lastActionTime;
     return false;
   }
-  outcome.outcome = ReleaseOutcome::Acted;
   outcome.fate = PressFate::Acted;
   return true;
 }
@@ -47,15 +45,12 @@ HOURVANE_ALWAYS_INLINE inline bool AcceptRelease(const CycleController& c, KeyCo
   outcome.key = key;
   outcome.testedAt = now;
   const KeyReleaseTest test = TestKeyRelease(key, now);
-  outcome.replaced = test.replaced;
-  outcome.replacedAt = test.replacedAt;
   outcome.release = test.release;
   if (!test.reported) {
-    if (test.stale) {
-      outcome.outcome = ReleaseOutcome::Stale;
-      outcome.fate = PressFate::TooOld;
-      outcome.releasedAt = test.releasedAt;
-    }
+    // A key no test looked at when it came: a reload made it the action's since.
+    const bool other = test.otherThan.cycle != 0;
+    if (test.stale) outcome.fate = other ? PressFate::NotABinding : PressFate::TooOld;
+    outcome.otherThan = test.otherThan;
     return false;
   }
   return PassesDebounce(c, now, outcome);
@@ -74,13 +69,11 @@ PadReading PadStep(CycleController& c, FramePassReport& report) {
     const std::size_t i = IndexOf(action);
     ButtonOutcome& button = report.presses[i].button;
     button.combo = c.settings.*BindingOf(action).combo;
-    button.heldUnseen = reading.heldUnseen[i];
     if (reading.heldUnseen[i]) {
       button.fate = reading.firstPass ? PressFate::HeldAtRunStart : PressFate::HeldAfterAHold;
     }
     if (reading.stillHeld[i]) button.fate = PressFate::StillHeld;
     if (reading.dropped[i]) {
-      button.outcome = ReleaseOutcome::Dropped;
       button.fate = PressFate::Dropped;
       button.testedAt = reading.at;
     }
@@ -110,7 +103,6 @@ HOURVANE_ALWAYS_INLINE inline Press TriggerStep(const CycleController& c, Player
     press.action = &outcome.key.action;
     // The combination pressed in the same pass is the same press.
     if (buttonPressed) {
-      outcome.button.outcome = ReleaseOutcome::Dropped;
       outcome.button.fate = PressFate::Dropped;
       outcome.button.testedAt = press.at;
     }
@@ -123,7 +115,6 @@ HOURVANE_ALWAYS_INLINE inline Press TriggerStep(const CycleController& c, Player
   outcome.button.testedAt = press.at;
   press.accepted = PassesDebounce(c, press.at, outcome.button);
   if (press.accepted && pressActed) {
-    outcome.button.outcome = ReleaseOutcome::Dropped;
     outcome.button.fate = PressFate::Dropped;
     press.accepted = false;
   }
@@ -269,7 +260,7 @@ void SettingsLookStep(CycleController& c, FramePassReport& report) {
   c.presetIndex %= static_cast<std::int32_t>(c.settings.presets.size());
   // A banner still on screen names the keys and buttons now in effect.
   FormatBanner(c.banner.text, c.settings);
-  SetTestedKeys(c.settings.cycleKey, c.settings.pauseKey);
+  SetTestedKeys({c.settings.cycleKey, c.settings.pauseKey});
   ActionTaken& reload = report.actions[Act(c, report, ControllerAction::SettingsReloaded,
                                            CurrentPreset(c), Trigger::FileSaved)];
   reload.firstLoadLine = read.firstLoggedLine;
@@ -285,7 +276,7 @@ SettingsFileRead StartController(CycleController& controller, const char* settin
   // nothing, as the game shows no errors of ours.
   const SettingsFileRead read = LoadSettings(settingsPath, controller.settings);
   FormatBanner(controller.banner.text, controller.settings);
-  SetTestedKeys(controller.settings.cycleKey, controller.settings.pauseKey);
+  SetTestedKeys({controller.settings.cycleKey, controller.settings.pauseKey});
   StartWatch(controller.watch, settingsPath, controller.settings.reloadOnSave);
   return read;
 }

@@ -15,18 +15,30 @@ void ClearRecord(KeyState& record) {
   record.withAlt.store(0, kRelaxed);
   record.wasDown.store(0, kRelaxed);
   record.isUp.store(0, kRelaxed);
-  record.otherKey.store(0, kRelaxed);
+  record.otherThan.store(0, kRelaxed);
   record.seen.store(0, kRelaxed);
 }
 
-bool IsTested(std::uint32_t key) {
-  return key == g_keyStateTable.tested[0].load(kRelaxed) ||
-         key == g_keyStateTable.tested[1].load(kRelaxed);
+TestedKeys Unpacked(std::uint32_t keys) { return {keys >> 8, keys & 0xFF}; }
+
+// The keys tested now, as `otherThan` holds them, when `key` is none of them.
+std::uint32_t OtherThan(std::uint32_t key) {
+  const std::uint32_t cycle = g_keyStateTable.tested[0].load(kRelaxed);
+  const std::uint32_t pause = g_keyStateTable.tested[1].load(kRelaxed);
+  return key == cycle || key == pause ? 0 : (cycle << 8 | pause);
 }
 
-UntestedRelease UntestedIn(const KeyState& record) {
-  if (record.isUp.load(kRelaxed) == 0 || record.seen.load(kRelaxed) != 0) return {};
-  return {record.number.load(kRelaxed), record.otherKey.load(kRelaxed) != 0};
+bool Untested(const KeyState& record) {
+  return record.isUp.load(kRelaxed) != 0 && record.seen.load(kRelaxed) == 0;
+}
+
+// The release of the record, when untested; `fate`: what becomes of one of
+// a key the run tests.
+UntestedRelease UntestedIn(const KeyState& record, PressFate fate) {
+  if (!Untested(record)) return {};
+  const std::uint32_t other = record.otherThan.load(kRelaxed);
+  return {record.number.load(kRelaxed), other != 0 ? PressFate::NotABinding : fate,
+          Unpacked(other)};
 }
 }  // namespace
 
@@ -35,16 +47,12 @@ void OnKeyEvent(std::uint32_t key, std::uint16_t /*repeatCount*/, std::uint8_t /
   if (key >= kKeyStateSlots) return;
   KeyState& record = g_keyStateTable.keys[key];
   // A release no test has seen yet is replaced, and never reported.
-  const UntestedRelease replaced = UntestedIn(record);
-  if (replaced.number != 0) {
-    record.replacedAt.store(record.eventTime.load(kRelaxed), kRelaxed);
-    record.replaced.fetch_add(1, kRelaxed);
-  }
-  record.replacedRelease.store(replaced.number, kRelaxed);
-  record.replacedOther.store(replaced.otherKey ? 1 : 0, kRelaxed);
+  const bool replacing = Untested(record);
+  record.replacedRelease.store(replacing ? record.number.load(kRelaxed) : 0, kRelaxed);
+  record.replacedOtherThan.store(replacing ? record.otherThan.load(kRelaxed) : 0, kRelaxed);
   record.seen.store(0, kRelaxed);
   record.number.store(g_keyStateTable.events.fetch_add(1, kRelaxed) + 1, kRelaxed);
-  record.otherKey.store(isUp != 0 && !IsTested(key) ? 1 : 0, kRelaxed);
+  record.otherThan.store(isUp != 0 ? OtherThan(key) : 0, kRelaxed);
   record.eventTime.store(ReadTickCount(), kRelaxed);
   record.withAlt.store(withAlt, kRelaxed);
   record.wasDown.store(wasDown, kRelaxed);
@@ -55,10 +63,6 @@ KeyReleaseTest TestKeyRelease(std::uint32_t key, std::uint32_t now) {
   if (key >= kKeyStateSlots) return {};
   KeyState& record = g_keyStateTable.keys[key];
   KeyReleaseTest test;
-  if (record.replaced.load(kRelaxed) != 0) {
-    test.replaced = record.replaced.exchange(0, kRelaxed);
-    test.replacedAt = record.replacedAt.load(kRelaxed);
-  }
   const std::uint32_t eventTime = record.eventTime.load(kRelaxed);
   // The age is taken across the counter's wrap, so a stale release never
   // comes back as a fresh one when the tick passes 2^32.
@@ -68,8 +72,8 @@ KeyReleaseTest TestKeyRelease(std::uint32_t key, std::uint32_t now) {
     // Told once: the first test that finds it too old.
     if (record.seen.exchange(1, kRelaxed) == 0) {
       test.stale = true;
+      test.otherThan = Unpacked(record.otherThan.load(kRelaxed));
       test.release = record.number.load(kRelaxed);
-      test.releasedAt = eventTime;
     }
     return test;
   }
@@ -79,36 +83,43 @@ KeyReleaseTest TestKeyRelease(std::uint32_t key, std::uint32_t now) {
   return test;
 }
 
-KeyReplaced PeekReplacedReleases(std::uint32_t key) {
-  if (key >= kKeyStateSlots) return {};
-  const KeyState& record = g_keyStateTable.keys[key];
-  return {record.replaced.load(kRelaxed), record.replacedAt.load(kRelaxed)};
-}
-
 bool WasKeyJustReleased(std::uint32_t key) { return TestKeyRelease(key, ReadTickCount()).reported; }
 
-void SetTestedKeys(std::uint32_t cycleKey, std::uint32_t pauseKey) {
-  g_keyStateTable.tested[0].store(cycleKey, kRelaxed);
-  g_keyStateTable.tested[1].store(pauseKey, kRelaxed);
+void SetTestedKeys(TestedKeys keys) {
+  for (std::atomic<std::uint32_t>& tested : g_keyStateTable.tested) {
+    const std::uint32_t old = tested.load(kRelaxed);
+    if (old == keys.cycle || old == keys.pause || old >= kKeyStateSlots) continue;
+    KeyState& record = g_keyStateTable.keys[old];
+    if (Untested(record) && record.otherThan.load(kRelaxed) == 0)
+      record.otherThan.store(keys.cycle << 8 | keys.pause, kRelaxed);
+  }
+  g_keyStateTable.tested[0].store(keys.cycle, kRelaxed);
+  g_keyStateTable.tested[1].store(keys.pause, kRelaxed);
 }
 
 UntestedRelease UntestedReleaseOf(std::uint32_t key) {
-  return key < kKeyStateSlots ? UntestedIn(g_keyStateTable.keys[key]) : UntestedRelease{};
+  if (key >= kKeyStateSlots) return {};
+  return UntestedIn(g_keyStateTable.keys[key], PressFate::Untested);
 }
 
 KeyEventTaken LastKeyEvent(std::uint32_t key) {
   if (key >= kKeyStateSlots) return {};
   const KeyState& record = g_keyStateTable.keys[key];
+  const std::uint32_t replaced = record.replacedRelease.load(kRelaxed);
+  const std::uint32_t other = record.replacedOtherThan.load(kRelaxed);
   return {record.number.load(kRelaxed),
-          {record.replacedRelease.load(kRelaxed), record.replacedOther.load(kRelaxed) != 0}};
+          {replaced,
+           replaced == 0 ? PressFate::None
+           : other != 0  ? PressFate::NotABinding
+                         : PressFate::Replaced,
+           Unpacked(other)}};
 }
 
 void ClearKeyStateTable() {
   for (KeyState& record : g_keyStateTable.keys) {
     ClearRecord(record);
-    record.replaced.store(0, kRelaxed);
     record.replacedRelease.store(0, kRelaxed);
-    record.replacedOther.store(0, kRelaxed);
+    record.replacedOtherThan.store(0, kRelaxed);
   }
 }
 

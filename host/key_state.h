@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "host/press_fate.h"
+
 namespace hourvane {
 
 struct KeyState {
@@ -15,19 +17,15 @@ struct KeyState {
   std::atomic<std::int32_t> withAlt;
   std::atomic<std::int32_t> wasDown;
   std::atomic<std::int32_t> isUp;  // nonzero: the key was released
-  // A release of a key that neither action had when it came: no test of
-  // the run looks at it.
-  std::atomic<std::int32_t> otherKey;
+  // A release of a key neither action had when it came, or when the run
+  // stopped testing its key before a test saw it: the keys tested then
+  // (cycle << 8 | pause; 0: its key is tested). No test looks at it.
+  std::atomic<std::uint32_t> otherThan;
   std::atomic<std::int32_t> seen;  // a test found the release in the record too old
-  // Releases a later event replaced before any test saw them, since the
-  // last test, and the tick of the last of them.
-  std::atomic<std::uint32_t> replaced;
-  std::atomic<std::uint32_t> replacedAt;
   // What the last event did to the release before it that no test had
-  // seen: that release's number (0: there was none) and whether it was of
-  // another key.
+  // seen: that release's number (0: there was none), and its `otherThan`.
   std::atomic<std::uint32_t> replacedRelease;
-  std::atomic<std::int32_t> replacedOther;
+  std::atomic<std::uint32_t> replacedOtherThan;
 };
 
 inline constexpr std::uint32_t kKeyStateSlots = 255;  // codes 0 to 254
@@ -58,41 +56,40 @@ void OnKeyEvent(std::uint32_t key, std::uint16_t repeatCount, std::uint8_t scanC
 // What one test of a key found at `now`: a release less than 100 ms old,
 // reported once (the record is cleared), or a release that came too long
 // ago and is still the key's last event (left as it is; told by the first
-// test that finds it), or neither; and the releases that later events
-// replaced before any test saw them.
+// test that finds it), or neither.
+// The keys a run tests: the actions' keys.
+struct TestedKeys {
+  std::uint32_t cycle = 0, pause = 0;
+};
+
 struct KeyReleaseTest {
   bool reported = false;
   bool stale = false;
-  std::uint32_t release = 0;     // reported or stale: the release's number
-  std::uint32_t releasedAt = 0;  // stale: the tick of that release
-  std::uint32_t replaced = 0;    // since the last test
-  std::uint32_t replacedAt = 0;  // the tick of the last of them
+  std::uint32_t release = 0;  // reported or stale: the release's number
+  TestedKeys otherThan;       // stale: the keys tested when its key was none of them
 };
 [[nodiscard]] KeyReleaseTest TestKeyRelease(std::uint32_t key, std::uint32_t now);
 
-// The releases of `key` that later events replaced before a test saw them,
-// since the last test, as the record holds them: read, not cleared.
-struct KeyReplaced {
-  std::uint32_t count = 0;
-  std::uint32_t lastAt = 0;  // the tick of the last of them
-};
-[[nodiscard]] KeyReplaced PeekReplacedReleases(std::uint32_t key);
-
 // The keys the frame pass tests from now on: a release of another key is
-// never tested, and the table says so of it.
-void SetTestedKeys(std::uint32_t cycleKey, std::uint32_t pauseKey);
+// never tested, and the table says so of it (of one waiting for a test of
+// a key no longer tested too).
+void SetTestedKeys(TestedKeys keys);
 
-// A release the key table holds that no test has seen: its number (0: the
-// record holds none) and whether it was of a key no test looked at.
+// A release no test has seen, and its fate: its number (0: none), and
+// NotABinding when its key was none the run tested (no test ever looks at
+// it; `otherThan` the keys tested then), else Replaced by a later event or
+// still Untested.
 struct UntestedRelease {
   std::uint32_t number = 0;
-  bool otherKey = false;
+  PressFate fate = PressFate::None;
+  TestedKeys otherThan;
 };
+// The release the key's record holds untested.
 [[nodiscard]] UntestedRelease UntestedReleaseOf(std::uint32_t key);
 
 // What the last event of `key` was: its number, and the release it
-// replaced before a test saw it (number 0: none). Read by whoever delivered
-// it, at once: the next event of the key tells its own.
+// replaced before a test saw it. Read by whoever delivered it, at once:
+// the next event of the key tells its own.
 struct KeyEventTaken {
   std::uint32_t number = 0;
   UntestedRelease replaced;

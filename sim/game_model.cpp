@@ -77,11 +77,13 @@ std::uint64_t AnswerPad(NativeId id, const std::uint64_t* a, GameModel& game) {
     return kHighHalfNoise | (game.usingKeyboardAndMouse ? 1u : 0u);
   // Only the front-end controls are modelled; any other index reads idle.
   const auto control = static_cast<std::uint32_t>(a[1]);
-  const auto held =
-      std::find_if(game.heldControls.begin(), game.heldControls.end(),
-                   [&](const HeldControl& h) { return Int(a[0]) == 2 && h.control == control; });
-  if (held == game.heldControls.end()) return kHighHalfNoise;
-  if (game.record) game.padAnswers.push_back({control, held->press});
+  const bool held = Int(a[0]) == 2 && std::find(game.heldControls.begin(), game.heldControls.end(),
+                                                control) != game.heldControls.end();
+  if (!held) return kHighHalfNoise;
+  for (const HeldControl& pressed : game.pressedControls) {
+    if (pressed.control == control && game.record)
+      game.padAnswers.push_back({control, pressed.press});
+  }
   return kHighHalfNoise | 1u;
 }
 
@@ -185,8 +187,13 @@ void GameNextFrame(GameModel& game, std::uint32_t tick) {
 }
 
 void GameSetControl(GameModel& game, std::uint32_t control, bool held, std::uint32_t press) {
-  std::erase_if(game.heldControls, [&](const HeldControl& h) { return h.control == control; });
-  if (held) game.heldControls.push_back({control, press});
+  std::erase(game.heldControls, control);
+  std::erase_if(game.pressedControls,
+                [&](const HeldControl& h) { return h.control == control && h.press == press; });
+  if (held) {
+    game.heldControls.push_back(control);
+    game.pressedControls.push_back({control, press});
+  }
 }
 
 void GameRunOtherScripts(GameModel& game, std::uint32_t tick) {

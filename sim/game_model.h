@@ -99,8 +99,8 @@ struct GameChange {
 // not started again yet. The pause menu holds it in whichever wait it was.
 enum class ScriptState : std::uint8_t { BetweenPasses, InAPass, Deleted };
 
-// A front-end control held, and the player's press that holds it (the
-// driver's number for it; 0: none given).
+// A front-end control a press of the player's holds down (the driver's
+// number for the press; 0: none given).
 struct HeldControl {
   std::uint32_t control;
   std::uint32_t press;
@@ -119,7 +119,8 @@ struct DeviceChange {
   std::uint32_t tick;
   bool keyboardAndMouse;
 };
-// A reading of a control that the game answered "held": whose press held it.
+// A reading of a control that the game answered "held", and a press that
+// holds it down.
 struct PadAnswer {
   std::uint32_t control, press;
 };
@@ -170,7 +171,10 @@ struct GameModel {
   // The pad: whether the player uses keyboard and mouse, and the front-end
   // controls (their hashes) held at this frame.
   bool usingKeyboardAndMouse = false;
-  std::vector<HeldControl> heldControls;
+  std::vector<std::uint32_t> heldControls;
+  // The presses holding each control down (two presses may share one: the
+  // control goes up with the first that lets go).
+  std::vector<HeldControl> pressedControls;
   std::uint64_t padCalls = 0;  // calls of the pad natives
   ScriptState script = ScriptState::BetweenPasses;
   bool menuOpen = false;

@@ -75,6 +75,18 @@ const KeyReleased& KeyAt(const SimulateResult& result, std::uint64_t atMs, std::
   return i == kNoEvent ? none : std::get<KeyReleased>(result.timeline[i].what);
 }
 
+// What became of a press: the plug-in's fate, and what the game saw.
+struct Verdict {
+  PressFate fate;
+  Circumstance circumstance = Circumstance::None;
+  friend bool operator==(const Verdict&, const Verdict&) = default;
+};
+Verdict Of(const PressTold& told) { return {told.fate, told.circumstance}; }
+void PrintTo(const Verdict& v, std::ostream* os) {
+  *os << "fate " << static_cast<int>(v.fate) << ", circumstance "
+      << static_cast<int>(v.circumstance);
+}
+
 const PadPressed& PadAt(const SimulateResult& result, std::uint64_t atMs) {
   static const PadPressed none{};
   const std::size_t i = One<PadPressed>(result, atMs);
@@ -126,8 +138,8 @@ TEST_F(SimulateTool, TheWorkedSequence) {
       SimulateWithArgs({"--keys", "F1@20s,F2@90s,F2@90.4s,F2@91s,F1@95s", "--for", "90s"}, error);
   ASSERT_TRUE(r) << error;
   const std::size_t f1 = One<KeyReleased>(*r, 20000, [](const KeyReleased& k) {
-    return k.key == 0x70 && k.verdict == PressVerdict::Accepted &&
-           k.action == ControllerAction::CycleOn;
+    return k.key == 0x70 && k.told.fate == PressFate::Acted &&
+           k.told.action == ControllerAction::CycleOn;
   });
   EXPECT_TRUE(Announced(*r, f1, true, false));
   EXPECT_EQ(LogTextCausedBy(*r, f1), "Time cycle enabled at 6:00 with F1 at 22352");
@@ -139,12 +151,12 @@ TEST_F(SimulateTool, TheWorkedSequence) {
     EXPECT_TRUE(Announced(*r, timer, false, false));
   }
   const std::size_t pause = One<KeyReleased>(
-      *r, 90000, [](const auto& k) { return k.action == ControllerAction::Pause; });
+      *r, 90000, [](const auto& k) { return k.told.action == ControllerAction::Pause; });
   EXPECT_TRUE(Announced(*r, pause, false, true));
-  EXPECT_EQ(KeyAt(*r, 90400, 0x71).verdict, PressVerdict::TooSoon);
-  EXPECT_EQ(KeyAt(*r, 90400, 0x71).lastActionMs, 90000u);
-  EXPECT_EQ(KeyAt(*r, 91000, 0x71).action, ControllerAction::Resume);
-  EXPECT_EQ(KeyAt(*r, 95000, 0x70).action, ControllerAction::CycleOn);
+  EXPECT_EQ(Of(KeyAt(*r, 90400, 0x71).told), (Verdict{PressFate::TooSoon}));
+  EXPECT_EQ(KeyAt(*r, 90400, 0x71).told.lastActionMs, 90000u);
+  EXPECT_EQ(KeyAt(*r, 91000, 0x71).told.action, ControllerAction::Resume);
+  EXPECT_EQ(KeyAt(*r, 95000, 0x70).told.action, ControllerAction::CycleOn);
   EXPECT_FALSE(std::filesystem::exists("time.log")) << "simulate writes no log of the user's";
 }
 
@@ -180,7 +192,7 @@ TEST_F(SimulateTool, AReleaseDuringAGlideIsTooOld) {
   const auto r =
       SimulateWithArgs({"--keys", "F1@20s,F2@21s", "--for", "20s", "--clock", "6:00"}, error);
   ASSERT_TRUE(r) << error;
-  EXPECT_EQ(KeyAt(*r, 21000, 0x71).verdict, PressVerdict::TooOld);
+  EXPECT_EQ(Of(KeyAt(*r, 21000, 0x71).told), (Verdict{PressFate::TooOld}));
 }
 
 // Two announcements in one pass (F1's glide, then the timer at once): each
@@ -205,13 +217,13 @@ TEST_F(SimulateTool, ConfiguredKeysAndOtherKeys) {
   const auto r =
       SimulateWithArgs({"--ini", "keys.ini", "--keys", "F5@20s,F1@30s,pageup@40s"}, error);
   ASSERT_TRUE(r) << error;
-  const std::size_t f5 = One<KeyReleased>(
-      *r, 20000, [](const auto& k) { return k.verdict == PressVerdict::Accepted; });
+  const std::size_t f5 =
+      One<KeyReleased>(*r, 20000, [](const auto& k) { return k.told.fate == PressFate::Acted; });
   EXPECT_EQ(LogTextCausedBy(*r, f5), "Time cycle enabled at 6:00 with F5 at 22352");
   for (const auto& [at, key] :
        {std::pair<std::uint64_t, std::uint32_t>{30000, 0x70}, {40000, 0x21}}) {
     const KeyReleased& other = KeyAt(*r, at, key);
-    EXPECT_EQ(other.verdict, PressVerdict::NotTheKeys);
+    EXPECT_EQ(Of(other.told), (Verdict{PressFate::NotABinding}));
     EXPECT_EQ(other.cycleKey, 0x74u);
     EXPECT_EQ(other.pauseKey, 0x71u);
   }
@@ -241,12 +253,12 @@ TEST_F(SimulateTool, PadCombinationsAndTheDeviceInUse) {
       error);
   ASSERT_TRUE(r) << error;
   const std::size_t cycle = One<PadPressed>(
-      *r, 20000, [](const auto& p) { return p.action == ControllerAction::CycleOn; });
+      *r, 20000, [](const auto& p) { return p.told.action == ControllerAction::CycleOn; });
   EXPECT_EQ(LogTextCausedBy(*r, cycle), "Time cycle enabled at 6:00 with RB+Left at 22352");
-  EXPECT_EQ(PadAt(*r, 25312).action, ControllerAction::Pause);
-  EXPECT_EQ(PadAt(*r, 30000).verdict, PressVerdict::NotTheCombinations);
+  EXPECT_EQ(PadAt(*r, 25312).told.action, ControllerAction::Pause);
+  EXPECT_EQ(Of(PadAt(*r, 30000).told), (Verdict{PressFate::None, Circumstance::NotACombination}));
   One<DeviceChanged>(*r, 35000, [](const auto& d) { return d.keyboardAndMouse; });
-  EXPECT_EQ(PadAt(*r, 40000).verdict, PressVerdict::KeyboardInUse);
+  EXPECT_EQ(Of(PadAt(*r, 40000).told), (Verdict{PressFate::None, Circumstance::KeyboardInUse}));
 }
 
 // Why a pad press did nothing, from what the session did: judged by the
@@ -258,28 +270,30 @@ TEST_F(SimulateTool, PadPressesThatDidNothingSayWhy) {
   const struct {
     std::vector<std::string> args;
     std::uint64_t atMs;
-    PressVerdict verdict;
+    Verdict verdict;
   } cases[] = {
       // Before the save that makes it a combination, and after it.
       {{"--ini", "none.ini", "--keys", "RB+Up@15s,RB+Up@25s", "--save", "20s=up.ini"},
        15000,
-       PressVerdict::NotTheCombinations},
+       Verdict{PressFate::None, Circumstance::NotACombination}},
       {{"--ini", "none.ini", "--keys", "RB+Up@15s,RB+Up@25s", "--save", "20s=up.ini"},
        25008,
-       PressVerdict::Accepted},
+       Verdict{PressFate::Acted}},
       {{"--ini", "up.ini", "--keys", "RB+Up@21s", "--game", "load@20s+3s"},
        21000,
-       PressVerdict::ScriptNotRunning},
+       Verdict{PressFate::None, Circumstance::Loading}},
       {{"--ini", "up.ini", "--keys", "RB+Up@21s", "--game", "menu@20s+3s"},
        21000,
-       PressVerdict::PressedInMenu},
+       Verdict{PressFate::None, Circumstance::InTheMenu}},
       {{"--ini", "up.ini", "--keys", "RB+Up@22.9s", "--game", "menu@20s+3s"},
        23008,
-       PressVerdict::HeldWhenResumed},
+       Verdict{PressFate::HeldAfterAHold}},
       {{"--ini", "up.ini", "--keys", "RB+Up@22.9s", "--game", "load@20s+3s"},
        23008,
-       PressVerdict::HeldWhenStarted},
-      {{"--ini", "up.ini", "--keys", "F1@20s,RB+Up@21s"}, 21000, PressVerdict::HeldDuringGlide},
+       Verdict{PressFate::HeldAtRunStart}},
+      {{"--ini", "up.ini", "--keys", "F1@20s,RB+Up@21s"},
+       21000,
+       Verdict{PressFate::None, Circumstance::DuringAGlide}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
@@ -287,7 +301,7 @@ TEST_F(SimulateTool, PadPressesThatDidNothingSayWhy) {
     std::string error;
     const auto r = SimulateWithArgs(args, error);
     ASSERT_TRUE(r) << error;
-    EXPECT_EQ(PadAt(*r, c.atMs).verdict, c.verdict) << args[3] << " at " << c.atMs << Told(*r);
+    EXPECT_EQ(Of(PadAt(*r, c.atMs).told), c.verdict) << args[3] << " at " << c.atMs << Told(*r);
   }
 }
 
@@ -414,9 +428,10 @@ TEST_F(SimulateTool, EachActionIsCausedByWhatSetItOff) {
   ASSERT_TRUE(r) << error;
   const std::size_t f1 = One<KeyReleased>(*r, 20000, [](const auto&) { return true; });
   EXPECT_TRUE(Announced(*r, f1, true, false));
-  EXPECT_EQ(KeyAt(*r, 21000, 0x71).verdict, PressVerdict::Replaced) << "by the next press's down";
-  const std::size_t f2 = One<KeyReleased>(
-      *r, 22380, [](const auto& k) { return k.verdict == PressVerdict::Accepted; });
+  EXPECT_EQ(Of(KeyAt(*r, 21000, 0x71).told), (Verdict{PressFate::Replaced}))
+      << "by the next press's down";
+  const std::size_t f2 =
+      One<KeyReleased>(*r, 22380, [](const auto& k) { return k.told.fate == PressFate::Acted; });
   EXPECT_TRUE(Announced(*r, f2, false, true));
   EXPECT_LT(f1, f2) << "each cause with what it caused, in time order";
   const std::size_t pad = One<PadPressed>(*r, 27008);
@@ -460,7 +475,7 @@ TEST_F(SimulateTool, TheSessionEndsAtItsLength) {
   ASSERT_TRUE(held) << error;
   One<GlideMade>(*held, 99008,
                  [](const GlideMade& g) { return g.heldAtEnd && !g.cut && g.untilMs == 100000; });
-  EXPECT_EQ(KeyAt(*held, 99000, 0x70).verdict, PressVerdict::Accepted);
+  EXPECT_EQ(Of(KeyAt(*held, 99000, 0x70).told), (Verdict{PressFate::Acted}));
 }
 
 // A press at the very end was not tested, whatever it was pressed on and
@@ -475,13 +490,15 @@ TEST_F(SimulateTool, APressAtTheEndIsNotYetTested) {
     std::string error;
     const auto r = SimulateWithArgs(args, error);
     ASSERT_TRUE(r) << error;
-    EXPECT_EQ(KeyAt(*r, 30000, 0x71).verdict, PressVerdict::NotYetTested);
+    EXPECT_EQ(Of(KeyAt(*r, 30000, 0x71).told),
+              (Verdict{PressFate::Untested, Circumstance::SessionOver}));
     const auto pads = Where<PadPressed>(*r, [](auto&, auto&) { return true; });
     ASSERT_EQ(pads.size(), 2u);
     for (const std::size_t i : pads) {
       const auto& pad = std::get<PadPressed>(r->timeline[i].what);
-      EXPECT_EQ(pad.verdict, pad.combo.count == 2 ? PressVerdict::NotYetTested
-                                                  : PressVerdict::NotTheCombinations);
+      EXPECT_EQ(Of(pad.told),
+                (Verdict{PressFate::None, pad.combo.count == 2 ? Circumstance::SessionOver
+                                                               : Circumstance::NotACombination}));
     }
   }
 }
@@ -519,11 +536,12 @@ TEST_F(SimulateTool, ManyPadPressesAreEachToldOnce) {
                                    "--frame", "1ms", "--keys", presses},
                                   error);
   ASSERT_TRUE(r) << error;
-  EXPECT_EQ(
-      Where<PadPressed>(
-          *r, [](auto&, const PadPressed& p) { return p.verdict == PressVerdict::KeyboardInUse; })
-          .size(),
-      4000u);
+  EXPECT_EQ(Where<PadPressed>(*r,
+                              [](auto&, const PadPressed& p) {
+                                return p.told.circumstance == Circumstance::KeyboardInUse;
+                              })
+                .size(),
+            4000u);
 }
 
 // --help names the options from the table that reads them: each with a
@@ -565,7 +583,7 @@ TEST_F(SimulateTool, TheGamesOwnEventsAreShown) {
            g.untilMs == 40000;
   });
   const std::size_t held = One<KeyReleased>(
-      *r, 30000, [](const auto& k) { return k.action == ControllerAction::CycleHeld; });
+      *r, 30000, [](const auto& k) { return k.told.action == ControllerAction::CycleHeld; });
   EXPECT_EQ(LogTextCausedBy(*r, held), "Time held for a mission with F1 at 30000");
   One<GameDid>(*r, 40000,
                [](const auto& g) { return g.kind == GameDid::Kind::MissionEnds && g.ran; });
@@ -578,7 +596,7 @@ TEST_F(SimulateTool, TheGamesOwnEventsAreShown) {
   });
   One<ScriptStarted>(*r, 63008, [](const auto& s) { return s.again && !s.file; });
   One<GameDid>(*r, 70000, [](const auto& g) { return g.kind == GameDid::Kind::MenuOpens; });
-  EXPECT_EQ(KeyAt(*r, 72000, 0x70).verdict, PressVerdict::ReleasedInMenu);
+  EXPECT_EQ(Of(KeyAt(*r, 72000, 0x70).told), (Verdict{PressFate::TooOld, Circumstance::InTheMenu}));
   EXPECT_EQ(Count<BannerShown>(*r), 2u) << "each run shows its banner";
   EXPECT_EQ(Where<NoticeShown>(
                 *r, [](auto&, const NoticeShown& n) { return n.text == "Not during a mission!"; })
@@ -672,7 +690,7 @@ TEST_F(SimulateTool, TellsWhatThePluginDid) {
     ASSERT_TRUE(r) << error;
     EXPECT_EQ(Where<KeyReleased>(*r,
                                  [](auto&, const KeyReleased& k) {
-                                   return k.key == 0x74 && k.verdict == PressVerdict::Accepted;
+                                   return k.key == 0x74 && k.told.fate == PressFate::Acted;
                                  })
                   .size(),
               1u)
@@ -682,7 +700,7 @@ TEST_F(SimulateTool, TellsWhatThePluginDid) {
   // A larger combination held over a smaller one acts as the larger.
   r = SimulateWithArgs({"--ini", "pad.ini", "--keys", "RB+Up+Down@20s", "--for", "15s"}, error);
   ASSERT_TRUE(r) << error;
-  EXPECT_EQ(PadAt(*r, 20000).action, ControllerAction::CycleOn);
+  EXPECT_EQ(PadAt(*r, 20000).told.action, ControllerAction::CycleOn);
   // A load after a save reads what the file holds then.
   r = SimulateWithArgs(
       {"--ini", "a.ini", "--save", "12s=b.ini", "--game", "load@15s", "--for", "12s"}, error);
@@ -704,7 +722,7 @@ TEST_F(SimulateTool, TellsWhatThePluginDid) {
       error);
   ASSERT_TRUE(r) << error;
   One<ScriptStarted>(*r, 12608, [](const auto& s) { return s.again; });
-  EXPECT_EQ(KeyAt(*r, 13000, 0x71).action, ControllerAction::Pause);
+  EXPECT_EQ(KeyAt(*r, 13000, 0x71).told.action, ControllerAction::Pause);
   // The pause menu during a glide holds it there.
   r = SimulateWithArgs({"--keys", "F1@20s", "--game", "menu@21s+3s", "--for", "20s"}, error);
   ASSERT_TRUE(r) << error;

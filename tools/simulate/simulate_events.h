@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controller/controller_state.h"
+#include "host/press_fate.h"
 #include "settings/button_names.h"
 
 namespace hourvane {
@@ -33,41 +34,40 @@ struct NoticeShown {
   std::uint64_t untilMs = {};  // drawn: the last frame it was drawn
 };
 
-// What became of a key's release or a pad press.
-enum class PressVerdict : std::uint8_t {
-  Accepted,            // `action` is what it did
-  TooSoon,             // within the debounce of the action at lastActionMs
-  TooOld,              // not tested within the release window
-  ReleasedInMenu,      // released while the pause menu was open
-  Replaced,            // a later event of the key replaced it before a test
-  NotTheKeys,          // neither action's key (cycle, pause) at the pass that could test it
-  LoadedBeforeTest,    // a save was loaded before a pass tested it
-  NotYetTested,        // the session ended first
-  OtherPressActed,     // a combination dropped: another press acted in the pass
-  KeyboardInUse,       // a combination while keyboard and mouse were in use
-  NotTheCombinations,  // neither action's combination at the passes it was held
-  ScriptNotRunning,    // held only while a load had the script stopped
-  HeldWhenResumed,     // held when the script resumed after the pause menu: waits for a new press
-  HeldWhenStarted,     // held when the script started: waits for a new press
-  HeldDuringGlide,     // held only while a glide had the frame loop busy
-  AlreadyHeld,         // held still from before: a press acts when all its buttons go down
-  PressedInMenu,       // pressed and let go while the pause menu was open
+// Why a press the plug-in told no fate of did nothing, as the game saw it
+// (and what is said with some fates): where the script was, or that the
+// press was none of the plug-in's.
+enum class Circumstance : std::uint8_t {
+  None,
+  InTheMenu,           // it came while the pause menu held the script
+  Loading,             // a save was loading: the script was deleted
+  KeyboardInUse,       // a pass found keyboard and mouse in use, and read no button
+  NotACombination,     // a pass read the pad, and none of its combinations was held by it
+  ButtonsHeldAlready,  // it is a combination whose buttons another press held already
+  DuringAGlide,        // no pass began while it was held: the script was inside a pass
+  LetGoBetweenPasses,  // it was let go before the next pass began
+  SessionOver,         // the session ended first
+};
+
+// What became of a key's release or a pad press: the plug-in's fate of it,
+// and what the game saw.
+struct PressTold {
+  PressFate fate = PressFate::None;
+  Circumstance circumstance = Circumstance::None;
+  ControllerAction action = ControllerAction::CycleOn;  // Acted
+  std::uint64_t lastActionMs = 0;                       // TooSoon
 };
 
 struct KeyReleased {
   std::uint32_t key = {};
-  PressVerdict verdict = {};
-  ControllerAction action = ControllerAction::CycleOn;  // Accepted
-  std::uint64_t lastActionMs = 0;                       // TooSoon
-  std::uint32_t cycleKey = 0, pauseKey = 0;             // NotTheKeys
+  PressTold told = {};
+  std::uint32_t cycleKey = 0, pauseKey = 0;  // NotABinding: the keys the run tested
 };
 
 struct PadPressed {
   ButtonCombo combo = {};
-  PressVerdict verdict = {};
-  ControllerAction action = ControllerAction::CycleOn;  // Accepted
-  std::uint64_t lastActionMs = 0;                       // TooSoon
-  ButtonCombo cycle = {}, pause = {};                   // NotTheCombinations
+  PressTold told = {};
+  ButtonCombo cycle = {}, pause = {};  // NotACombination: the combinations the pass read
 };
 
 // The player takes up keyboard and mouse, or the pad.

@@ -34,17 +34,15 @@ struct Session {
   SessionFacts facts = {};
   std::string settingsPath = {};
   const WorkCopy* copy = nullptr;
-  std::optional<std::string> fileHolds;            // whose content the settings file holds now
-  std::uint64_t loadLines = 0;                     // lines of the load under way
-  std::optional<std::string> startFileHolds = {};  // what it held when the script last started
-  bool inPass = false;                             // the script is inside a pass's waits (a glide)
+  std::optional<std::string> fileHolds;  // whose content the settings file holds now
+  std::uint64_t loadLines = 0;           // lines of the load under way
+  bool inPass = false;                   // the script is inside a pass's waits (a glide)
   std::uint64_t lastReadingMs = 0;
   std::uint32_t lastPace = kGameMsPerMinute;
   bool gamePausedAtStart = false;            // the game's clock at the start of the pass under way
-  std::uint64_t notices = 0;                 // announcements so far
-  FramePassReport lastReport = {};           // the last pass's keys
-  std::vector<std::uint64_t> padDowns = {};  // when each planned pad press goes down, in order
-  std::size_t nextPadDown = 0;
+  std::vector<std::uint32_t> padsHeld = {};  // the presses holding controls as it began
+  std::vector<std::uint32_t> padsSeen = {};  // presses held at a pass kept before
+  bool runStarting = false;                  // the pass under way is a run's first
 };
 
 Session* g_session = nullptr;  // the script function finds the session here
@@ -72,7 +70,8 @@ void HoldLog(void* context, bool begin) {
 }
 
 // The records the game made since they were last taken: the plug-in's
-// clock settings, the game's own changes, the key events delivered.
+// clock settings, the game's own changes, the pad's changes and the
+// device's.
 void TakeRecords(Session& s) {
   GameModel& game = SimGame();
   for (const ClockSetting& set : game.clockSettings) {
@@ -83,88 +82,81 @@ void TakeRecords(Session& s) {
     if (change.cause != kNoCause) change.cause += offset;
     s.facts.game.push_back(change);
   }
-  for (const HostCall& call : SimHostCalls()) {
-    if (call.kind != HostCallKind::KeyDelivered) continue;
-    s.facts.keyEvents.push_back(
-        {call.tick, static_cast<std::uint32_t>(call.value), call.detail != 0});
-  }
+  s.facts.devices.insert(s.facts.devices.end(), game.deviceChanges.begin(),
+                         game.deviceChanges.end());
   SimClearRecords();
 }
 
-// Where the script stopped: its keys, as the key table holds them now.
-void TakeStop(Session& s) {
-  const FramePassReport& last = s.lastReport;
-  ScriptStop stop{SimTick(), last.presses[0].key.key, last.presses[1].key.key, {}};
-  for (const std::uint32_t key : {stop.cycleKey, stop.pauseKey}) {
-    const KeyReplaced replaced = PeekReplacedReleases(key);
-    stop.keysLeft.push_back({key, replaced.count, replaced.lastAt});
+// The releases the key table holds untested, key by key.
+std::vector<UntestedRelease> UntestedReleases() {
+  std::vector<UntestedRelease> untested;
+  for (std::uint32_t key = 0; key < kKeyStateSlots; ++key) {
+    if (const UntestedRelease release = UntestedReleaseOf(key); release.number != 0)
+      untested.push_back(release);
   }
-  s.facts.stops.push_back(std::move(stop));
+  return untested;
 }
 
-// A run's start, at its first pass.
-bool TakeRunStart(Session& s) {
-  const RunStartReport& start = RunStartOfScript();
-  if (start.run == s.facts.runs.size()) return false;
-  s.facts.runs.push_back({start, s.startFileHolds});
-  return true;
-}
-
-// Whether a planned pad press went down since the last pass: the pass that
-// first reads it is kept, with the combinations in effect then.
-bool PadWentDown(Session& s, std::uint64_t ms) {
-  bool down = false;
-  for (; s.nextPadDown < s.padDowns.size() && s.padDowns[s.nextPadDown] <= ms; ++s.nextPadDown) {
-    down = true;
+// Whether a press held as the pass began was held at no pass kept before.
+bool PadFirstHeld(Session& s) {
+  bool first = false;
+  for (const std::uint32_t pad : s.padsHeld) {
+    if (std::find(s.padsSeen.begin(), s.padsSeen.end(), pad) != s.padsSeen.end()) continue;
+    s.padsSeen.push_back(pad);
+    first = true;
   }
-  return down;
+  return first;
 }
 
 // Whether anything happened in the pass worth keeping it for.
-bool SomethingHappened(Session& s, const FramePassReport& r, bool gamePausedAtStart) {
-  if (r.actionCount > 0 || r.glideCount > 0 || r.pace.set || !SimGame().changes.empty())
-    return true;
-  if (r.pauseHeld != kNone && !gamePausedAtStart) return true;
+bool SomethingHappened(Session& s, const FramePassReport& r) {
+  const GameModel& game = SimGame();
+  if (r.actionCount > 0 || r.glideCount > 0 || r.pace.set || !game.changes.empty()) return true;
+  if (!game.padChanges.empty()) return true;
+  if (r.pauseHeld != kNone && !s.gamePausedAtStart) return true;
   for (const PressOutcome& press : r.presses) {
-    if (press.key.outcome != ReleaseOutcome::NotReported || press.key.replaced > 0) return true;
-    if (press.button.outcome != ReleaseOutcome::NotReported || press.button.heldUnseen) return true;
+    if (press.key.fate != PressFate::None) return true;
+    if (press.button.fate != PressFate::None && press.button.fate != PressFate::StillHeld)
+      return true;
   }
-  return PadWentDown(s, MsAt(s.options, s.facts, r.startedAt));
+  return PadFirstHeld(s);
 }
 
 // The texts the game rendered at the pass's end: the banner of the run, the
-// notice of the last announcement.
+// notice of the announcement the pass drew.
 void NoteShown(Session& s, const FramePassReport& r) {
   for (const TextDrawn& text : SimGame().texts) {
     const bool isNotice = text.source == r.notice.text;
     if (!isNotice && text.source != r.banner.text) continue;
     const std::size_t run = s.facts.runs.size() - 1;
-    const std::uint64_t notice = isNotice ? s.notices : 0;
-    auto same = std::find_if(s.facts.shown.rbegin(), s.facts.shown.rend(), [&](const TextShown& t) {
-      return t.isNotice == isNotice && t.run == run && t.notice == notice && t.text == text.text;
-    });
+    const std::uint64_t announcement = isNotice ? r.notice.announcement : 0;
+    auto same =
+        std::find_if(s.facts.shown.rbegin(), s.facts.shown.rend(), [&](const ShownFrames& t) {
+          return t.announcement == announcement && t.run == run && t.text == text.text;
+        });
     if (same != s.facts.shown.rend()) {
       same->untilTick = text.tick;
     } else {
-      s.facts.shown.push_back({isNotice, run, notice, text.text, text.tick, text.tick});
+      s.facts.shown.push_back({announcement, run, text.text, text.tick, text.tick});
     }
   }
 }
 
-// A pass is over (or was cut short): its report, what the game rendered at
-// its end, and the game's records since the last.
+// A pass is over (or was cut short): its report, what the game recorded
+// during it, and the game's records since the last.
 void TakePass(Session& s, PassEnd end) {
-  const bool firstOfRun = TakeRunStart(s);
   const FramePassReport& r = PassOfScript();
-  s.notices += r.noticeCount;
+  const bool firstOfRun = s.runStarting;
+  if (firstOfRun) s.facts.runs.back().start = RunStartOfScript();
+  s.runStarting = false;
   NoteShown(s, r);
-  if (firstOfRun || end != PassEnd::Finished || SomethingHappened(s, r, s.gamePausedAtStart)) {
+  if (SomethingHappened(s, r) || firstOfRun || end != PassEnd::Finished) {
     const std::size_t first = s.facts.game.size();
+    const GameModel& game = SimGame();
     s.facts.passes.push_back({s.facts.runs.size() - 1, r, SimTick(), end, s.gamePausedAtStart,
-                              first, first + SimGame().changes.size()});
+                              s.padsHeld, game.padAnswers, game.padChanges, game.sounds, first,
+                              first + game.changes.size()});
   }
-  s.lastReport.presses[0] = r.presses[0];
-  s.lastReport.presses[1] = r.presses[1];
   TakeRecords(s);
 }
 
@@ -187,6 +179,19 @@ void ReadTheClock(Session& s) {
   s.facts.clockReadings.push_back({SimTick(), game.hour, game.minute, game.msPerGameMinute});
 }
 
+// The presses holding down a control of the pad that is held now.
+std::vector<std::uint32_t> PadsHeldNow() {
+  const GameModel& game = SimGame();
+  std::vector<std::uint32_t> pads;
+  for (const HeldControl& held : game.pressedControls) {
+    const bool down = std::find(game.heldControls.begin(), game.heldControls.end(), held.control) !=
+                      game.heldControls.end();
+    if (down && std::find(pads.begin(), pads.end(), held.press) == pads.end())
+      pads.push_back(held.press);
+  }
+  return pads;
+}
+
 void WatchTheScript(Session& s) {
   SimSetWaitObserver([&s](std::uint32_t milliseconds) {
     s.inPass = milliseconds != 0;
@@ -195,16 +200,25 @@ void WatchTheScript(Session& s) {
     TakePass(s, PassEnd::Finished);
   });
   SimSetResumeObserver([&s](std::uint32_t milliseconds) {
-    if (milliseconds == kScriptStarts) s.startFileHolds = s.fileHolds;
+    if (milliseconds == kScriptStarts) {
+      // A run starts: what the settings file holds, and what the key
+      // table holds untested (a run after a load clears it).
+      s.facts.runs.push_back({{}, s.fileHolds, UntestedReleases()});
+      s.runStarting = true;
+    }
     if (milliseconds != 0 && milliseconds != kScriptStarts) return;
     s.gamePausedAtStart = SimGame().paused;
+    s.padsHeld = PadsHeldNow();
     ReadTheClock(s);
   });
   SimSetScriptDeletedObserver([&s] {
     // A load during a glide cuts its pass: what it did so far stays.
     if (s.inPass) TakePass(s, PassEnd::CutByLoad);
     s.inPass = false;
-    TakeStop(s);
+  });
+  SimSetKeyObserver([&s](const SimKeyEvent& event) {
+    s.facts.keys.push_back(
+        {SimTick(), event.key, event.isUp != 0, SimGame().menuOpen, LastKeyEvent(event.key)});
   });
 }
 
@@ -264,17 +278,17 @@ void SchedulePlayer(Session& s) {
     SimScheduleKey({at >= 40 ? at - 40 : 0, key.key, 0, 0, 0});
     SimScheduleKey({at, key.key, 0, 1, 1});
   }
+  std::uint32_t number = 0;  // the presses', for the game's record
   for (const SimulateButtons& press : o.buttons) {
+    ++number;
     if (AfterTheEnd(s, ComboText(press.combo), press.atMs, "not pressed")) continue;
-    s.padDowns.push_back(press.atMs);
     const std::uint64_t at = press.atMs - o.startMs;
     for (std::size_t i = 0; i < press.combo.count; ++i) {
       const std::uint32_t control = PadButtonOf(press.combo.buttons[i]).control;
-      SimSchedulePad({at, SimPadEvent::Kind::Control, control, true});
-      SimSchedulePad({at + kButtonPressMs, SimPadEvent::Kind::Control, control, false});
+      SimSchedulePad({at, SimPadEvent::Kind::Control, control, true, number});
+      SimSchedulePad({at + kButtonPressMs, SimPadEvent::Kind::Control, control, false, number});
     }
   }
-  std::sort(s.padDowns.begin(), s.padDowns.end());
   for (const SimulateDevice& device : o.devices) {
     const char* change =
         device.keyboardAndMouse ? "the change to keyboard and mouse" : "the change to the pad";
@@ -359,11 +373,15 @@ std::optional<std::string> RunSession(Session& s) {
   // The pause menu held a pass (a glide) when the session ended.
   if (s.inPass) TakePass(s, PassEnd::HeldAtEnd);
   g_session = nullptr;
+  s.facts.padsAfterTheLastPass = SimGame().padChanges;
+  s.facts.lastReport = PassOfScript();
   TakeRecords(s);
-  TakeStop(s);
+  s.facts.untestedAtEnd = UntestedReleases();
+  s.facts.endedWhileLoading = SimGame().script == ScriptState::Deleted;
   SimSetWaitObserver({});
   SimSetResumeObserver({});
   SimSetScriptDeletedObserver({});
+  SimSetKeyObserver({});
   InstallEventLogSink({});
   DllMain(module, kProcessDetach, nullptr);
   if (!SimGame().fault.empty())

@@ -92,10 +92,10 @@ Picture FromTimeline(const SimulateResult& result) {
     } else if (const auto* glide = std::get_if<GlideMade>(&e.what)) {
       p.glides.push_back({e.atMs, *glide});
     } else if (const auto* key = std::get_if<KeyReleased>(&e.what)) {
-      p.keys.push_back({e.atMs, key->key, key->verdict == PressVerdict::Accepted});
+      p.keys.push_back({e.atMs, key->key, key->told.fate == PressFate::Acted});
     } else if (const auto* pad = std::get_if<PadPressed>(&e.what)) {
       p.marks.push_back({Mark::Kind::Pad, e.atMs, e.atMs, ComboText(pad->combo),
-                         pad->verdict == PressVerdict::Accepted});
+                         pad->told.fate == PressFate::Acted});
     } else if (const auto* save = std::get_if<SettingsSaved>(&e.what)) {
       p.marks.push_back({Mark::Kind::Save, e.atMs, e.atMs, fmt::format("save: {}", save->file)});
     } else if (const auto* did = std::get_if<GameDid>(&e.what)) {

@@ -29,43 +29,55 @@ std::string ComboOrNone(const ButtonCombo& combo) {
   return combo.count ? ComboText(combo) : std::string("none");
 }
 
-// Why a press did what it did, as both kinds of press share the words.
-std::string VerdictText(PressVerdict verdict, ControllerAction action, std::uint64_t lastActionMs) {
-  switch (verdict) {
-    case PressVerdict::Accepted: return fmt::format("accepted, {}", ActionText(action));
-    case PressVerdict::TooSoon:
+constexpr char kHeldAlready[] =
+    "no effect: its buttons were held already (a press acts when they go down)";
+
+// What became of a press, as both kinds share the words; `other`: what is
+// said of a press that is none of the plug-in's.
+std::string ToldText(const PressTold& t, const std::string& other) {
+  switch (t.fate) {
+    case PressFate::Acted: return fmt::format("accepted, {}", ActionText(t.action));
+    case PressFate::TooSoon:
       return fmt::format("dropped, within {} ms of the last action (at {})", kDebounceMs,
-                         Seconds(lastActionMs));
-    case PressVerdict::TooOld:
+                         Seconds(t.lastActionMs));
+    case PressFate::TooOld:
+      if (t.circumstance == Circumstance::InTheMenu) {
+        return "dropped: released while the pause menu was open, too old when the script resumed";
+      }
       return fmt::format(
           "dropped, too old: not tested within {} ms (the frame loop was busy "
           "gliding, or frames are too long)",
           kReleaseWindowMs);
-    case PressVerdict::ReleasedInMenu:
-      return "dropped: released while the pause menu was open, too old when the script resumed";
-    case PressVerdict::Replaced:
+    case PressFate::Replaced:
       return "dropped, replaced by a later event of the key before it was tested";
-    case PressVerdict::LoadedBeforeTest: return "dropped: a save was loaded before it was tested";
-    case PressVerdict::NotYetTested: return "not yet tested when the session ended";
-    case PressVerdict::OtherPressActed:
+    case PressFate::NotABinding: return other;
+    case PressFate::Untested:
+      if (t.circumstance == Circumstance::Loading) {
+        return "dropped: a save was loaded before it was tested";
+      }
+      return "not yet tested when the session ended";
+    case PressFate::Dropped:
       return "dropped: another press acted in the same frame (one press, one action)";
-    case PressVerdict::KeyboardInUse:
+    case PressFate::HeldAtRunStart: return "held when the script started: waits for a new press";
+    case PressFate::HeldAfterAHold: return "held when the pause menu closed: waits for a new press";
+    case PressFate::StillHeld: return kHeldAlready;
+    case PressFate::None: break;
+  }
+  switch (t.circumstance) {
+    case Circumstance::KeyboardInUse:
       return "no effect: keyboard and mouse are in use, and combinations act only while the pad "
              "is";
-    case PressVerdict::ScriptNotRunning:
-      return "no effect: the script is not running (a save is loading)";
-    case PressVerdict::HeldWhenResumed:
-      return "held when the pause menu closed: waits for a new press";
-    case PressVerdict::HeldWhenStarted:
-      return "held when the script started: waits for a new press";
-    case PressVerdict::HeldDuringGlide:
+    case Circumstance::NotACombination: return other;
+    case Circumstance::ButtonsHeldAlready: return kHeldAlready;
+    case Circumstance::LetGoBetweenPasses:
+      return "no effect: let go before the next frame pass read the pad";
+    case Circumstance::DuringAGlide:
       return "no effect: held only during a glide, while the frame loop was busy";
-    case PressVerdict::PressedInMenu:
+    case Circumstance::InTheMenu:
       return "no effect: pressed and let go while the pause menu was open (the script did not run)";
-    case PressVerdict::AlreadyHeld:
-      return "no effect: its buttons were held already (a press acts when they go down)";
-    case PressVerdict::NotTheKeys:
-    case PressVerdict::NotTheCombinations: break;
+    case Circumstance::Loading: return "no effect: the script is not running (a save is loading)";
+    case Circumstance::SessionOver: return "not yet tested when the session ended";
+    case Circumstance::None: break;
   }
   return {};
 }
@@ -83,19 +95,16 @@ std::string Text(const NoticeShown& e) {
                              : "never drawn (replaced at once, or DisplayDuration 0)");
 }
 std::string Text(const KeyReleased& e) {
-  const std::string why = e.verdict == PressVerdict::NotTheKeys
-                              ? fmt::format("not one of the plug-in's keys (cycle: {}, pause: {})",
-                                            KeyText(e.cycleKey), KeyText(e.pauseKey))
-                              : VerdictText(e.verdict, e.action, e.lastActionMs);
-  return fmt::format("{} released: {}", KeyText(e.key), why);
+  return fmt::format(
+      "{} released: {}", KeyText(e.key),
+      ToldText(e.told, fmt::format("not one of the plug-in's keys (cycle: {}, pause: {})",
+                                   KeyText(e.cycleKey), KeyText(e.pauseKey))));
 }
 std::string Text(const PadPressed& e) {
-  const std::string why =
-      e.verdict == PressVerdict::NotTheCombinations
-          ? fmt::format("not one of the plug-in's combinations (cycle: {}, pause: {})",
-                        ComboOrNone(e.cycle), ComboOrNone(e.pause))
-          : VerdictText(e.verdict, e.action, e.lastActionMs);
-  return fmt::format("{} pressed: {}", ComboText(e.combo), why);
+  return fmt::format(
+      "{} pressed: {}", ComboText(e.combo),
+      ToldText(e.told, fmt::format("not one of the plug-in's combinations (cycle: {}, pause: {})",
+                                   ComboOrNone(e.cycle), ComboOrNone(e.pause))));
 }
 std::string Text(const DeviceChanged& e) {
   return e.keyboardAndMouse ? "keyboard and mouse in use" : "the pad in use";

@@ -2,8 +2,9 @@
 // event typed, at its time, and told under the event that caused it (a
 // press, the timer's glide, a reload) by the links the plug-in reported.
 // Pure: it reads the facts and nothing else. This file tells the game's
-// doings, the notices, loads and the session's end, and puts the events in
-// order; simulate_timeline_pass.cpp tells each run's start and each pass.
+// doings, the presses no pass told a fate of, loads and the session's end,
+// and puts the events in order; simulate_timeline_pass.cpp tells each
+// run's start and each pass.
 #include <algorithm>
 #include <iterator>
 #include <tuple>
@@ -16,21 +17,48 @@ namespace hourvane::simulate_internal {
 
 namespace timeline {
 
-// Events of one moment are told in this order.
-enum class Rank : std::uint8_t { Start, Key, Glide, Pause, Sound, Banner, Notice, Log, Pace };
+// Events of one moment are told in this order: the game's doings and the
+// saves, the script's start (a load comes after a start at its moment: it
+// deletes the run that started), the presses, then what they made.
+enum class Rank : std::uint8_t {
+  Game,
+  Start,
+  Load,
+  Key,
+  Glide,
+  Pause,
+  Sound,
+  Banner,
+  Notice,
+  Log,
+  Pace
+};
 
-// By the events' types, in EventWhat's order.
-constexpr Rank kRanks[] = {Rank::Start, Rank::Banner, Rank::Notice, Rank::Key,
-                           Rank::Key,   Rank::Key,    Rank::Glide,  Rank::Pause,
-                           Rank::Sound, Rank::Log,    Rank::Log,    Rank::Pace,
-                           Rank::Start, Rank::Start,  Rank::Start,  Rank::Start};
-static_assert(std::size(kRanks) == std::variant_size_v<EventWhat>);
+constexpr Rank RankOf(const ScriptStarted&) { return Rank::Start; }
+constexpr Rank RankOf(const BannerShown&) { return Rank::Banner; }
+constexpr Rank RankOf(const NoticeShown&) { return Rank::Notice; }
+constexpr Rank RankOf(const KeyReleased&) { return Rank::Key; }
+constexpr Rank RankOf(const PadPressed&) { return Rank::Key; }
+constexpr Rank RankOf(const DeviceChanged&) { return Rank::Key; }
+constexpr Rank RankOf(const GlideMade&) { return Rank::Glide; }
+constexpr Rank RankOf(const PauseCalled&) { return Rank::Pause; }
+constexpr Rank RankOf(const SoundHeard&) { return Rank::Sound; }
+constexpr Rank RankOf(const LogLineWrittenEvent&) { return Rank::Log; }
+constexpr Rank RankOf(const LogLinesNotShown&) { return Rank::Log; }
+constexpr Rank RankOf(const PaceSetByPlugin&) { return Rank::Pace; }
+constexpr Rank RankOf(const GameDid& did) {
+  return did.kind == GameDid::Kind::SaveLoaded ? Rank::Load : Rank::Game;
+}
+constexpr Rank RankOf(const SettingsSaved&) { return Rank::Game; }
+constexpr Rank RankOf(const SettingsReadAgain&) { return Rank::Start; }
+constexpr Rank RankOf(const SessionCarriedOn&) { return Rank::Start; }
 
-Rank RankOf(const SimulateEvent& e) { return kRanks[e.what.index()]; }
+Rank RankOf(const SimulateEvent& e) {
+  return std::visit([](const auto& what) { return RankOf(what); }, e.what);
+}
 
 // ---- the game's own doings ----
 
-// What a reason of the game did: the changes that name it as their cause.
 GameDid WhatTheGameDid(const Builder& b, std::size_t reason, GameDid::Kind kind) {
   GameDid did{kind};
   const GameChange& change = b.f.game[reason];
@@ -54,8 +82,8 @@ std::uint64_t SpanEnd(const Builder& b, std::size_t from, GameChange::Kind endKi
   return EndMs(b);
 }
 
-// The game's missions, camps and deaths, told first (their lines head
-// themselves), and what they did to the clock's pause.
+// The game's missions, camps, deaths, menus and loads, and what they did
+// to the clock's pause.
 void TellTheGamesReasons(Builder& b) {
   using Kind = GameChange::Kind;
   for (std::size_t i = 0; i < b.f.game.size(); ++i) {
@@ -73,80 +101,106 @@ void TellTheGamesReasons(Builder& b) {
     if (c.kind == Kind::CampStarts) told = GameDid::Kind::CampStarts;
     if (c.kind == Kind::CampEnds) told = GameDid::Kind::CampEnds;
     if (c.kind == Kind::Death) told = GameDid::Kind::Death;
+    if (c.kind == Kind::MenuOpens) told = GameDid::Kind::MenuOpens;
+    if (c.kind == Kind::SaveLoaded) told = GameDid::Kind::SaveLoaded;
     if (!told) continue;
     GameDid did = WhatTheGameDid(b, i, *told);
     if (c.kind == Kind::MissionStarts) did.untilMs = SpanEnd(b, i, Kind::MissionEnds);
     if (c.kind == Kind::CampStarts) did.untilMs = SpanEnd(b, i, Kind::CampEnds);
+    if (c.kind == Kind::MenuOpens) did.untilMs = std::min(at + c.lengthMs, EndMs(b));
+    if (c.kind == Kind::SaveLoaded) {
+      did.untilMs = at + c.lengthMs;
+      for (const RunFacts& run : b.f.runs) {
+        if (run.start.afterLoad && Ms(b, run.start.at) > at && !did.restartMs) {
+          did.restartMs = Ms(b, run.start.at);
+        }
+      }
+    }
     Add(b, at, did);
   }
 }
 
-// The pause menus and saves of the settings file up to `untilMs`, told as
-// they come.
-void TellMenusAndSavesUpTo(Builder& b, std::uint64_t untilMs) {
-  for (; b.nextGame < b.f.game.size() && Ms(b, b.f.game[b.nextGame].tick) <= untilMs;
-       ++b.nextGame) {
-    const GameChange& c = b.f.game[b.nextGame];
-    if (c.kind != GameChange::Kind::MenuOpens) continue;
-    const std::uint64_t at = Ms(b, c.tick);
-    Add(b, at,
-        GameDid{.kind = GameDid::Kind::MenuOpens, .untilMs = std::min(at + c.lengthMs, EndMs(b))});
+// ---- presses no pass told a fate of ----
+
+// The presses of the pad, from the game's record of their controls.
+void GatherPads(Builder& b, const std::vector<PadChange>& changes, const FramePassReport& report) {
+  for (const PadChange& change : changes) {
+    auto pad = std::find_if(b.pads.begin(), b.pads.end(),
+                            [&](const PadPress& p) { return p.id == change.press; });
+    if (!change.down) {
+      if (pad != b.pads.end()) pad->up = true;
+      continue;
+    }
+    if (pad == b.pads.end()) pad = b.pads.insert(pad, {change.press, {}, &change, &report});
+    for (const PadButtonEntry& entry : kPadButtons) {
+      if (entry.control == change.control && pad->combo.count < kMaxComboButtons) {
+        pad->combo.buttons[pad->combo.count++] = entry.button;
+      }
+    }
   }
-  for (; b.nextSave < b.f.saves.size() && Ms(b, b.f.saves[b.nextSave].tick) <= untilMs;
-       ++b.nextSave) {
-    const SaveFact& save = b.f.saves[b.nextSave];
-    Add(b, Ms(b, save.tick), SettingsSaved{save.file, save.error});
+}
+
+// Whether a press holds just the buttons of one of the combinations `r` read.
+bool OneOfTheCombinations(const PadPress& pad, const FramePassReport& r) {
+  return std::any_of(std::begin(r.presses), std::end(r.presses), [&](const PressOutcome& p) {
+    return p.button.combo.count > 0 && SameButtons(p.button.combo, pad.combo);
+  });
+}
+
+// A press no pass told a fate of: what the first pass that began while it
+// was held read; or none of the combinations in effect when it went down;
+// or else what the script was doing then.
+void TellPadsLeft(Builder& b) {
+  for (PadPress& pad : b.pads) {
+    if (pad.told) continue;
+    PadPressed pressed{pad.combo};
+    const auto held = std::find_if(b.f.passes.begin(), b.f.passes.end(), [&](const PassFacts& p) {
+      return std::find(p.padsHeld.begin(), p.padsHeld.end(), pad.id) != p.padsHeld.end();
+    });
+    const FramePassReport& r = held != b.f.passes.end() ? held->report : *pad.report;
+    pressed.cycle = r.presses[IndexOf(PlayerAction::Cycle)].button.combo;
+    pressed.pause = r.presses[IndexOf(PlayerAction::Pause)].button.combo;
+    Circumstance& why = pressed.told.circumstance;
+    if (held != b.f.passes.end()) {
+      why = r.keyboardInUse                ? Circumstance::KeyboardInUse
+            : OneOfTheCombinations(pad, r) ? Circumstance::ButtonsHeldAlready
+                                           : Circumstance::NotACombination;
+    } else if (!OneOfTheCombinations(pad, r)) {
+      why = Circumstance::NotACombination;
+    } else if (pad.down->menuOpen) {
+      why = Circumstance::InTheMenu;
+    } else if (pad.down->script == ScriptState::Deleted) {
+      why = Circumstance::Loading;
+    } else if (pad.down->script == ScriptState::InAPass) {
+      why = Circumstance::DuringAGlide;
+    } else {
+      why = pad.up ? Circumstance::LetGoBetweenPasses : Circumstance::SessionOver;
+    }
+    Add(b, Ms(b, pad.down->tick), pressed);
+  }
+}
+
+// The releases no pass tested: replaced by a later event of their key, or
+// left in the key table at the end.
+void TellReleasesLeft(Builder& b) {
+  for (const KeyDelivery& key : b.f.keys) {
+    const UntestedRelease& replaced = key.taken.replaced;
+    if (replaced.number != 0) TellRelease(b, replaced.number, {replaced.fate}, replaced.otherThan);
+  }
+  for (const UntestedRelease& release : b.f.untestedAtEnd) {
+    TellUntested(b, release,
+                 b.f.endedWhileLoading ? Circumstance::Loading : Circumstance::SessionOver);
   }
 }
 
 // ---- texts on screen ----
 
-void CloseNotice(Builder& b) {
-  if (!b.notice.open) return;
-  const OpenText& n = b.notice;
-  const std::uint64_t from = n.drawn ? n.drawn->first : n.announcedMs;
-  Add(b, from, NoticeShown{n.text, n.drawn.has_value(), n.drawn ? n.drawn->second : from}, n.cause);
-  b.notice.open = false;
-}
-
-// The notice of the `number`th announcement: its frames on screen.
-std::optional<std::pair<std::uint64_t, std::uint64_t>> NoticeDrawn(const Builder& b,
-                                                                   std::uint64_t number) {
-  for (const TextShown& shown : b.f.shown) {
-    if (shown.isNotice && shown.notice == number) {
-      return std::make_pair(Ms(b, shown.fromTick), Ms(b, shown.untilTick));
-    }
-  }
-  return std::nullopt;
-}
-
-void OpenNotice(Builder& b, const NoticeMade& made, std::size_t cause) {
-  CloseNotice(b);
-  b.notice = {true, Ms(b, made.at), made.text, NoticeDrawn(b, ++b.announcements), cause};
-}
-
 // The banners a run showed: one, or one more for each reload that renamed it.
-void TellBanners(Builder& b, std::size_t run) {
-  for (const TextShown& shown : b.f.shown) {
-    if (!shown.isNotice && shown.run == run) {
+void TellBanners(Builder& b) {
+  for (const ShownFrames& shown : b.f.shown) {
+    if (shown.announcement == 0) {
       Add(b, Ms(b, shown.fromTick), BannerShown{shown.text, Ms(b, shown.untilTick)});
     }
-  }
-}
-
-// A load deleted the script: told, with the releases it left untested.
-void TellLoad(Builder& b, const ScriptStop& stop, std::size_t nextRun) {
-  const std::uint64_t at = Ms(b, stop.tick);
-  GameDid load{.kind = GameDid::Kind::SaveLoaded, .untilMs = EndMs(b)};
-  for (const GameChange& c : b.f.game) {
-    if (c.kind == GameChange::Kind::SaveLoaded && c.tick == stop.tick)
-      load.untilMs = at + c.lengthMs;
-  }
-  if (nextRun < b.f.runs.size()) load.restartMs = Ms(b, b.f.runs[nextRun].start.at);
-  const std::uint64_t restart = load.restartMs.value_or(EndMs(b));
-  Add(b, at, load);
-  for (PressJudged& judged : JudgeAtStop(b.judge, stop, false, std::min(restart, EndMs(b)))) {
-    Add(b, judged.event.atMs, std::move(judged.event.what));
   }
 }
 
@@ -155,23 +209,15 @@ void TellLoad(Builder& b, const ScriptStop& stop, std::size_t nextRun) {
 void TellTheEnd(Builder& b) {
   SimulateResult& r = b.result;
   r.endMs = b.o.startMs + std::max(b.o.forMs, b.f.lastPassEndMs);
-  if (r.endMs > EndMs(b)) {
-    SessionCarriedOn carried{std::nullopt, std::nullopt, r.endMs};
-    for (const SimulateEvent& e : b.events) {
-      if (const auto* glide = std::get_if<GlideMade>(&e.what)) {
-        carried.glideFromMs = e.atMs;
-        carried.glideToMs = glide->untilMs;
-      }
+  if (r.endMs <= EndMs(b)) return;
+  SessionCarriedOn carried{std::nullopt, std::nullopt, r.endMs};
+  for (const SimulateEvent& e : b.events) {
+    if (const auto* glide = std::get_if<GlideMade>(&e.what)) {
+      carried.glideFromMs = e.atMs;
+      carried.glideToMs = glide->untilMs;
     }
-    Add(b, EndMs(b), carried);
   }
-  for (PressJudged& judged : JudgeAtStop(b.judge, b.f.stops.back(), true, ~std::uint64_t{0})) {
-    Add(b, judged.event.atMs, std::move(judged.event.what));
-  }
-  for (PressJudged& judged : JudgePadsLeft(b.judge)) {
-    Add(b, judged.event.atMs, std::move(judged.event.what));
-  }
-  CloseNotice(b);
+  Add(b, EndMs(b), carried);
 }
 
 // The paused spans, from every change of the clock's pause, the game's and
@@ -238,32 +284,78 @@ std::vector<SimulateEvent> Ordered(std::vector<SimulateEvent>& events) {
 
 }  // namespace timeline
 
+namespace timeline {
+
+void TellUntested(Builder& b, const UntestedRelease& release, Circumstance at) {
+  const bool untested = release.fate == PressFate::Untested;
+  TellRelease(b, release.number, {release.fate, untested ? at : Circumstance::None},
+              release.otherThan);
+}
+
+std::size_t TellRelease(Builder& b, std::uint32_t number, PressTold told, TestedKeys otherThan) {
+  const auto at =
+      std::lower_bound(b.f.keys.begin(), b.f.keys.end(), number,
+                       [](const KeyDelivery& k, std::uint32_t n) { return k.taken.number < n; });
+  if (at == b.f.keys.end() || at->taken.number != number) return kNoEvent;
+  const auto index = static_cast<std::size_t>(at - b.f.keys.begin());
+  if (b.releaseTold[index]) return kNoEvent;
+  b.releaseTold[index] = true;
+  if (told.fate == PressFate::TooOld && at->menuOpen) told.circumstance = Circumstance::InTheMenu;
+  return Add(b, Ms(b, at->tick), KeyReleased{at->key, told, otherThan.cycle, otherThan.pause});
+}
+
+std::vector<PadPress*> PadsHolding(Builder& b, const PassFacts& pass, const ButtonCombo& combo,
+                                   bool becameHeld) {
+  // Which of the combination's buttons the reading found each press hold,
+  // the presses in the order they went down.
+  std::vector<std::uint32_t> buttons(b.pads.size(), 0);  // a bit per button
+  for (const PadAnswer& answer : pass.padAnswers) {
+    for (std::uint8_t i = 0; i < combo.count; ++i) {
+      if (PadButtonOf(combo.buttons[i]).control != answer.control) continue;
+      for (std::size_t p = 0; p < b.pads.size(); ++p) {
+        if (b.pads[p].id == answer.press) buttons[p] |= 1u << i;
+      }
+    }
+  }
+  // Became held: the first press that holds it all made it so; or, when
+  // none does, those that hold it together. Held before: every press that
+  // holds it all is a press of buttons held already.
+  const std::uint32_t all = (1u << combo.count) - 1;
+  const bool whole = std::find(buttons.begin(), buttons.end(), all) != buttons.end();
+  std::vector<PadPress*> pads;
+  for (std::size_t p = 0; p < b.pads.size(); ++p) {
+    if (b.pads[p].told || buttons[p] == 0 || (whole && buttons[p] != all)) continue;
+    pads.push_back(&b.pads[p]);
+    if (becameHeld && whole) break;
+  }
+  return pads;
+}
+
+}  // namespace timeline
+
 SimulateResult BuildTimeline(const SimulateOptions& options, const SessionFacts& facts) {
   using namespace timeline;
-  Builder b{options, facts, StartJudging(options, facts)};
+  Builder b{options, facts};
+  b.releaseTold.assign(facts.keys.size(), false);
   b.result.warnings = facts.warnings;
+  for (const PassFacts& pass : facts.passes) GatherPads(b, pass.pads, pass.report);
+  GatherPads(b, facts.padsAfterTheLastPass, facts.lastReport);
   TellTheGamesReasons(b);
-  for (const SimulateDevice& device : options.devices) {
-    if (device.atMs <= EndMs(b)) Add(b, device.atMs, DeviceChanged{device.keyboardAndMouse});
+  for (const SaveFact& save : facts.saves) {
+    Add(b, Ms(b, save.tick), SettingsSaved{save.file, save.error});
+  }
+  for (const DeviceChange& device : facts.devices) {
+    Add(b, Ms(b, device.tick), DeviceChanged{device.keyboardAndMouse});
   }
   for (std::size_t p = 0; p < facts.passes.size(); ++p) {
     const PassFacts& pass = facts.passes[p];
-    const bool newRun = p == 0 || facts.passes[p - 1].run != pass.run;
-    if (newRun && pass.run > 0) {
-      TellMenusAndSavesUpTo(b, Ms(b, facts.stops[b.nextStop].tick));
-      TellLoad(b, facts.stops[b.nextStop++], pass.run);
-      TellBanners(b, pass.run - 1);
-    }
-    TellMenusAndSavesUpTo(b, Ms(b, pass.report.startedAt));
-    if (newRun) TellRunStart(b, pass.run);
+    if (p == 0 || facts.passes[p - 1].run != pass.run) TellRunStart(b, pass.run);
     TellPass(b, p);
   }
-  TellMenusAndSavesUpTo(b, ~std::uint64_t{0});
-  // A load after the last run's passes, with no run after it.
-  for (; b.nextStop + 1 < facts.stops.size(); ++b.nextStop)
-    TellLoad(b, facts.stops[b.nextStop], facts.runs.size());
   TellTheEnd(b);
-  if (!facts.runs.empty()) TellBanners(b, facts.runs.size() - 1);
+  TellReleasesLeft(b);
+  TellPadsLeft(b);
+  TellBanners(b);
   MakePausedSpans(b);
   MakeClock(b);
   b.result.timeline = Ordered(b.events);

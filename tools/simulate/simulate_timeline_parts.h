@@ -4,8 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,24 +11,25 @@
 
 namespace hourvane::simulate_internal::timeline {
 
-// A text on screen, told when it is over: its first and last frame.
-struct OpenText {
-  bool open = false;
-  std::uint64_t announcedMs = 0;
-  std::string text;
-  std::optional<std::pair<std::uint64_t, std::uint64_t>> drawn;
-  std::size_t cause = kNoEvent;
+// A press of the pad, as the game recorded its controls.
+struct PadPress {
+  std::uint32_t id = 0;
+  ButtonCombo combo = {};
+  const PadChange* down = nullptr;  // its first control down
+  // The plug-in's report taken with that change: of the pass it fell in,
+  // or that began after it (the last one's, after the last).
+  const FramePassReport* report = nullptr;
+  bool up = false;  // let go within the session
+  bool told = false;
 };
 
 struct Builder {
   const SimulateOptions& o;
   const SessionFacts& f;
-  PressJudge judge;
   std::vector<SimulateEvent> events = {};  // causes: indices here
   SimulateResult result = {};
-  OpenText notice = {};
-  std::uint64_t announcements = 0;  // notices so far
-  std::size_t nextGame = 0, nextSave = 0, nextStop = 0;
+  std::vector<bool> releaseTold = {};  // by index in f.keys
+  std::vector<PadPress> pads = {};     // in the order they first went down
   std::vector<std::pair<std::uint64_t, bool>> pauseChanges = {};  // for the paused spans
 };
 
@@ -46,8 +45,18 @@ inline std::size_t Add(Builder& b, std::uint64_t atMs, EventWhat what,
 // What a reason of the game did: the changes that name it as their cause.
 GameDid WhatTheGameDid(const Builder& b, std::size_t reason, GameDid::Kind kind);
 
-// An action's notice is on screen from now: told once it is over.
-void OpenNotice(Builder& b, const NoticeMade& made, std::size_t cause);
+// The release of the key table's number `number` is told with `told`, once
+// (NotABinding: with the keys tested then); its event's index, or kNoEvent.
+std::size_t TellRelease(Builder& b, std::uint32_t number, PressTold told,
+                        TestedKeys otherThan = {});
+// A release the key table held untested when it was cleared for a new run
+// (`at`: Loading) or the session ended.
+void TellUntested(Builder& b, const UntestedRelease& release, Circumstance at);
+
+// The presses of the pad, told no fate yet, that a pass's reading found
+// holding `combo`'s buttons: the one that made it held, when it became held.
+std::vector<PadPress*> PadsHolding(Builder& b, const PassFacts& pass, const ButtonCombo& combo,
+                                   bool becameHeld);
 
 // A run's start: what its load read and logged, and a pause it lifted.
 void TellRunStart(Builder& b, std::size_t run);

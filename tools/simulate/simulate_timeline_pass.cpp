@@ -1,5 +1,6 @@
 // The timeline's runs and passes: each run's start, and what each frame
-// pass did, told under what set it off by the links the plug-in reported.
+// pass did, told under what set it off by the links the plug-in reported,
+// with the fates it gave the presses it saw.
 #include <algorithm>
 #include <tuple>
 
@@ -7,6 +8,8 @@
 #include "tools/simulate/simulate_timeline_parts.h"
 
 namespace hourvane::simulate_internal::timeline {
+
+namespace {
 
 // ---- the plug-in's log ----
 
@@ -38,38 +41,69 @@ void TellLoadLinesNotShown(Builder& b, std::uint64_t first, std::uint64_t count,
   }
 }
 
-// ---- runs and passes ----
+// ---- texts on screen ----
 
-void TellRunStart(Builder& b, std::size_t run) {
-  const RunFacts& r = b.f.runs[run];
-  const std::uint64_t at = Ms(b, r.start.at);
-  Add(b, at, ScriptStarted{run > 0, r.fileHolds});
-  TellLoadLines(b, r.start.read.firstLoggedLine, r.start.read.loggedLines, kNoEvent);
-  TellLoadLinesNotShown(b, r.start.read.firstLoggedLine, r.start.read.loggedLines, kNoEvent);
-  if (r.start.pauseLifted) {
-    Add(b, at, PauseCalled{false});
-    b.pauseChanges.emplace_back(at, false);
+// The notice of an announcement: its frames on screen, or never drawn.
+void TellNotice(Builder& b, const NoticeMade& made, std::size_t cause) {
+  for (const ShownFrames& shown : b.f.shown) {
+    if (shown.announcement == made.announcement) {
+      Add(b, Ms(b, shown.fromTick), NoticeShown{made.text, true, Ms(b, shown.untilTick)}, cause);
+      return;
+    }
+  }
+  Add(b, Ms(b, made.at), NoticeShown{made.text, false, Ms(b, made.at)}, cause);
+}
+
+// ---- the presses of a pass ----
+
+// What the pass's test of each action's key found, told of the release it
+// found; the index of the event that heads each action a release set off.
+void TellKeyFates(Builder& b, const FramePassReport& r, std::vector<std::size_t>& heads) {
+  for (const PressOutcome& press : r.presses) {
+    const KeyOutcome& test = press.key;
+    if (test.fate == PressFate::None) continue;
+    PressTold told{test.fate};
+    if (test.fate == PressFate::Acted) told.action = r.actions[test.action].action;
+    if (test.fate == PressFate::TooSoon) told.lastActionMs = Ms(b, test.lastActionTime);
+    const std::size_t event = TellRelease(b, test.release, told, test.otherThan);
+    if (test.fate == PressFate::Acted) heads[test.action] = event;
   }
 }
 
-// The first time in the pass a mission set its hour again.
-void TellMissionHour(Builder& b, const PassFacts& pass) {
-  for (std::size_t i = pass.firstGameChange; i < pass.endGameChange; ++i) {
-    if (b.f.game[i].kind != GameChange::Kind::MissionHoldsHour) continue;
-    Add(b, Ms(b, b.f.game[i].tick), WhatTheGameDid(b, i, GameDid::Kind::MissionHoldsHour));
-    return;
+// What the pass's reading of each action's combination found, told of the
+// presses whose buttons held it: a press that made two combinations held
+// is told as the one that acted.
+void TellButtonFates(Builder& b, const PassFacts& pass, std::vector<std::size_t>& heads) {
+  const FramePassReport& r = pass.report;
+  std::vector<const ButtonOutcome*> tests;
+  for (const PressOutcome& press : r.presses) tests.push_back(&press.button);
+  std::stable_partition(tests.begin(), tests.end(),
+                        [](const ButtonOutcome* t) { return t->fate == PressFate::Acted; });
+  for (const ButtonOutcome* tested : tests) {
+    const ButtonOutcome& test = *tested;
+    if (test.fate == PressFate::None) continue;
+    for (PadPress* pad : PadsHolding(b, pass, test.combo, test.fate != PressFate::StillHeld)) {
+      PressTold told{test.fate};
+      std::uint64_t at = Ms(b, test.testedAt);
+      if (test.fate == PressFate::HeldAtRunStart || test.fate == PressFate::HeldAfterAHold) {
+        at = Ms(b, r.startedAt);
+      } else if (test.fate == PressFate::StillHeld) {
+        at = Ms(b, pad->down->tick);
+      }
+      if (test.fate == PressFate::Acted) told.action = r.actions[test.action].action;
+      if (test.fate == PressFate::TooSoon) told.lastActionMs = Ms(b, test.lastActionTime);
+      pad->told = true;
+      const std::size_t event = Add(b, at, PadPressed{pad->combo, told});
+      if (test.fate == PressFate::Acted && heads[test.action] == kNoEvent) {
+        heads[test.action] = event;
+      }
+    }
   }
 }
 
-// Where the plug-in's last clock setting put the clock by `tick`.
-std::pair<std::int32_t, std::int32_t> LastSetBy(const Builder& b, std::uint32_t tick) {
-  std::pair<std::int32_t, std::int32_t> at{0, 0};
-  for (const ClockSetFact& set : b.f.clockSets) {
-    if (Ms(b, set.tick) <= Ms(b, tick)) at = {set.hour, set.minute};
-  }
-  return at;
-}
+// ---- what each action made ----
 
+// The pass's glides: an action's under it; the timer's heads its action.
 void TellGlides(Builder& b, const PassFacts& pass, std::vector<std::size_t>& heads) {
   const FramePassReport& r = pass.report;
   for (std::uint8_t g = 0; g < r.glideCount; ++g) {
@@ -80,14 +114,14 @@ void TellGlides(Builder& b, const PassFacts& pass, std::vector<std::size_t>& hea
       made.heldAtEnd = pass.end == PassEnd::HeldAtEnd;
       made.cut = !made.heldAtEnd;
       made.untilMs = Ms(b, pass.endedAt);
-      std::tie(made.stoppedHour, made.stoppedMinute) = LastSetBy(b, pass.endedAt);
+      made.stoppedHour = glide.atHour;
+      made.stoppedMinute = glide.atMinute;
     }
     std::size_t owner = kNoEvent;
     for (std::uint8_t a = 0; a < r.actionCount; ++a) {
       if (r.actions[a].glide == g) owner = a;
     }
-    const bool timer =
-        owner != kNoEvent && r.actions[owner].action == ControllerAction::AutoAdvance;
+    const bool timer = owner != kNoEvent && r.actions[owner].trigger == Trigger::Timer;
     const std::size_t cause = owner == kNoEvent || timer ? kNoEvent : heads[owner];
     const std::size_t index = Add(b, Ms(b, glide.startTick), made, cause);
     if (timer) heads[owner] = index;  // the timer's glide heads its action's lines
@@ -114,23 +148,20 @@ void TellPauseCalls(Builder& b, const PassFacts& pass, const std::vector<std::si
   }
 }
 
-// What each announced action made: its notice, sound and log line, under
-// what set it off.
+// What each announced action made: its notice, sound (as the game heard
+// the pass's call of it) and log line, under what set it off.
 void TellAnnouncements(Builder& b, const PassFacts& pass, const std::vector<std::size_t>& heads) {
   const FramePassReport& r = pass.report;
   for (std::uint8_t a = 0; a < r.actionCount; ++a) {
     const ActionTaken& taken = r.actions[a];
-    if (taken.announced) OpenNotice(b, r.notices[taken.notice], heads[a]);
+    if (taken.announced) TellNotice(b, r.notices[taken.notice], heads[a]);
   }
   TellPauseCalls(b, pass, heads);
   for (std::uint8_t a = 0; a < r.actionCount; ++a) {
     const ActionTaken& taken = r.actions[a];
-    if (!taken.announced || taken.sound == kNone) continue;
-    const SoundMade& sound = r.sounds[taken.sound];
-    Add(b, Ms(b, sound.at),
-        SoundHeard{sound.name.text, sound.soundSet.text,
-                   GameHearsSound(sound.name.text, sound.soundSet.text)},
-        heads[a]);
+    if (!taken.announced || taken.sound == kNone || taken.sound >= pass.sounds.size()) continue;
+    const SoundPlayed& sound = pass.sounds[taken.sound];
+    Add(b, Ms(b, sound.tick), SoundHeard{sound.name, sound.soundSet, sound.heard}, heads[a]);
   }
   for (std::uint8_t a = 0; a < r.actionCount; ++a) {
     const ActionTaken& taken = r.actions[a];
@@ -141,11 +172,35 @@ void TellAnnouncements(Builder& b, const PassFacts& pass, const std::vector<std:
   }
 }
 
+}  // namespace
+
+// ---- runs and passes ----
+
+void TellRunStart(Builder& b, std::size_t run) {
+  const RunFacts& r = b.f.runs[run];
+  const std::uint64_t at = Ms(b, r.start.at);
+  Add(b, at, ScriptStarted{run > 0, r.fileHolds});
+  TellLoadLines(b, r.start.read.firstLoggedLine, r.start.read.loggedLines, kNoEvent);
+  TellLoadLinesNotShown(b, r.start.read.firstLoggedLine, r.start.read.loggedLines, kNoEvent);
+  if (r.start.pauseLifted) {
+    Add(b, at, PauseCalled{false});
+    b.pauseChanges.emplace_back(at, false);
+  }
+  // A run after a load clears the key table: what it held is no press.
+  if (!r.start.keysCleared) return;
+  for (const UntestedRelease& release : r.untested) TellUntested(b, release, Circumstance::Loading);
+}
+
 void TellPass(Builder& b, std::size_t p) {
   const PassFacts& pass = b.f.passes[p];
   const FramePassReport& r = pass.report;
   std::vector<std::size_t> heads(r.actionCount, kNoEvent);
-  TellMissionHour(b, pass);
+  // The first time in the pass a mission set its hour again.
+  for (std::size_t i = pass.firstGameChange; i < pass.endGameChange; ++i) {
+    if (b.f.game[i].kind != GameChange::Kind::MissionHoldsHour) continue;
+    Add(b, Ms(b, b.f.game[i].tick), WhatTheGameDid(b, i, GameDid::Kind::MissionHoldsHour));
+    break;
+  }
   if (r.pace.set) {
     const bool forMission = r.pace.setTo == kStandardMsPerGameMinute && r.missionRunning;
     Add(b, Ms(b, r.pace.at),
@@ -153,19 +208,20 @@ void TellPass(Builder& b, std::size_t p) {
                         r.pace.hourRead ? std::optional(r.pace.hour) : std::nullopt});
   }
   b.result.nightsOwnPace = b.result.nightsOwnPace || r.pace.hourRead;
-  // A reload comes first in its pass: the keys tested after it are the new ones.
-  if (r.actionCount > 0 && r.actions[0].action == ControllerAction::SettingsReloaded) {
-    heads[0] = Add(b, Ms(b, r.actions[0].announcedAt), SettingsReadAgain{});
-    TellLoadLines(b, r.actions[0].firstLoadLine, r.actions[0].loadLines, heads[0]);
+  const ActionTaken* reload = nullptr;
+  for (std::uint8_t a = 0; a < r.actionCount; ++a) {
+    if (r.actions[a].trigger != Trigger::FileSaved) continue;
+    reload = &r.actions[a];
+    heads[a] = Add(b, Ms(b, reload->announcedAt), SettingsReadAgain{});
+    TellLoadLines(b, reload->firstLoadLine, reload->loadLines, heads[a]);
   }
-  for (PressJudged& judged : JudgeAtPass(b.judge, p)) {
-    const std::size_t index = Add(b, judged.event.atMs, std::move(judged.event.what));
-    if (judged.action != kNone) heads[judged.action] = index;
-  }
+  TellKeyFates(b, r, heads);
+  TellButtonFates(b, pass, heads);
   TellGlides(b, pass, heads);
   TellAnnouncements(b, pass, heads);
-  if (r.actionCount > 0 && r.actions[0].action == ControllerAction::SettingsReloaded) {
-    TellLoadLinesNotShown(b, r.actions[0].firstLoadLine, r.actions[0].loadLines, heads[0]);
+  if (reload != nullptr) {
+    TellLoadLinesNotShown(b, reload->firstLoadLine, reload->loadLines,
+                          heads[static_cast<std::size_t>(reload - r.actions)]);
   }
 }
 
