@@ -75,7 +75,9 @@ void ApplyGameUpTo(std::uint64_t until) {
   Simulation& sim = Sim();
   while (sim.nextGame < sim.pendingGame.size() && sim.pendingGame[sim.nextGame].atMs <= until) {
     const SimGameEvent event = sim.pendingGame[sim.nextGame];
-    if (event.kind == SimGameEvent::Kind::Load || event.kind == SimGameEvent::Kind::Menu) {
+    const bool holdsTheScript =
+        !event.call && (event.what == Happening::SaveLoaded || event.what == Happening::MenuOpens);
+    if (holdsTheScript) {
       if (sim.scriptRunning) break;  // scriptWait takes it
       ++sim.nextGame;                // no script to hold: nothing to do
       continue;
@@ -83,22 +85,28 @@ void ApplyGameUpTo(std::uint64_t until) {
     ++sim.nextGame;
     GameModel& game = sim.game;
     const std::uint32_t tick = SimTick();
-    switch (event.kind) {
-      case SimGameEvent::Kind::MissionStart:
+    if (event.call) {
+      event.call();
+      continue;
+    }
+    switch (event.what) {
+      case Happening::MissionStarts:
         GameStartMission(game, {event.hour, event.minute, event.holdHour, event.pace}, tick);
         break;
-      case SimGameEvent::Kind::MissionEnd: GameEndMission(game, tick); break;
-      case SimGameEvent::Kind::Pace: GameSetPace(game, event.pace, tick); break;
-      case SimGameEvent::Kind::CampStart: GameStartCamp(game, tick); break;
-      case SimGameEvent::Kind::CampEnd: GameEndCamp(game, tick); break;
-      case SimGameEvent::Kind::Death: GameDeath(game, event.wakeInCamp, tick); break;
-      case SimGameEvent::Kind::MenuClose:
+      case Happening::MissionEnds: GameEndMission(game, tick); break;
+      case Happening::PaceSet: GameSetPace(game, event.pace, tick); break;
+      case Happening::CampStarts: GameStartCamp(game, tick); break;
+      case Happening::CampEnds: GameEndCamp(game, tick); break;
+      case Happening::Death: GameDeath(game, event.wakeInCamp, tick); break;
+      case Happening::MenuCloses:
         game.menuOpen = false;
-        GameRecordChange(game, {.kind = GameChange::Kind::MenuCloses, .tick = tick});
+        GameRecordHappening(game, Happening::MenuCloses, tick, game.menuRecord);
         break;
-      case SimGameEvent::Kind::Call: event.call(); break;
-      case SimGameEvent::Kind::Menu:
-      case SimGameEvent::Kind::Load: break;
+      case Happening::MissionHoldsHour:
+      case Happening::MenuOpens:
+      case Happening::SaveLoaded:
+      case Happening::LoadingEnds:
+      case Happening::StartUp: break;
     }
   }
 }
@@ -165,7 +173,7 @@ void SimScheduleGame(const SimGameEvent& event) {
 }
 
 void SimScheduleCall(std::uint64_t atMs, std::function<void()> call) {
-  SimScheduleGame({.atMs = atMs, .kind = SimGameEvent::Kind::Call, .call = std::move(call)});
+  SimScheduleGame({.atMs = atMs, .call = std::move(call)});
 }
 
 std::uint64_t SimScriptRestarts() { return Sim().restarts; }
@@ -253,7 +261,7 @@ void SimClearRecords() {
   sim.game.clockSettings.clear();
   sim.game.pauseSettings.clear();
   sim.game.paceSettings.clear();
-  sim.game.changes.clear();
+  sim.game.happened.clear();
   sim.game.sounds.clear();
   sim.game.texts.clear();
   sim.game.padChanges.clear();

@@ -10,6 +10,7 @@
 #include "test_support.h"
 #include "tools/check/check.h"
 #include "tools/simulate/simulate.h"
+#include "tools/simulate/simulate_facts.h"
 #include "tools/simulate/simulate_svg.h"
 #include "tools/simulate/simulate_text.h"
 
@@ -56,17 +57,31 @@ std::size_t Count(const SimulateResult& result) {
   return Where<T>(result, [](const auto&, const auto&) { return true; }).size();
 }
 
-// The one event of type T at `atMs` for which `match` holds; its index.
+// The one event of type T at `atMs` for which `match` holds (of what it
+// tells, or of the event and what it tells); its index.
 template <class T, class Match>
 std::size_t One(const SimulateResult& result, std::uint64_t atMs, Match&& match) {
-  const auto found = Where<T>(
-      result, [&](const SimulateEvent& e, const T& what) { return e.atMs == atMs && match(what); });
+  const auto found = Where<T>(result, [&](const SimulateEvent& e, const T& what) {
+    if constexpr (std::is_invocable_v<Match&, const SimulateEvent&, const T&>) {
+      return e.atMs == atMs && match(e, what);
+    } else {
+      return e.atMs == atMs && match(what);
+    }
+  });
   EXPECT_EQ(found.size(), 1u) << "at " << atMs << " in:\n" << Told(result);
   return found.empty() ? kNoEvent : found.front();
 }
 template <class T>
 std::size_t One(const SimulateResult& result, std::uint64_t atMs) {
   return One<T>(result, atMs, [](const T&) { return true; });
+}
+
+// The banners and the notices, by their indices.
+std::vector<std::size_t> Banners(const SimulateResult& result) {
+  return Where<TextShown>(result, [](auto&, const TextShown& t) { return t.announcement == 0; });
+}
+std::vector<std::size_t> Notices(const SimulateResult& result) {
+  return Where<TextShown>(result, [](auto&, const TextShown& t) { return t.announcement != 0; });
 }
 
 const KeyReleased& KeyAt(const SimulateResult& result, std::uint64_t atMs, std::uint32_t key) {
@@ -110,8 +125,7 @@ constexpr std::size_t TypeOf() {
 // any), pause call (if any), sound, notice, log line.
 ::testing::AssertionResult Announced(const SimulateResult& result, std::size_t cause, bool glide,
                                      bool pauseCall) {
-  std::vector<std::size_t> expected{TypeOf<SoundHeard>(), TypeOf<NoticeShown>(),
-                                    TypeOf<LogLineWrittenEvent>()};
+  std::vector<std::size_t> expected{TypeOf<SoundPlayed>(), TypeOf<TextShown>(), TypeOf<LogLine>()};
   if (glide) expected.push_back(TypeOf<GlideMade>());
   if (pauseCall) expected.push_back(TypeOf<PauseCalled>());
   std::vector<std::size_t> caused = TypesCausedBy(result, cause);
@@ -124,7 +138,7 @@ constexpr std::size_t TypeOf() {
 
 std::string LogTextCausedBy(const SimulateResult& result, std::size_t cause) {
   for (const SimulateEvent& e : result.timeline) {
-    const auto* line = std::get_if<LogLineWrittenEvent>(&e.what);
+    const auto* line = std::get_if<LogLine>(&e.what);
     if (line != nullptr && e.cause == cause) return line->text;
   }
   return {};
@@ -158,6 +172,61 @@ TEST_F(SimulateTool, TheWorkedSequence) {
   EXPECT_EQ(KeyAt(*r, 91000, 0x71).told.action, ControllerAction::Resume);
   EXPECT_EQ(KeyAt(*r, 95000, 0x70).told.action, ControllerAction::CycleOn);
   EXPECT_FALSE(std::filesystem::exists("time.log")) << "simulate writes no log of the user's";
+}
+
+// The timeline of facts made by hand, as no session could give them so
+// plainly: a release whose test acted, what its action made under it, a
+// mission's span from the record of its end, a release the key table says
+// no test looked at, with the keys tested then.
+TEST(SimulateTimeline, IsMadeOfTheFactsAlone) {
+  simulate_internal::SessionFacts f;
+  f.startMs = f.startTick = 10000;
+  f.endMs = 20000;
+  f.clockHour = 12;
+  f.runs.push_back({.start = {.run = 1, .at = 10000}});
+  simulate_internal::PassFacts pass;
+  FramePassReport& r = pass.report;
+  r.startedAt = 12000;
+  r.presses[IndexOf(PlayerAction::Cycle)].key = {PressFate::Acted, 7, 0, KeyCode{0x70}, 12000};
+  r.actions[0] = {ControllerAction::CycleOn, {6, 0}, Trigger::Key, true, 14352, 0, kNone, 0, 0, 0};
+  r.glides[0] = {12000, 14352, 12, 0, 6, 0, true, 6, 0};
+  r.logLines[0] = {3};
+  r.notices[0] = {14352, 3, "Time cycle toggled to 6:00!"};
+  r.actionCount = r.glideCount = r.soundCount = r.logLineCount = r.noticeCount = 1;
+  pass.sounds = {{14352, "SELECT", "HUD_SHOP_SOUNDSET", 1, true}};
+  f.passes.push_back(pass);
+  f.keys = {{12000, 0x70, true, false, {7, {}}}, {16000, 0x74, true, false, {8, {}}}};
+  f.untestedAtEnd = {{8, PressFate::NotABinding, {0x70, 0x71}}};
+  f.log = {{3, 14352, false, "Time cycle enabled at 6:00 with F1 at 14352"}};
+  f.shown = {{3, 0, "Time cycle toggled to 6:00!", 14352, 17344}};
+  f.game = {{1, Happening::MissionStarts, 15000, 0, true, true, true, 21, 0, 0, 21},
+            {2, Happening::MissionEnds, 18000, 1, true, false, false, 0, 0, 2000}};
+
+  const SimulateResult result = simulate_internal::BuildTimeline(f);
+  std::vector<std::string> told;
+  for (const SimulateEvent& e : result.timeline) {
+    told.push_back(std::to_string(e.atMs) + (e.cause != kNoEvent ? "   " : " ") + EventText(e));
+  }
+  EXPECT_EQ(told,
+            (std::vector<std::string>{
+                "10000 script starts: settings loaded from defaults (no file)",
+                "12000 F1 released: accepted, cycling on",
+                "12000   glide 12:00 -> 6:00, until 14.352 s (2.352 s)",
+                "14352   sound SELECT (HUD_SHOP_SOUNDSET), heard",
+                "14352   notice \"Time cycle toggled to 6:00!\" on screen until 17.344 s",
+                "14352   time.log: Time cycle enabled at 6:00 with F1 at 14352",
+                "15000 mission starts: the game pauses the clock and sets 21:00, which it holds",
+                "16000 F5 released: not one of the plug-in's keys (cycle: F1, pause: F2)",
+                "18000 mission ends: its cleanup sets the game clock running",
+            }))
+      << Told(result);
+  const auto mission = std::find_if(result.timeline.begin(), result.timeline.end(),
+                                    [](const SimulateEvent& e) { return e.atMs == 15000; });
+  EXPECT_EQ(mission->untilMs, 18000u) << "until the record of its end";
+  ASSERT_EQ(result.paused.size(), 1u);
+  EXPECT_EQ(result.paused[0].fromMs, 15000u);
+  EXPECT_EQ(result.paused[0].untilMs, 18000u);
+  EXPECT_EQ(result.endMs, 20000u);
 }
 
 // A few whole sessions, word for word, as the command prints them.
@@ -202,9 +271,9 @@ TEST_F(SimulateTool, EveryAnnouncementHasItsNotice) {
   std::string error;
   const auto r = SimulateWithArgs({"--ini", "fast.ini", "--keys", "F1@20s", "--for", "30s"}, error);
   ASSERT_TRUE(r) << error;
-  EXPECT_GT(Count<SoundHeard>(*r), 2u);
-  EXPECT_EQ(Count<NoticeShown>(*r), Count<SoundHeard>(*r));
-  One<NoticeShown>(*r, 22352, [](const NoticeShown& n) {
+  EXPECT_GT(Count<SoundPlayed>(*r), 2u);
+  EXPECT_EQ(Notices(*r).size(), Count<SoundPlayed>(*r));
+  One<TextShown>(*r, 22352, [](const TextShown& n) {
     return n.text == "Time cycle toggled to 6:00!" && !n.drawn;
   });
 }
@@ -224,8 +293,8 @@ TEST_F(SimulateTool, ConfiguredKeysAndOtherKeys) {
        {std::pair<std::uint64_t, std::uint32_t>{30000, 0x70}, {40000, 0x21}}) {
     const KeyReleased& other = KeyAt(*r, at, key);
     EXPECT_EQ(Of(other.told), (Verdict{PressFate::NotABinding}));
-    EXPECT_EQ(other.cycleKey, 0x74u);
-    EXPECT_EQ(other.pauseKey, 0x71u);
+    EXPECT_EQ(other.otherThan.cycle, 0x74u);
+    EXPECT_EQ(other.otherThan.pause, 0x71u);
   }
 }
 
@@ -239,8 +308,8 @@ TEST_F(SimulateTool, SoundsTheGameLacksAreNotHeard) {
   const auto r =
       SimulateWithArgs({"--ini", "old.ini", "--keys", "F1@20s,F2@30s", "--for", "30s"}, error);
   ASSERT_TRUE(r) << error;
-  One<SoundHeard>(*r, 22352, [](const auto& s) { return s.name == "JOURNAL_WRITE" && s.heard; });
-  One<SoundHeard>(*r, 30000, [](const auto& s) { return s.name == "TOGGLE_ON" && !s.heard; });
+  One<SoundPlayed>(*r, 22352, [](const auto& s) { return s.name == "JOURNAL_WRITE" && s.heard; });
+  One<SoundPlayed>(*r, 30000, [](const auto& s) { return s.name == "TOGGLE_ON" && !s.heard; });
 }
 
 // Pad combinations and the device in use, press by press.
@@ -257,7 +326,7 @@ TEST_F(SimulateTool, PadCombinationsAndTheDeviceInUse) {
   EXPECT_EQ(LogTextCausedBy(*r, cycle), "Time cycle enabled at 6:00 with RB+Left at 22352");
   EXPECT_EQ(PadAt(*r, 25312).told.action, ControllerAction::Pause);
   EXPECT_EQ(Of(PadAt(*r, 30000).told), (Verdict{PressFate::None, Circumstance::NotACombination}));
-  One<DeviceChanged>(*r, 35000, [](const auto& d) { return d.keyboardAndMouse; });
+  One<DeviceChange>(*r, 35000, [](const auto& d) { return d.keyboardAndMouse; });
   EXPECT_EQ(Of(PadAt(*r, 40000).told), (Verdict{PressFate::None, Circumstance::KeyboardInUse}));
 }
 
@@ -319,13 +388,13 @@ TEST_F(SimulateTool, SavesOfTheSettingsFileAreReadAgain) {
   One<SettingsSaved>(*r, 20600, [](const auto& s) { return s.error.empty(); });
   ASSERT_EQ(Count<SettingsReadAgain>(*r), 1u);
   const std::size_t read = Where<SettingsReadAgain>(*r, [](auto&, auto&) { return true; })[0];
-  const auto lines = Where<LogLineWrittenEvent>(
-      *r, [&](const SimulateEvent& e, const auto&) { return e.cause == read; });
+  const auto lines =
+      Where<LogLine>(*r, [&](const SimulateEvent& e, const auto&) { return e.cause == read; });
   ASSERT_EQ(lines.size(), 2u) << Told(*r);
-  EXPECT_TRUE(std::get<LogLineWrittenEvent>(r->timeline[lines[0]].what)
+  EXPECT_TRUE(std::get<LogLine>(r->timeline[lines[0]].what)
                   .text.starts_with("Invalid time skipped: Time3=25,0"));
-  EXPECT_TRUE(std::get<LogLineWrittenEvent>(r->timeline[lines[1]].what)
-                  .text.starts_with("Settings reloaded at "));
+  EXPECT_TRUE(
+      std::get<LogLine>(r->timeline[lines[1]].what).text.starts_with("Settings reloaded at "));
   One<GlideMade>(*r, 30000, [](const auto& g) { return g.toHour == 9 && g.toMinute == 30; });
   EXPECT_EQ(ReadFileBytes("start.ini"), "ReloadOnSave=1\nTime1=0,0\nTime2=6,0\n");
 }
@@ -408,12 +477,11 @@ TEST_F(SimulateTool, LongSessionsKeepEventsNotFrames) {
   EXPECT_EQ(static_cast<std::size_t>(settings), 1 + 22 * Count<GlideMade>(*r));
   EXPECT_LE(r->clock.size() - static_cast<std::size_t>(settings), 1001u);
   EXPECT_LT(r->timeline.size(), 100u);
-  EXPECT_EQ(Count<BannerShown>(*r), 1u);
-  const auto notices = Where<NoticeShown>(*r, [](auto&, auto&) { return true; });
+  EXPECT_EQ(Banners(*r).size(), 1u);
+  const auto notices = Notices(*r);
   ASSERT_EQ(notices.size(), 12u);
-  const auto& last = std::get<NoticeShown>(r->timeline[notices.back()].what);
-  EXPECT_TRUE(last.drawn);
-  EXPECT_EQ(last.untilMs, r->endMs - 1);
+  EXPECT_TRUE(std::get<TextShown>(r->timeline[notices.back()].what).drawn);
+  EXPECT_EQ(r->timeline[notices.back()].untilMs, r->endMs - 1);
 }
 
 // Each action is told under the press, timer or reload that set it off: a
@@ -473,8 +541,9 @@ TEST_F(SimulateTool, TheSessionEndsAtItsLength) {
   const auto held =
       SimulateWithArgs({"--keys", "F1@99s", "--game", "menu@100s+1min", "--for", "90s"}, error);
   ASSERT_TRUE(held) << error;
-  One<GlideMade>(*held, 99008,
-                 [](const GlideMade& g) { return g.heldAtEnd && !g.cut && g.untilMs == 100000; });
+  One<GlideMade>(*held, 99008, [](const SimulateEvent& e, const GlideMade& g) {
+    return g.heldAtEnd && !g.cut && e.untilMs == 100000;
+  });
   EXPECT_EQ(Of(KeyAt(*held, 99000, 0x70).told), (Verdict{PressFate::Acted}));
 }
 
@@ -518,7 +587,7 @@ TEST_F(SimulateTool, DevicesAndSavesAfterTheEndAreWarnedOf) {
                 "the change to the pad at 80.000 s is after the session ends at 70.000 s: not made",
                 "the save of other.ini at 90.000 s is after the session ends at 70.000 s: not "
                 "saved"}));
-  EXPECT_EQ(Count<DeviceChanged>(*r), 1u);
+  EXPECT_EQ(Count<DeviceChange>(*r), 1u);
   EXPECT_EQ(Count<SettingsSaved>(*r), 0u);
 }
 
@@ -578,28 +647,29 @@ TEST_F(SimulateTool, TheGamesOwnEventsAreShown) {
                         "mission@20s-40s,death@50s,load@60s+3s,menu@70s+5s", "--for", "70s"},
                        error);
   ASSERT_TRUE(r) << error;
-  One<GameDid>(*r, 20000, [](const GameDid& g) {
-    return g.kind == GameDid::Kind::MissionStarts && g.paused && g.hour == 21 && g.holdsHour &&
-           g.untilMs == 40000;
+  One<GameRecord>(*r, 20000, [](const SimulateEvent& e, const GameRecord& g) {
+    return g.what == Happening::MissionStarts && g.setsPause && g.paused && g.hour == 21 &&
+           g.holdsHour == 21 && e.untilMs == 40000;
   });
   const std::size_t held = One<KeyReleased>(
       *r, 30000, [](const auto& k) { return k.told.action == ControllerAction::CycleHeld; });
   EXPECT_EQ(LogTextCausedBy(*r, held), "Time held for a mission with F1 at 30000");
-  One<GameDid>(*r, 40000,
-               [](const auto& g) { return g.kind == GameDid::Kind::MissionEnds && g.ran; });
-  One<PauseCalled>(*r, 40000, [](const auto& p) { return p.pause && p.heldAgain; });
-  One<GameDid>(*r, 50000, [](const auto& g) {
-    return g.kind == GameDid::Kind::Death && g.ran && g.hour == 8;
+  One<GameRecord>(*r, 40000, [](const GameRecord& g) {
+    return g.what == Happening::MissionEnds && g.setsPause && !g.paused;
   });
-  One<GameDid>(*r, 60000, [](const auto& g) {
-    return g.kind == GameDid::Kind::SaveLoaded && g.untilMs == 63000;
+  One<PauseCalled>(*r, 40000, [](const auto& p) { return p.pause && p.heldAgain; });
+  One<GameRecord>(*r, 50000, [](const GameRecord& g) {
+    return g.what == Happening::Death && g.setsPause && !g.paused && g.hour == 8;
+  });
+  One<GameRecord>(*r, 60000, [](const SimulateEvent& e, const GameRecord& g) {
+    return g.what == Happening::SaveLoaded && e.untilMs == 63000 && e.restartMs == 63008u;
   });
   One<ScriptStarted>(*r, 63008, [](const auto& s) { return s.again && !s.file; });
-  One<GameDid>(*r, 70000, [](const auto& g) { return g.kind == GameDid::Kind::MenuOpens; });
+  One<GameRecord>(*r, 70000, [](const GameRecord& g) { return g.what == Happening::MenuOpens; });
   EXPECT_EQ(Of(KeyAt(*r, 72000, 0x70).told), (Verdict{PressFate::TooOld, Circumstance::InTheMenu}));
-  EXPECT_EQ(Count<BannerShown>(*r), 2u) << "each run shows its banner";
-  EXPECT_EQ(Where<NoticeShown>(
-                *r, [](auto&, const NoticeShown& n) { return n.text == "Not during a mission!"; })
+  EXPECT_EQ(Banners(*r).size(), 2u) << "each run shows its banner";
+  EXPECT_EQ(Where<TextShown>(
+                *r, [](auto&, const TextShown& n) { return n.text == "Not during a mission!"; })
                 .size(),
             1u);
 }
@@ -620,11 +690,12 @@ TEST_F(SimulateTool, TheDaysPaceIsToldAndTheClockRunsAtIt) {
   EXPECT_EQ(r->timeline[ours[0]].atMs, 10000u);
   EXPECT_EQ(r->timeline[ours[1]].atMs, 130000u);
   EXPECT_EQ(r->timeline[ours[2]].atMs, 170000u);
-  One<GameDid>(*r, 70000, [](const auto& g) {
-    return g.kind == GameDid::Kind::CampStarts && g.pace == 4000u;
+  One<GameRecord>(*r, 70000, [](const GameRecord& g) {
+    return g.what == Happening::CampStarts && g.pace == 4000u;
   });
-  One<GameDid>(*r, 130000,
-               [](const auto& g) { return g.kind == GameDid::Kind::CampEnds && g.pace == 2000u; });
+  One<GameRecord>(*r, 130000, [](const GameRecord& g) {
+    return g.what == Happening::CampEnds && g.pace == 2000u;
+  });
   // The clock where the camp ends, read as its pace changes: 60 s at ours
   // (4001 ms per game minute), 60 s at the camp's 4000, from 12:00: just
   // short of half an hour.
@@ -677,11 +748,11 @@ TEST_F(SimulateTool, TellsWhatThePluginDid) {
   // A banner renamed by a reload is shown under its new name from then on.
   auto r = SimulateWithArgs({"--ini", "a.ini", "--save", "10.5s=f5.ini", "--for", "8s"}, error);
   ASSERT_TRUE(r) << error;
-  One<BannerShown>(*r, 10000, [](const auto& b) {
-    return b.text.find("F1: Cycle") != std::string::npos && b.untilMs == 12000;
+  One<TextShown>(*r, 10000, [](const SimulateEvent& e, const TextShown& b) {
+    return b.text.find("F1: Cycle") != std::string::npos && e.untilMs == 12000;
   });
-  One<BannerShown>(*r, 12016,
-                   [](const auto& b) { return b.text.find("F5: Cycle") != std::string::npos; });
+  One<TextShown>(*r, 12016,
+                 [](const auto& b) { return b.text.find("F5: Cycle") != std::string::npos; });
   // A key a reload makes the plug-in's, in the pass that tests it, or the
   // pass before the reload.
   for (const char* at : {"F5@12.01s", "F5@12s"}) {
@@ -712,7 +783,9 @@ TEST_F(SimulateTool, TellsWhatThePluginDid) {
   ASSERT_TRUE(r) << error;
   const std::size_t f1 = One<KeyReleased>(*r, 20000, [](const auto&) { return true; });
   EXPECT_EQ(TypesCausedBy(*r, f1), std::vector<std::size_t>{TypeOf<GlideMade>()});
-  One<GlideMade>(*r, 20000, [](const GlideMade& g) { return g.cut && g.untilMs == 21000; });
+  One<GlideMade>(*r, 20000, [](const SimulateEvent& e, const GlideMade& g) {
+    return g.cut && e.untilMs == 21000;
+  });
   One<GlideMade>(*r, 28000, [](const GlideMade& g) { return !g.cut && g.fromHour == 10; });
   // The script starts again a loading after the load, however long the glide
   // it cut would have lasted: a press after that acts.
@@ -726,14 +799,15 @@ TEST_F(SimulateTool, TellsWhatThePluginDid) {
   // The pause menu during a glide holds it there.
   r = SimulateWithArgs({"--keys", "F1@20s", "--game", "menu@21s+3s", "--for", "20s"}, error);
   ASSERT_TRUE(r) << error;
-  One<GlideMade>(*r, 20000, [](const GlideMade& g) { return g.untilMs > 24000; });
+  One<GlideMade>(*r, 20000,
+                 [](const SimulateEvent& e, const GlideMade&) { return e.untilMs > 24000; });
   // A mission's hour set again during a glide, told when and as it was.
   r = SimulateWithArgs(
       {"--ini", "adm.ini", "--game", "mission@12s-13s", "--keys", "F1@12.5s", "--for", "6s"},
       error);
   ASSERT_TRUE(r) << error;
-  One<GameDid>(*r, 12960, [](const GameDid& g) {
-    return g.kind == GameDid::Kind::MissionHoldsHour && g.hour == 21;
+  One<GameRecord>(*r, 12960, [](const GameRecord& g) {
+    return g.what == Happening::MissionHoldsHour && g.hour == 21;
   });
 }
 

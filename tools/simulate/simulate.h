@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "settings/button_names.h"
+#include "sim/game_model.h"
 #include "tools/simulate/simulate_events.h"
 
 namespace hourvane {
@@ -39,24 +40,20 @@ struct SimulateSave {
   std::string file;
 };
 
-// What the game itself does during the session: a mission from `atMs` for
-// `lengthMs` (it pauses the clock, holds 21:00 and stops the pace, and its
-// cleanup sets the standard pace and the clock running), a death (the
-// respawn sets the clock running, waking at 8:00), the pause menu open for
-// `lengthMs` (the script is held, keys still arrive), a save loaded (the
-// script is deleted where it waits and starts again after `lengthMs` of
-// loading, the session's start-up setting the standard pace), a camp from
-// `atMs` for `lengthMs` (the day at half speed, then the standard pace).
+// What the game itself does during the session, from `atMs` for
+// `lengthMs`: a mission (MissionStarts: it pauses the clock, holds 21:00
+// and stops the pace, and its cleanup sets the standard pace and the clock
+// running), a camp (CampStarts: the day at half speed, then the standard
+// pace), a death (the respawn sets the clock running, waking at 8:00), the
+// pause menu (MenuOpens: the script is held, keys still arrive), a save
+// loaded (SaveLoaded: the script is deleted where it waits and starts
+// again after `lengthMs` of loading, the session's start-up setting the
+// standard pace).
 struct SimulateGameEvent {
-  enum class Kind : std::uint8_t { Mission, Death, Menu, Load, Camp } kind;
+  Happening what;
   std::uint64_t atMs;
   std::uint64_t lengthMs = 0;
 };
-// How the timeline names an event of the game.
-constexpr const char* GameEventName(SimulateGameEvent::Kind kind) {
-  constexpr const char* kNames[] = {"mission", "death", "pause menu", "load", "camp"};
-  return kNames[static_cast<std::size_t>(kind)];
-}
 inline constexpr std::uint64_t kDefaultLoadingMs = 5000;
 
 // Puts events in the order of their times, those of one time as given.

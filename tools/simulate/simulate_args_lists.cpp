@@ -146,7 +146,7 @@ Error ParseDevices(const std::string& list, SimulateOptions& options) {
 // load@8min (or load@8min+10s: the loading time), menu@9min+20s.
 struct GameEventForm {
   std::string_view name;
-  SimulateGameEvent::Kind kind;
+  Happening what;
   enum class Shape {
     Span,
     Instant,
@@ -155,11 +155,11 @@ struct GameEventForm {
   } shape;  // FROM-TO, TIME, TIME[+LENGTH], TIME+LENGTH
 };
 constexpr GameEventForm kGameEventForms[] = {
-    {"mission", SimulateGameEvent::Kind::Mission, GameEventForm::Shape::Span},
-    {"camp", SimulateGameEvent::Kind::Camp, GameEventForm::Shape::Span},
-    {"death", SimulateGameEvent::Kind::Death, GameEventForm::Shape::Instant},
-    {"load", SimulateGameEvent::Kind::Load, GameEventForm::Shape::OptionalLength},
-    {"menu", SimulateGameEvent::Kind::Menu, GameEventForm::Shape::Length},
+    {"mission", Happening::MissionStarts, GameEventForm::Shape::Span},
+    {"camp", Happening::CampStarts, GameEventForm::Shape::Span},
+    {"death", Happening::Death, GameEventForm::Shape::Instant},
+    {"load", Happening::SaveLoaded, GameEventForm::Shape::OptionalLength},
+    {"menu", Happening::MenuOpens, GameEventForm::Shape::Length},
 };
 
 Error ParseGameEvent(const std::string& item, SimulateOptions& options) {
@@ -195,19 +195,19 @@ Error ParseGameEvent(const std::string& item, SimulateOptions& options) {
       if (!length) return form;
       if (*length <= *time)
         return fmt::format("a {} ends after it starts: '{}'", event->name, item);
-      options.game.push_back({event->kind, *time, *length - *time});
+      options.game.push_back({event->what, *time, *length - *time});
       return std::nullopt;
     case Shape::Instant:
       if (split != std::string::npos) return form;
-      options.game.push_back({event->kind, *time, 0});
+      options.game.push_back({event->what, *time, 0});
       return std::nullopt;
     case Shape::OptionalLength:
       if (split != std::string::npos && !length) return form;
-      options.game.push_back({event->kind, *time, length ? *length : kDefaultLoadingMs});
+      options.game.push_back({event->what, *time, length ? *length : kDefaultLoadingMs});
       return std::nullopt;
     case Shape::Length:
       if (!length || *length == 0) return form;
-      options.game.push_back({event->kind, *time, *length});
+      options.game.push_back({event->what, *time, *length});
       return std::nullopt;
   }
   return form;
@@ -221,18 +221,17 @@ Error ParseGameEvents(const std::string& list, SimulateOptions& options) {
   SortByTime(options.game);
   // One mission at a time, and one menu or load at a time: the game has no
   // other way.
-  using Kind = SimulateGameEvent::Kind;
   const auto name = [](const SimulateGameEvent& e) {
-    return fmt::format("{} at {}", GameEventName(e.kind), Seconds(e.atMs));
+    return fmt::format("{} at {}", HappeningName(e.what), Seconds(e.atMs));
   };
   const SimulateGameEvent* lastMission = nullptr;
   const SimulateGameEvent* lastCamp = nullptr;
   const SimulateGameEvent* lastHolding = nullptr;
   for (const SimulateGameEvent& event : options.game) {
-    if (event.kind == Kind::Death) continue;
-    const SimulateGameEvent*& last = event.kind == Kind::Mission ? lastMission
-                                     : event.kind == Kind::Camp  ? lastCamp
-                                                                 : lastHolding;
+    if (event.what == Happening::Death) continue;
+    const SimulateGameEvent*& last = event.what == Happening::MissionStarts ? lastMission
+                                     : event.what == Happening::CampStarts  ? lastCamp
+                                                                            : lastHolding;
     if (last != nullptr && event.atMs < last->atMs + last->lengthMs) {
       return fmt::format(
           "--game events overlap: the {} comes before the {} is over (one mission at "

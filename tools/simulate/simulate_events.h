@@ -1,7 +1,10 @@
-// The events of a simulated session, typed: what happened, when, and which
-// earlier event caused it. The timeline's text and the picture are both
-// drawn from these; a new kind of event is one struct here and one line in
-// each renderer.
+// The events of a simulated session, typed: what happened, when, until
+// when, and which earlier event caused it. The records of the plug-in and of
+// the game that tell a thing whole are the events themselves (the game's
+// record of a happening or of a sound, a line of the log, a text on screen,
+// a save); the timeline's own types join what several records tell. The
+// text and the picture are both drawn from these; a new kind of event is one
+// type here and one line in each renderer.
 #pragma once
 
 #include <cstddef>
@@ -12,8 +15,10 @@
 #include <vector>
 
 #include "controller/controller_state.h"
+#include "host/key_state.h"
 #include "host/press_fate.h"
 #include "settings/button_names.h"
+#include "sim/game_model.h"
 
 namespace hourvane {
 
@@ -23,15 +28,15 @@ struct ScriptStarted {
   std::optional<std::string> file = {};  // none: no file, the defaults
 };
 
-// A text on screen: the banner of a run, or a notice.
-struct BannerShown {
+// A text the game rendered, from its first frame to its last: the banner of
+// a run, or the notice of an announcement (named by its log line); or a
+// notice never drawn (replaced at once, or DisplayDuration 0).
+struct TextShown {
+  std::uint64_t announcement = {};  // 0: the banner
+  std::size_t run = {};
   std::string text = {};
-  std::uint64_t untilMs = {};  // the last frame it was drawn
-};
-struct NoticeShown {
-  std::string text = {};
-  bool drawn = {};             // false: replaced at once, or DisplayDuration 0
-  std::uint64_t untilMs = {};  // drawn: the last frame it was drawn
+  std::uint32_t fromTick = {}, untilTick = {};
+  bool drawn = true;
 };
 
 // Why a press the plug-in told no fate of did nothing, as the game saw it
@@ -61,27 +66,21 @@ struct PressTold {
 struct KeyReleased {
   std::uint32_t key = {};
   PressTold told = {};
-  std::uint32_t cycleKey = 0, pauseKey = 0;  // NotABinding: the keys the run tested
+  TestedKeys otherThan = {};  // NotABinding: the keys the run tested
 };
 
 struct PadPressed {
   ButtonCombo combo = {};
   PressTold told = {};
-  ButtonCombo cycle = {}, pause = {};  // NotACombination: the combinations the pass read
-};
-
-// The player takes up keyboard and mouse, or the pad.
-struct DeviceChanged {
-  bool keyboardAndMouse = {};
+  ButtonCombo cycle = {}, pause = {};  // NotACombination: the combinations in effect
 };
 
 // A glide of the clock, and where it went; a glide the hook stopped with
 // the script (a load) never lands.
 struct GlideMade {
   std::int32_t fromHour = {}, fromMinute = {}, toHour = {}, toMinute = {};
-  std::uint64_t untilMs = {};  // its last setting, or where it was cut
-  bool cut = false;            // it never landed: a load deleted the script during it
-  bool heldAtEnd = false;      // it never landed: the pause menu held it when the session ended
+  bool cut = false;        // it never landed: a load deleted the script during it
+  bool heldAtEnd = false;  // it never landed: the pause menu held it when the session ended
   std::int32_t stoppedHour = 0, stoppedMinute = 0;  // cut: the last time it set
 };
 
@@ -92,12 +91,11 @@ struct PauseCalled {
   bool heldAgain = false;
 };
 
-struct SoundHeard {
-  std::string name = {}, soundSet = {};
-  bool heard = {};
-};
-
-struct LogLineWrittenEvent {
+// A line of time.log, by its number.
+struct LogLine {
+  std::uint64_t number = {};
+  std::uint32_t tick = {};
+  bool ofALoad = {};
   std::string text = {};  // printable
 };
 struct LogLinesNotShown {
@@ -114,29 +112,9 @@ struct PaceSetByPlugin {
   std::optional<std::int32_t> hour = {};  // with NightLength: the hour read (night or day)
 };
 
-// What the game itself did, from its own records.
-struct GameDid {
-  enum class Kind : std::uint8_t {
-    MissionStarts,
-    MissionEnds,
-    MissionHoldsHour,
-    CampStarts,
-    CampEnds,
-    Death,
-    MenuOpens,
-    SaveLoaded
-  } kind;
-  bool paused = false, ran = false;        // it paused the clock, or set it running
-  std::optional<std::int32_t> hour = {};   // the hour it set (and, a mission, holds)
-  std::optional<std::uint32_t> pace = {};  // the pace it set
-  bool holdsHour = false;
-  std::uint64_t untilMs = 0;  // a menu: when it closes; a load: when its loading ends
-  // A load: the script's first frame after the loading, when within the session.
-  std::optional<std::uint64_t> restartMs = {};
-};
-
 // The settings file saved with another file's content, and read again.
 struct SettingsSaved {
+  std::uint32_t tick = {};
   std::string file = {};
   std::string error = {};  // empty: saved
 };
@@ -149,9 +127,9 @@ struct SessionCarriedOn {
 };
 
 using EventWhat =
-    std::variant<ScriptStarted, BannerShown, NoticeShown, KeyReleased, PadPressed, DeviceChanged,
-                 GlideMade, PauseCalled, SoundHeard, LogLineWrittenEvent, LogLinesNotShown,
-                 PaceSetByPlugin, GameDid, SettingsSaved, SettingsReadAgain, SessionCarriedOn>;
+    std::variant<ScriptStarted, TextShown, KeyReleased, PadPressed, DeviceChange, GlideMade,
+                 PauseCalled, SoundPlayed, LogLine, LogLinesNotShown, PaceSetByPlugin, GameRecord,
+                 SettingsSaved, SettingsReadAgain, SessionCarriedOn>;
 
 inline constexpr std::size_t kNoEvent = ~std::size_t{0};
 
@@ -159,6 +137,11 @@ struct SimulateEvent {
   std::uint64_t atMs = {};
   EventWhat what = {};
   std::size_t cause = kNoEvent;  // the earlier event (its index in the timeline) that caused it
+  // When what it tells ended: a text's last frame, a glide's last setting
+  // (or where it stopped), a span of the game's (a load's: its loading);
+  // the moment itself for the rest.
+  std::uint64_t untilMs = atMs;
+  std::optional<std::uint64_t> restartMs = {};  // a load: the script's first frame after it
 };
 
 }  // namespace hourvane

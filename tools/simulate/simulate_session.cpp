@@ -62,7 +62,7 @@ void CatchLogLine(void* context, const LogLineWritten& line) {
     notKept.back().lastTick = line.tick;
     return;
   }
-  s.facts.logLines.push_back({line.number, line.tick, line.ofARun, Printable(line.text)});
+  s.facts.log.push_back({line.number, line.tick, line.ofARun, Printable(line.text)});
 }
 
 void HoldLog(void* context, bool begin) {
@@ -70,18 +70,13 @@ void HoldLog(void* context, bool begin) {
 }
 
 // The records the game made since they were last taken: the plug-in's
-// clock settings, the game's own changes, the pad's changes and the
-// device's.
+// clock settings, the game's own doings, the device's.
 void TakeRecords(Session& s) {
   GameModel& game = SimGame();
   for (const ClockSetting& set : game.clockSettings) {
-    s.facts.clockSets.push_back({set.tick, set.hour, set.minute});
+    s.facts.clock.push_back({MsAt(s.facts, set.tick), set.hour, set.minute});
   }
-  const std::size_t offset = s.facts.game.size();
-  for (GameChange change : game.changes) {
-    if (change.cause != kNoCause) change.cause += offset;
-    s.facts.game.push_back(change);
-  }
+  s.facts.game.insert(s.facts.game.end(), game.happened.begin(), game.happened.end());
   s.facts.devices.insert(s.facts.devices.end(), game.deviceChanges.begin(),
                          game.deviceChanges.end());
   SimClearRecords();
@@ -111,7 +106,7 @@ bool PadFirstHeld(Session& s) {
 // Whether anything happened in the pass worth keeping it for.
 bool SomethingHappened(Session& s, const FramePassReport& r) {
   const GameModel& game = SimGame();
-  if (r.actionCount > 0 || r.glideCount > 0 || r.pace.set || !game.changes.empty()) return true;
+  if (r.actionCount > 0 || r.glideCount > 0 || r.pace.set || !game.happened.empty()) return true;
   if (!game.padChanges.empty()) return true;
   if (r.pauseHeld != kNone && !s.gamePausedAtStart) return true;
   for (const PressOutcome& press : r.presses) {
@@ -130,10 +125,9 @@ void NoteShown(Session& s, const FramePassReport& r) {
     if (!isNotice && text.source != r.banner.text) continue;
     const std::size_t run = s.facts.runs.size() - 1;
     const std::uint64_t announcement = isNotice ? r.notice.announcement : 0;
-    auto same =
-        std::find_if(s.facts.shown.rbegin(), s.facts.shown.rend(), [&](const ShownFrames& t) {
-          return t.announcement == announcement && t.run == run && t.text == text.text;
-        });
+    auto same = std::find_if(s.facts.shown.rbegin(), s.facts.shown.rend(), [&](const TextShown& t) {
+      return t.announcement == announcement && t.run == run && t.text == text.text;
+    });
     if (same != s.facts.shown.rend()) {
       same->untilTick = text.tick;
     } else {
@@ -151,11 +145,11 @@ void TakePass(Session& s, PassEnd end) {
   s.runStarting = false;
   NoteShown(s, r);
   if (SomethingHappened(s, r) || firstOfRun || end != PassEnd::Finished) {
-    const std::size_t first = s.facts.game.size();
     const GameModel& game = SimGame();
+    const std::size_t first = s.facts.game.size();
     s.facts.passes.push_back({s.facts.runs.size() - 1, r, SimTick(), end, s.gamePausedAtStart,
                               s.padsHeld, game.padAnswers, game.padChanges, game.sounds, first,
-                              first + game.changes.size()});
+                              first + game.happened.size()});
   }
   TakeRecords(s);
 }
@@ -176,7 +170,8 @@ void ReadTheClock(Session& s) {
   s.lastPace = game.msPerGameMinute;
   if (now - s.lastReadingMs < every && !paceChanged) return;
   s.lastReadingMs = now;
-  s.facts.clockReadings.push_back({SimTick(), game.hour, game.minute, game.msPerGameMinute});
+  s.facts.clock.push_back(
+      {now, game.hour, game.minute, ClockPoint::How::Read, game.msPerGameMinute});
 }
 
 // The presses holding down a control of the pad that is held now.
@@ -237,33 +232,25 @@ void ScheduleGameEvents(Session& s) {
   const SimulateOptions& o = s.options;
   const std::uint64_t endMs = o.startMs + o.forMs;
   for (const SimulateGameEvent& event : o.game) {
-    const std::string name = GameEventName(event.kind);
+    const std::string name = HappeningName(event.what);
     if (AfterTheEnd(s, name, event.atMs, "not played")) continue;
-    if (event.kind != SimulateGameEvent::Kind::Death && event.atMs + event.lengthMs > endMs) {
+    if (event.what != Happening::Death && event.atMs + event.lengthMs > endMs) {
       s.facts.warnings.push_back(fmt::format(
           "{} at {} lasts past the session's end at {}: what comes after the end is not played",
           name, Seconds(event.atMs), Seconds(endMs)));
     }
     const std::uint64_t at = event.atMs - o.startMs, until = at + event.lengthMs;
-    using Kind = SimGameEvent::Kind;
-    switch (event.kind) {
-      case SimulateGameEvent::Kind::Mission:
-        SimScheduleGame({.atMs = at, .kind = Kind::MissionStart, .holdHour = true});
-        SimScheduleGame({.atMs = until, .kind = Kind::MissionEnd});
-        break;
-      case SimulateGameEvent::Kind::Camp:
-        SimScheduleGame({.atMs = at, .kind = Kind::CampStart});
-        SimScheduleGame({.atMs = until, .kind = Kind::CampEnd});
-        break;
-      case SimulateGameEvent::Kind::Death:
-        SimScheduleGame({.atMs = at, .kind = Kind::Death, .wakeInCamp = true});
-        break;
-      case SimulateGameEvent::Kind::Menu:
-        SimScheduleGame({.atMs = at, .kind = Kind::Menu, .lengthMs = event.lengthMs});
-        break;
-      case SimulateGameEvent::Kind::Load:
-        SimScheduleGame({.atMs = at, .kind = Kind::Load, .lengthMs = event.lengthMs});
-        break;
+    SimScheduleGame({.atMs = at,
+                     .what = event.what,
+                     .lengthMs = event.lengthMs,
+                     .holdHour = true,
+                     .wakeInCamp = true});
+    // A mission and a camp end of themselves.
+    if (event.what == Happening::MissionStarts) {
+      SimScheduleGame({.atMs = until, .what = Happening::MissionEnds});
+    }
+    if (event.what == Happening::CampStarts) {
+      SimScheduleGame({.atMs = until, .what = Happening::CampEnds});
     }
   }
 }
@@ -354,6 +341,10 @@ std::optional<std::string> CannotStart(const SimulateOptions& options, WorkCopy&
 std::optional<std::string> RunSession(Session& s) {
   const SimulateOptions& o = s.options;
   s.facts.startTick = static_cast<std::uint32_t>(o.startMs);
+  s.facts.startMs = o.startMs;
+  s.facts.endMs = o.startMs + o.forMs;
+  s.facts.clockHour = o.clockHour;
+  s.facts.clockMinute = o.clockMinute;
   SimReset({.startTick = s.facts.startTick,
             .frameMs = o.frameMs,
             .clockHour = o.clockHour,
@@ -409,7 +400,7 @@ std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::stri
     error = *fault;
     return std::nullopt;
   }
-  return BuildTimeline(options, s.facts);
+  return BuildTimeline(s.facts);
 }
 
 }  // namespace hourvane

@@ -43,7 +43,7 @@ struct Shown {
   std::uint64_t fromMs, untilMs;
 };
 struct Glide {
-  std::uint64_t startMs;
+  std::uint64_t startMs, untilMs;
   GlideMade made;
 };
 struct KeyMark {
@@ -67,30 +67,39 @@ struct Picture {
 };
 
 // The label and span of a game event on the foot, if it has one.
-std::optional<Mark> GameMark(const SimulateEvent& e, const GameDid& did, std::uint64_t endMs) {
-  const auto span = [&](const char* label, std::uint64_t untilMs) {
-    return Mark{Mark::Kind::Game, e.atMs, std::min(untilMs, endMs), label};
+std::optional<Mark> GameMark(const SimulateEvent& e, const GameRecord& r, std::uint64_t endMs) {
+  const auto span = [&] {
+    return Mark{Mark::Kind::Game, e.atMs, std::min(e.untilMs, endMs), HappeningName(r.what)};
   };
-  switch (did.kind) {
-    case GameDid::Kind::MissionStarts: return span("mission", did.untilMs);
-    case GameDid::Kind::CampStarts: return span("camp", did.untilMs);
-    case GameDid::Kind::MenuOpens: return span("pause menu", did.untilMs);
-    case GameDid::Kind::SaveLoaded: return span("load", did.untilMs);
-    case GameDid::Kind::Death: return span("death", e.atMs);
-    default: return std::nullopt;
+  switch (r.what) {
+    case Happening::MissionStarts:
+    case Happening::CampStarts:
+    case Happening::MenuOpens:
+    case Happening::SaveLoaded:
+    case Happening::Death: return span();
+    case Happening::MissionEnds:
+    case Happening::MissionHoldsHour:
+    case Happening::CampEnds:
+    case Happening::MenuCloses:
+    case Happening::LoadingEnds:
+    case Happening::StartUp:
+    case Happening::PaceSet: break;
   }
+  return std::nullopt;
 }
 
 Picture FromTimeline(const SimulateResult& result) {
   Picture p;
   std::vector<Shown> notices;
   for (const SimulateEvent& e : result.timeline) {
-    if (const auto* banner = std::get_if<BannerShown>(&e.what)) {
-      p.shown.push_back({banner->text, e.atMs, banner->untilMs});
-    } else if (const auto* notice = std::get_if<NoticeShown>(&e.what)) {
-      if (notice->drawn) notices.push_back({notice->text, e.atMs, notice->untilMs});
+    if (const auto* text = std::get_if<TextShown>(&e.what)) {
+      if (text->announcement == 0) {
+        p.shown.push_back({text->text, e.atMs, e.untilMs});
+      } else if (text->drawn) {
+        notices.push_back({text->text, e.atMs, e.untilMs});
+      }
     } else if (const auto* glide = std::get_if<GlideMade>(&e.what)) {
-      p.glides.push_back({e.atMs, *glide});
+      p.glides.push_back({e.atMs, e.untilMs, *glide});
     } else if (const auto* key = std::get_if<KeyReleased>(&e.what)) {
       p.keys.push_back({e.atMs, key->key, key->told.fate == PressFate::Acted});
     } else if (const auto* pad = std::get_if<PadPressed>(&e.what)) {
@@ -98,8 +107,8 @@ Picture FromTimeline(const SimulateResult& result) {
                          pad->told.fate == PressFate::Acted});
     } else if (const auto* save = std::get_if<SettingsSaved>(&e.what)) {
       p.marks.push_back({Mark::Kind::Save, e.atMs, e.atMs, fmt::format("save: {}", save->file)});
-    } else if (const auto* did = std::get_if<GameDid>(&e.what)) {
-      if (auto mark = GameMark(e, *did, result.endMs)) p.marks.push_back(*mark);
+    } else if (const auto* record = std::get_if<GameRecord>(&e.what)) {
+      if (auto mark = GameMark(e, *record, result.endMs)) p.marks.push_back(*mark);
     }
   }
   p.shown.insert(p.shown.end(), notices.begin(), notices.end());
@@ -203,7 +212,8 @@ void Glides(Out svg, const Scale& scale, const SimulateResult& result, const Pic
     fmt::format_to(svg, "<g class=\"glide-steps\" fill=\"#1e40af\">");
     for (; point < result.clock.size() && result.clock[point].atMs < glide.startMs; ++point) {
     }
-    for (std::size_t i = point; i < result.clock.size() && result.clock[i].atMs <= g.untilMs; ++i) {
+    for (std::size_t i = point; i < result.clock.size() && result.clock[i].atMs <= glide.untilMs;
+         ++i) {
       if (result.clock[i].how == ClockPoint::How::Read) continue;
       fmt::format_to(svg, "<circle cx=\"{}\" cy=\"{}\" r=\"1.2\"/>",
                      Num(scale.X(result.clock[i].atMs)), Num(Scale::Y(Hours(result.clock[i]))));
@@ -219,8 +229,8 @@ void Glides(Out svg, const Scale& scale, const SimulateResult& result, const Pic
         "data-end-ms=\"{}\"{}><circle cx=\"{}\" cy=\"{}\" r=\"3\" fill=\"#2563eb\"/>"
         "<title>glide to {}{}</title></g>\n",
         ClockText(g.fromHour, g.fromMinute), ClockText(g.toHour, g.toMinute), glide.startMs,
-        g.untilMs, stopped ? fmt::format(" data-stopped=\"{}\"", ClockText(hour, minute)) : "",
-        Num(scale.X(g.untilMs)), Num(Scale::Y(hour + minute / 60.0)),
+        glide.untilMs, stopped ? fmt::format(" data-stopped=\"{}\"", ClockText(hour, minute)) : "",
+        Num(scale.X(glide.untilMs)), Num(Scale::Y(hour + minute / 60.0)),
         ClockText(g.toHour, g.toMinute),
         stopped ? fmt::format(", {} at {}", g.cut ? "cut by a load" : "held by the pause menu",
                               ClockText(hour, minute))

@@ -35,19 +35,20 @@ enum class Rank : std::uint8_t {
 };
 
 constexpr Rank RankOf(const ScriptStarted&) { return Rank::Start; }
-constexpr Rank RankOf(const BannerShown&) { return Rank::Banner; }
-constexpr Rank RankOf(const NoticeShown&) { return Rank::Notice; }
+constexpr Rank RankOf(const TextShown& t) {
+  return t.announcement == 0 ? Rank::Banner : Rank::Notice;
+}
 constexpr Rank RankOf(const KeyReleased&) { return Rank::Key; }
 constexpr Rank RankOf(const PadPressed&) { return Rank::Key; }
-constexpr Rank RankOf(const DeviceChanged&) { return Rank::Key; }
+constexpr Rank RankOf(const DeviceChange&) { return Rank::Key; }
 constexpr Rank RankOf(const GlideMade&) { return Rank::Glide; }
 constexpr Rank RankOf(const PauseCalled&) { return Rank::Pause; }
-constexpr Rank RankOf(const SoundHeard&) { return Rank::Sound; }
-constexpr Rank RankOf(const LogLineWrittenEvent&) { return Rank::Log; }
+constexpr Rank RankOf(const SoundPlayed&) { return Rank::Sound; }
+constexpr Rank RankOf(const LogLine&) { return Rank::Log; }
 constexpr Rank RankOf(const LogLinesNotShown&) { return Rank::Log; }
 constexpr Rank RankOf(const PaceSetByPlugin&) { return Rank::Pace; }
-constexpr Rank RankOf(const GameDid& did) {
-  return did.kind == GameDid::Kind::SaveLoaded ? Rank::Load : Rank::Game;
+constexpr Rank RankOf(const GameRecord& r) {
+  return r.what == Happening::SaveLoaded ? Rank::Load : Rank::Game;
 }
 constexpr Rank RankOf(const SettingsSaved&) { return Rank::Game; }
 constexpr Rank RankOf(const SettingsReadAgain&) { return Rank::Start; }
@@ -59,64 +60,69 @@ Rank RankOf(const SimulateEvent& e) {
 
 // ---- the game's own doings ----
 
-GameDid WhatTheGameDid(const Builder& b, std::size_t reason, GameDid::Kind kind) {
-  GameDid did{kind};
-  const GameChange& change = b.f.game[reason];
-  if (change.kind == GameChange::Kind::MissionStarts && change.hour >= 0) did.holdsHour = true;
-  if (change.kind == GameChange::Kind::MissionHoldsHour) did.hour = change.hour;
-  for (std::size_t i = reason + 1; i < b.f.game.size() && b.f.game[i].cause == reason; ++i) {
-    const GameChange& c = b.f.game[i];
-    if (c.kind == GameChange::Kind::ClockPaused) did.paused = true;
-    if (c.kind == GameChange::Kind::ClockRunning) did.ran = true;
-    if (c.kind == GameChange::Kind::ClockSet) did.hour = c.hour;
-    if (c.kind == GameChange::Kind::PaceSet) did.pace = c.pace;
+// Which records the timeline tells of their own: not the end of the menu
+// or of a loading, nor a start-up, which are told as when what they end
+// ended; a mission that holds its hour sets it again at every frame of a
+// glide: told once a pass.
+std::vector<bool> ToldOfThemselves(const SessionFacts& f) {
+  std::vector<bool> told(f.game.size());
+  for (std::size_t i = 0; i < told.size(); ++i) {
+    const Happening what = f.game[i].what;
+    told[i] = what != Happening::MenuCloses && what != Happening::LoadingEnds &&
+              what != Happening::StartUp;
   }
-  return did;
+  const auto oncePerPass = [&](std::size_t first, std::size_t end) {
+    bool held = false;
+    for (std::size_t i = first; i < end; ++i) {
+      if (f.game[i].what != Happening::MissionHoldsHour) continue;
+      told[i] = !held;
+      held = true;
+    }
+  };
+  std::size_t after = 0;
+  for (const PassFacts& pass : f.passes) {
+    oncePerPass(pass.firstRecord, pass.endRecord);
+    after = pass.endRecord;
+  }
+  oncePerPass(after, f.game.size());
+  return told;
 }
 
-// When the span a reason starts ends: the first later change of `endKind`.
-std::uint64_t SpanEnd(const Builder& b, std::size_t from, GameChange::Kind endKind) {
-  for (std::size_t i = from + 1; i < b.f.game.size(); ++i) {
-    if (b.f.game[i].kind == endKind) return Ms(b, b.f.game[i].tick);
-  }
-  return EndMs(b);
-}
-
-// The game's missions, camps, deaths, menus and loads, and what they did
-// to the clock's pause.
-void TellTheGamesReasons(Builder& b) {
-  using Kind = GameChange::Kind;
+// The game's records, as they are, and what they did to the clock's pause
+// and time; a span (a mission, a camp, the menu, a loading) until the
+// record that ends it, or else the session's end (a loading: as long as the
+// game started it), and a load until the start-up after it.
+void TellTheGamesDoings(Builder& b) {
+  struct Told {
+    std::uint64_t id;
+    std::size_t event;
+    bool ended;
+  };
+  std::vector<Told> spans;
+  const std::vector<bool> told = ToldOfThemselves(b.f);
   for (std::size_t i = 0; i < b.f.game.size(); ++i) {
-    const GameChange& c = b.f.game[i];
-    const std::uint64_t at = Ms(b, c.tick);
-    if (c.kind == Kind::ClockPaused || c.kind == Kind::ClockRunning) {
-      b.pauseChanges.emplace_back(at, c.kind == Kind::ClockPaused);
-    }
-    if (c.kind == Kind::ClockSet) {
-      b.result.clock.push_back({at, c.hour, c.minute, ClockPoint::How::Jumped});
-    }
-    std::optional<GameDid::Kind> told;
-    if (c.kind == Kind::MissionStarts) told = GameDid::Kind::MissionStarts;
-    if (c.kind == Kind::MissionEnds) told = GameDid::Kind::MissionEnds;
-    if (c.kind == Kind::CampStarts) told = GameDid::Kind::CampStarts;
-    if (c.kind == Kind::CampEnds) told = GameDid::Kind::CampEnds;
-    if (c.kind == Kind::Death) told = GameDid::Kind::Death;
-    if (c.kind == Kind::MenuOpens) told = GameDid::Kind::MenuOpens;
-    if (c.kind == Kind::SaveLoaded) told = GameDid::Kind::SaveLoaded;
-    if (!told) continue;
-    GameDid did = WhatTheGameDid(b, i, *told);
-    if (c.kind == Kind::MissionStarts) did.untilMs = SpanEnd(b, i, Kind::MissionEnds);
-    if (c.kind == Kind::CampStarts) did.untilMs = SpanEnd(b, i, Kind::CampEnds);
-    if (c.kind == Kind::MenuOpens) did.untilMs = std::min(at + c.lengthMs, EndMs(b));
-    if (c.kind == Kind::SaveLoaded) {
-      did.untilMs = at + c.lengthMs;
-      for (const RunFacts& run : b.f.runs) {
-        if (run.start.afterLoad && Ms(b, run.start.at) > at && !did.restartMs) {
-          did.restartMs = Ms(b, run.start.at);
-        }
+    const GameRecord& r = b.f.game[i];
+    const std::uint64_t at = Ms(b, r.tick);
+    if (r.setsPause) b.pauseChanges.emplace_back(at, r.paused);
+    if (r.setsTime) b.result.clock.push_back({at, r.hour, r.minute, ClockPoint::How::Jumped});
+    const auto of =
+        std::find_if(spans.begin(), spans.end(), [&](const Told& t) { return t.id == r.of; });
+    if (r.of != 0 && of != spans.end()) {
+      SimulateEvent& opened = b.events[of->event];
+      if (r.what == Happening::StartUp) {
+        opened.restartMs = at;
+      } else if (!of->ended) {
+        opened.untilMs = at;
+        of->ended = true;
       }
     }
-    Add(b, at, did);
+    if (!told[i]) continue;
+    const std::size_t event = Add(b, at, r);
+    if (r.what == Happening::MissionStarts || r.what == Happening::CampStarts ||
+        r.what == Happening::MenuOpens || r.what == Happening::SaveLoaded) {
+      b.events[event].untilMs = r.what == Happening::SaveLoaded ? at + r.lengthMs : b.f.endMs;
+      spans.push_back({r.id, event, false});
+    }
   }
 }
 
@@ -197,9 +203,9 @@ void TellReleasesLeft(Builder& b) {
 
 // The banners a run showed: one, or one more for each reload that renamed it.
 void TellBanners(Builder& b) {
-  for (const ShownFrames& shown : b.f.shown) {
+  for (const TextShown& shown : b.f.shown) {
     if (shown.announcement == 0) {
-      Add(b, Ms(b, shown.fromTick), BannerShown{shown.text, Ms(b, shown.untilTick)});
+      b.events[Add(b, Ms(b, shown.fromTick), shown)].untilMs = Ms(b, shown.untilTick);
     }
   }
 }
@@ -208,16 +214,16 @@ void TellBanners(Builder& b) {
 
 void TellTheEnd(Builder& b) {
   SimulateResult& r = b.result;
-  r.endMs = b.o.startMs + std::max(b.o.forMs, b.f.lastPassEndMs);
-  if (r.endMs <= EndMs(b)) return;
+  r.endMs = std::max(b.f.endMs, b.f.startMs + b.f.lastPassEndMs);
+  if (r.endMs <= b.f.endMs) return;
   SessionCarriedOn carried{std::nullopt, std::nullopt, r.endMs};
   for (const SimulateEvent& e : b.events) {
-    if (const auto* glide = std::get_if<GlideMade>(&e.what)) {
+    if (std::holds_alternative<GlideMade>(e.what)) {
       carried.glideFromMs = e.atMs;
-      carried.glideToMs = glide->untilMs;
+      carried.glideToMs = e.untilMs;
     }
   }
-  Add(b, EndMs(b), carried);
+  Add(b, b.f.endMs, carried);
 }
 
 // The paused spans, from every change of the clock's pause, the game's and
@@ -240,13 +246,8 @@ void MakePausedSpans(Builder& b) {
 void MakeClock(Builder& b) {
   using How = ClockPoint::How;
   std::vector<ClockPoint>& clock = b.result.clock;
-  clock.insert(clock.begin(), ClockPoint{b.o.startMs, b.o.clockHour, b.o.clockMinute});
-  for (const ClockReading& reading : b.f.clockReadings) {
-    clock.push_back(
-        {Ms(b, reading.tick), reading.hour, reading.minute, How::Read, reading.msPerGameMinute});
-  }
-  for (const ClockSetFact& set : b.f.clockSets)
-    clock.push_back({Ms(b, set.tick), set.hour, set.minute});
+  clock.insert(clock.begin(), ClockPoint{b.f.startMs, b.f.clockHour, b.f.clockMinute});
+  clock.insert(clock.end(), b.f.clock.begin(), b.f.clock.end());
   SortByTime(clock);
   std::uint32_t pace = kStandardMsPerGameMinute;
   for (ClockPoint& p : clock) {
@@ -333,20 +334,16 @@ std::vector<PadPress*> PadsHolding(Builder& b, const PassFacts& pass, const Butt
 
 }  // namespace timeline
 
-SimulateResult BuildTimeline(const SimulateOptions& options, const SessionFacts& facts) {
+SimulateResult BuildTimeline(const SessionFacts& facts) {
   using namespace timeline;
-  Builder b{options, facts};
+  Builder b{facts};
   b.releaseTold.assign(facts.keys.size(), false);
   b.result.warnings = facts.warnings;
   for (const PassFacts& pass : facts.passes) GatherPads(b, pass.pads, pass.report);
   GatherPads(b, facts.padsAfterTheLastPass, facts.lastReport);
-  TellTheGamesReasons(b);
-  for (const SaveFact& save : facts.saves) {
-    Add(b, Ms(b, save.tick), SettingsSaved{save.file, save.error});
-  }
-  for (const DeviceChange& device : facts.devices) {
-    Add(b, Ms(b, device.tick), DeviceChanged{device.keyboardAndMouse});
-  }
+  TellTheGamesDoings(b);
+  for (const SettingsSaved& save : facts.saves) Add(b, Ms(b, save.tick), save);
+  for (const DeviceChange& device : facts.devices) Add(b, Ms(b, device.tick), device);
   for (std::size_t p = 0; p < facts.passes.size(); ++p) {
     const PassFacts& pass = facts.passes[p];
     if (p == 0 || facts.passes[p - 1].run != pass.run) TellRunStart(b, pass.run);

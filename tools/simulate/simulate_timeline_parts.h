@@ -24,7 +24,6 @@ struct PadPress {
 };
 
 struct Builder {
-  const SimulateOptions& o;
   const SessionFacts& f;
   std::vector<SimulateEvent> events = {};  // causes: indices here
   SimulateResult result = {};
@@ -33,17 +32,13 @@ struct Builder {
   std::vector<std::pair<std::uint64_t, bool>> pauseChanges = {};  // for the paused spans
 };
 
-inline std::uint64_t Ms(const Builder& b, std::uint32_t tick) { return MsAt(b.o, b.f, tick); }
-inline std::uint64_t EndMs(const Builder& b) { return b.o.startMs + b.o.forMs; }
+inline std::uint64_t Ms(const Builder& b, std::uint32_t tick) { return MsAt(b.f, tick); }
 
 inline std::size_t Add(Builder& b, std::uint64_t atMs, EventWhat what,
                        std::size_t cause = kNoEvent) {
   b.events.push_back({atMs, std::move(what), cause});
   return b.events.size() - 1;
 }
-
-// What a reason of the game did: the changes that name it as their cause.
-GameDid WhatTheGameDid(const Builder& b, std::size_t reason, GameDid::Kind kind);
 
 // The release of the key table's number `number` is told with `told`, once
 // (NotABinding: with the keys tested then); its event's index, or kNoEvent.
@@ -58,11 +53,12 @@ void TellUntested(Builder& b, const UntestedRelease& release, Circumstance at);
 std::vector<PadPress*> PadsHolding(Builder& b, const PassFacts& pass, const ButtonCombo& combo,
                                    bool becameHeld);
 
-// A run's start: what its load read and logged, and a pause it lifted.
+// A run's start: what its load read and logged, a pause it lifted, and the
+// releases it cleared.
 void TellRunStart(Builder& b, std::size_t run);
 
-// One frame pass: the game's hour set again, our pace, a reload, the
-// presses, and what each action made, under what set it off.
+// One frame pass: our pace, a reload, the presses, and what each action
+// made, under what set it off.
 void TellPass(Builder& b, std::size_t p);
 
 }  // namespace hourvane::simulate_internal::timeline

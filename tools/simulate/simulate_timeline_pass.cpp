@@ -13,20 +13,17 @@ namespace {
 
 // ---- the plug-in's log ----
 
-const LogLineFact* LogLine(const Builder& b, std::uint64_t number) {
-  const auto at =
-      std::lower_bound(b.f.logLines.begin(), b.f.logLines.end(), number,
-                       [](const LogLineFact& l, std::uint64_t n) { return l.number < n; });
-  return at != b.f.logLines.end() && at->number == number ? &*at : nullptr;
+const LogLine* LineOfLog(const Builder& b, std::uint64_t number) {
+  const auto at = std::lower_bound(b.f.log.begin(), b.f.log.end(), number,
+                                   [](const LogLine& l, std::uint64_t n) { return l.number < n; });
+  return at != b.f.log.end() && at->number == number ? &*at : nullptr;
 }
 
 // The lines a load logged (numbers `first` on, `count` of them) that were
 // kept, told under `cause`.
 void TellLoadLines(Builder& b, std::uint64_t first, std::uint64_t count, std::size_t cause) {
   for (std::uint64_t n = first; n < first + count; ++n) {
-    if (const LogLineFact* line = LogLine(b, n)) {
-      Add(b, Ms(b, line->tick), LogLineWrittenEvent{line->text}, cause);
-    }
+    if (const LogLine* line = LineOfLog(b, n)) Add(b, Ms(b, line->tick), *line, cause);
   }
 }
 
@@ -45,13 +42,13 @@ void TellLoadLinesNotShown(Builder& b, std::uint64_t first, std::uint64_t count,
 
 // The notice of an announcement: its frames on screen, or never drawn.
 void TellNotice(Builder& b, const NoticeMade& made, std::size_t cause) {
-  for (const ShownFrames& shown : b.f.shown) {
-    if (shown.announcement == made.announcement) {
-      Add(b, Ms(b, shown.fromTick), NoticeShown{made.text, true, Ms(b, shown.untilTick)}, cause);
-      return;
-    }
+  for (const TextShown& shown : b.f.shown) {
+    if (shown.announcement != made.announcement) continue;
+    b.events[Add(b, Ms(b, shown.fromTick), shown, cause)].untilMs = Ms(b, shown.untilTick);
+    return;
   }
-  Add(b, Ms(b, made.at), NoticeShown{made.text, false, Ms(b, made.at)}, cause);
+  Add(b, Ms(b, made.at), TextShown{made.announcement, 0, made.text, made.at, made.at, false},
+      cause);
 }
 
 // ---- the presses of a pass ----
@@ -108,12 +105,10 @@ void TellGlides(Builder& b, const PassFacts& pass, std::vector<std::size_t>& hea
   const FramePassReport& r = pass.report;
   for (std::uint8_t g = 0; g < r.glideCount; ++g) {
     const ClockGlide& glide = r.glides[g];
-    GlideMade made{glide.fromHour, glide.fromMinute, glide.toHour, glide.toMinute,
-                   Ms(b, glide.endTick)};
+    GlideMade made{glide.fromHour, glide.fromMinute, glide.toHour, glide.toMinute};
     if (!glide.landed) {
       made.heldAtEnd = pass.end == PassEnd::HeldAtEnd;
       made.cut = !made.heldAtEnd;
-      made.untilMs = Ms(b, pass.endedAt);
       made.stoppedHour = glide.atHour;
       made.stoppedMinute = glide.atMinute;
     }
@@ -124,6 +119,7 @@ void TellGlides(Builder& b, const PassFacts& pass, std::vector<std::size_t>& hea
     const bool timer = owner != kNoEvent && r.actions[owner].trigger == Trigger::Timer;
     const std::size_t cause = owner == kNoEvent || timer ? kNoEvent : heads[owner];
     const std::size_t index = Add(b, Ms(b, glide.startTick), made, cause);
+    b.events[index].untilMs = Ms(b, glide.landed ? glide.endTick : pass.endedAt);
     if (timer) heads[owner] = index;  // the timer's glide heads its action's lines
   }
 }
@@ -161,13 +157,13 @@ void TellAnnouncements(Builder& b, const PassFacts& pass, const std::vector<std:
     const ActionTaken& taken = r.actions[a];
     if (!taken.announced || taken.sound == kNone || taken.sound >= pass.sounds.size()) continue;
     const SoundPlayed& sound = pass.sounds[taken.sound];
-    Add(b, Ms(b, sound.tick), SoundHeard{sound.name, sound.soundSet, sound.heard}, heads[a]);
+    Add(b, Ms(b, sound.tick), sound, heads[a]);
   }
   for (std::uint8_t a = 0; a < r.actionCount; ++a) {
     const ActionTaken& taken = r.actions[a];
     if (!taken.announced) continue;
-    if (const LogLineFact* line = LogLine(b, r.logLines[taken.logLine].number)) {
-      Add(b, Ms(b, line->tick), LogLineWrittenEvent{line->text}, heads[a]);
+    if (const LogLine* line = LineOfLog(b, r.logLines[taken.logLine].number)) {
+      Add(b, Ms(b, line->tick), *line, heads[a]);
     }
   }
 }
@@ -195,12 +191,6 @@ void TellPass(Builder& b, std::size_t p) {
   const PassFacts& pass = b.f.passes[p];
   const FramePassReport& r = pass.report;
   std::vector<std::size_t> heads(r.actionCount, kNoEvent);
-  // The first time in the pass a mission set its hour again.
-  for (std::size_t i = pass.firstGameChange; i < pass.endGameChange; ++i) {
-    if (b.f.game[i].kind != GameChange::Kind::MissionHoldsHour) continue;
-    Add(b, Ms(b, b.f.game[i].tick), WhatTheGameDid(b, i, GameDid::Kind::MissionHoldsHour));
-    break;
-  }
   if (r.pace.set) {
     const bool forMission = r.pace.setTo == kStandardMsPerGameMinute && r.missionRunning;
     Add(b, Ms(b, r.pace.at),
