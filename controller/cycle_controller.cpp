@@ -44,7 +44,7 @@ HOURVANE_ALWAYS_INLINE inline bool AcceptRelease(const CycleController& c, KeyCo
   now = ReadTickCount();
   outcome.key = key;
   outcome.testedAt = now;
-  const KeyReleaseTest test = TestKeyRelease(key, now);
+  const KeyReleaseTest test = TestKeyRelease(key.value, now);
   outcome.release = test.release;
   if (!test.reported) {
     // A key no test looked at when it came: a reload made it the action's since.
@@ -205,7 +205,8 @@ void HoldPauseStep(const CycleController& c, FramePassReport& report, bool pause
 
 void AutoAdvanceStep(CycleController& c, FramePassReport& report) {
   if (!c.cyclingEnabled || c.clockPaused) return;
-  if (static_cast<std::uint32_t>(ReadTickCount() - c.lastActionTime) <= c.settings.cycleIntervalMs)
+  if (static_cast<std::uint32_t>(ReadTickCount() - c.lastActionTime) <=
+      c.settings.cycleIntervalMs.value)
     return;
   // A move due during a mission waits for its end; the interval then starts
   // again, so the next move comes one full interval after the mission.
@@ -260,7 +261,7 @@ void SettingsLookStep(CycleController& c, FramePassReport& report) {
   c.presetIndex %= static_cast<std::int32_t>(c.settings.presets.size());
   // A banner still on screen names the keys and buttons now in effect.
   FormatBanner(c.banner.text, c.settings);
-  SetTestedKeys({c.settings.cycleKey, c.settings.pauseKey});
+  SetTestedKeys({c.settings.cycleKey.value, c.settings.pauseKey.value});
   ActionTaken& reload = report.actions[Act(c, report, ControllerAction::SettingsReloaded,
                                            CurrentPreset(c), Trigger::FileSaved)];
   reload.firstLoadLine = read.firstLoggedLine;
@@ -276,7 +277,7 @@ SettingsFileRead StartController(CycleController& controller, const char* settin
   // nothing, as the game shows no errors of ours.
   const SettingsFileRead read = LoadSettings(settingsPath, controller.settings);
   FormatBanner(controller.banner.text, controller.settings);
-  SetTestedKeys({controller.settings.cycleKey, controller.settings.pauseKey});
+  SetTestedKeys({controller.settings.cycleKey.value, controller.settings.pauseKey.value});
   StartWatch(controller.watch, settingsPath, controller.settings.reloadOnSave);
   return read;
 }

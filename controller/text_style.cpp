@@ -5,10 +5,10 @@
 namespace hourvane {
 
 void DrawInOwnStyle(const Settings& settings, const char* text) {
-  SetTextScale(settings.textScale, settings.textScale);
+  SetTextScale(settings.textScale.value, settings.textScale.value);
   const TextColor& color = settings.textColor;
   SetTextColor(color.red, color.green, color.blue, color.alpha);
-  DrawScreenText(settings.textX, settings.textY, text);
+  DrawScreenText(settings.textX.value, settings.textY.value, text);
 }
 
 }  // namespace hourvane

@@ -407,7 +407,7 @@ TEST_F(ControllerEdges, ZeroIntervalAdvancesOnTheFirstPassAfterEachGlide) {
 
 TEST_F(ControllerEdges, NegativeIntervalIsAHugeUnsignedOne) {
   Start("CycleInterval=-1\n");  // 2^32 - 1000 ms
-  EXPECT_EQ(c.settings.cycleIntervalMs, 4294966296u);
+  EXPECT_EQ(c.settings.cycleIntervalMs.value, 4294966296u);
   SimScheduleRelease(1000, kKeyF1);
   RunUntil(60000);
   EXPECT_EQ(SimGame().clockSettings.size(), 22u);

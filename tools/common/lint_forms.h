@@ -1,8 +1,9 @@
-// The tools' rules for a setting's value, one row per value form: what is
-// said of every value of the form once its line is read, why a value is no
-// value, and how the summary shows it. Every setting of a form gets its
-// form's rules, worded with its name and with what its row says it is for:
-// a setting of an existing form needs no code here.
+// The tools' words on a setting's value, by its value form's codec
+// (settings/value_codecs.h reads, checks and shows it): what is said of
+// every value of the form once its line is read, and why a value is no
+// value. Every setting of a form gets its form's words, worded with its name
+// and with what its row says it is for: a setting of an existing form needs
+// no code here.
 #pragma once
 
 #include <cstddef>
@@ -13,32 +14,17 @@
 
 namespace hourvane {
 
-struct FormRules {
-  ValueForm form;
-  // What the lint says of a line that set the setting: notes and warnings.
-  void (*onSet)(LintReport& report, std::size_t line, const SettingsLine& effect,
-                const SettingRow& row);
-  // Why the line's value is no value of the form, after the setting's name.
-  std::string (*invalid)(const SettingsLine& effect);
-  // Lines of the form are numbered after the name (Time1=, Time2=).
-  bool numberedNames = false;
-  // What the number the line read counts ("seconds"), when it says so.
-  const char* unit = nullptr;
-};
-
-const FormRules& RulesOf(ValueForm form);
-
 // What the lint says of a line that set a setting (OptionSet), by its form.
 void CheckValue(LintReport& report, std::size_t line, const SettingsLine& effect);
 // Why a setting's line is skipped (InvalidSetting), by its form.
 std::string InvalidValueReason(const SettingsLine& effect);
 
+// Whether the lines of a setting are numbered after its name (Time1=,
+// Time2=), and what the number its line reads counts ("seconds"; nullptr).
+bool NumberedNames(SettingName setting);
+const char* UnitOf(SettingName setting);
+
 // A setting's value as the summary shows it, by its form.
 std::string SummaryText(const Settings& settings, SettingName setting);
-
-// A float, and a colour as TextColor writes it ("R,G,B,A"), as the tools
-// show them.
-std::string FloatText(float value);
-std::string ColorText(const TextColor& color);
 
 }  // namespace hourvane

@@ -68,12 +68,12 @@ Error ParsePress(const std::string& item, SimulateOptions& options) {
       return fmt::format(
           "'{}' is not a pad combination: {} ({} buttons at most, each once, joined "
           "by '+', as in RB+Left; buttons: {})",
-          name, ComboProblem(buttons), kMaxComboButtons, kButtonNamesText);
+          name, ComboProblem(buttons), kMaxComboButtons, ButtonNamesText());
     }
     return fmt::format(
         "unknown key '{}' ({}; or pad buttons: {}, joined by '+', as in RB+Left; "
         "pad:A for A alone)",
-        name, kKeyNamesText, kButtonNamesText);
+        name, KeyNamesText(), ButtonNamesText());
   }
   if (!time) return TimeError(item, item.substr(at + 1));
   if (code) {

@@ -302,7 +302,7 @@ std::size_t TellRelease(Builder& b, std::uint32_t number, PressTold told, Tested
   if (b.releaseTold[index]) return kNoEvent;
   b.releaseTold[index] = true;
   if (told.fate == PressFate::TooOld && at->menuOpen) told.circumstance = Circumstance::InTheMenu;
-  return Add(b, Ms(b, at->tick), KeyReleased{at->key, told, otherThan.cycle, otherThan.pause});
+  return Add(b, Ms(b, at->tick), KeyReleased{at->key, told, otherThan});
 }
 
 std::vector<PadPress*> PadsHolding(Builder& b, const PassFacts& pass, const ButtonCombo& combo,
