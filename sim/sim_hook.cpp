@@ -8,6 +8,7 @@
 
 #include "host/file_stamp.h"
 #include "host/tick_counter.h"
+#include "sim/sim_files.h"
 #include "sim/sim_state.h"
 
 namespace hourvane {
@@ -284,10 +285,12 @@ FileStamp ReadFileStamp(const char* utf8Path) {
   Simulation& sim = Sim();
   ++sim.fileStampReads;
   const std::string name(utf8Path);
-  const std::filesystem::path path(std::u8string(name.begin(), name.end()));
+  const std::string* served = SimServedFile(name);
+  const std::string& file = served != nullptr ? *served : name;
+  const std::filesystem::path path(std::u8string(file.begin(), file.end()));
   std::error_code error;
   // As the game's system answers: a folder has a stamp too (of size 0).
-  if (!std::filesystem::exists(path, error)) return {};
+  if (file.empty() || !std::filesystem::exists(path, error)) return {};
   FileStamp stamp{
       true, 0,
       std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0};

@@ -1,6 +1,6 @@
 // The files the tools read and write, alike on Linux and Windows: names that
 // open devices, handles that are not disk files, new files made so that no one
-// can aim them elsewhere, and a work folder that goes with the process.
+// can aim them elsewhere.
 #pragma once
 
 #include <cstddef>
@@ -56,15 +56,5 @@ std::filesystem::path WorkFileBeside(const std::filesystem::path& target, std::s
 // Makes `path` as a new file (never one that is there already, nor through a
 // link) and writes `bytes` to it. Returns 0, or the error number.
 int WriteNewFile(const std::filesystem::path& path, std::string_view bytes);
-
-// Makes a folder of the user's alone, with a name no one can foresee, in the
-// temporary folder. Returns 0, or the error number.
-int MakeWorkFolder(std::filesystem::path& folder);
-
-// Until cleared, an interrupt (Ctrl-C, SIGTERM or SIGHUP; on Windows Ctrl-C,
-// Ctrl-Break or the console closing) removes `file` and then `folder` before
-// the process ends as it would have.
-void RemoveOnInterrupt(const std::filesystem::path& file, const std::filesystem::path& folder);
-void ClearRemoveOnInterrupt();
 
 }  // namespace hourvane

@@ -13,12 +13,12 @@
 #include "host/pad_controls.h"
 #include "log/event_log.h"
 #include "plugin/module_entry.h"
+#include "sim/sim_files.h"
 #include "sim/sim_hook.h"
 #include "tools/common/settings_lint.h"
 #include "tools/common/tool_files.h"
 #include "tools/common/tool_text.h"
 #include "tools/simulate/simulate_facts.h"
-#include "tools/simulate/simulate_saves.h"
 
 namespace hourvane::simulate_internal {
 
@@ -32,11 +32,8 @@ constexpr std::uint64_t kLoadLinesKept = 100;
 struct Session {
   const SimulateOptions& options;
   SessionFacts facts = {};
-  std::string settingsPath = {};
-  const WorkCopy* copy = nullptr;
-  std::optional<std::string> fileHolds;  // whose content the settings file holds now
-  std::uint64_t loadLines = 0;           // lines of the load under way
-  bool inPass = false;                   // the script is inside a pass's waits (a glide)
+  std::uint64_t loadLines = 0;  // lines of the load under way
+  bool inPass = false;          // the script is inside a pass's waits (a glide)
   std::uint64_t lastReadingMs = 0;
   std::uint32_t lastPace = kGameMsPerMinute;
   bool gamePausedAtStart = false;            // the game's clock at the start of the pass under way
@@ -47,9 +44,20 @@ struct Session {
 
 Session* g_session = nullptr;  // the script function finds the session here
 
+// The name the plug-in reads its settings file by: the simulated game serves
+// it as the file --ini names, then as the one each save saved. No file of
+// the user's has this name.
+constexpr const char* kSettingsName = "";
+
 // The script the simulated hook runs: the plug-in's own, on the session's
 // settings file (the plug-in's RunScript names the game's).
-void SessionScript() { Run(g_session->settingsPath.c_str()); }
+void SessionScript() { Run(kSettingsName); }
+
+// The file whose content the settings file holds now, as the game serves it.
+std::optional<std::string> FileHeld() {
+  const std::string* file = SimServedFile(kSettingsName);
+  return file != nullptr && !file->empty() ? std::optional(*file) : std::nullopt;
+}
 
 void CatchLogLine(void* context, const LogLineWritten& line) {
   Session& s = *static_cast<Session*>(context);
@@ -198,7 +206,7 @@ void WatchTheScript(Session& s) {
     if (milliseconds == kScriptStarts) {
       // A run starts: what the settings file holds, and what the key
       // table holds untested (a run after a load clears it).
-      s.facts.runs.push_back({{}, s.fileHolds, UntestedReleases()});
+      s.facts.runs.push_back({{}, FileHeld(), UntestedReleases()});
       s.runStarting = true;
     }
     if (milliseconds != 0 && milliseconds != kScriptStarts) return;
@@ -286,9 +294,12 @@ void SchedulePlayer(Session& s) {
   for (const SimulateSave& save : o.saves) {
     if (AfterTheEnd(s, fmt::format("the save of {}", save.file), save.atMs, "not saved")) continue;
     SimScheduleCall(save.atMs - o.startMs, [&s, &save] {
-      const std::string error = SaveToWorkCopy(*s.copy, save);
-      if (error.empty()) s.fileHolds = save.file;
-      s.facts.saves.push_back({SimTick(), save.file, error});
+      // The saved file is served where it is; one that cannot be read now
+      // leaves the settings file as it was, saved all the same.
+      const OwnedFile file{OpenFileForReading(save.file.c_str())};
+      if (file) SimServeFile(kSettingsName, save.file);
+      SimFileSaved(kSettingsName);
+      s.facts.saves.push_back({SimTick(), save.file, file ? "" : SystemReason(errno)});
     });
   }
 }
@@ -324,16 +335,14 @@ std::optional<std::string> UnreadableIni(const std::string& path) {
   return std::nullopt;
 }
 
-// Why the session cannot start: a settings file that cannot be read, or no
-// folder for the saves.
-std::optional<std::string> CannotStart(const SimulateOptions& options, WorkCopy& copy) {
+// Why the session cannot start: a settings file that cannot be read.
+std::optional<std::string> CannotStart(const SimulateOptions& options) {
   if (options.ini) {
     if (auto why = UnreadableIni(*options.ini)) return why;
   }
   for (const SimulateSave& save : options.saves) {
     if (auto why = UnreadableIni(save.file)) return why;
   }
-  if (!options.saves.empty()) return MakeWorkCopy(options, copy);
   return std::nullopt;
 }
 
@@ -389,14 +398,15 @@ namespace hourvane {
 using namespace simulate_internal;  // the session's facts and the timeline
 
 std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::string& error) {
-  WorkCopy copy;
-  if (auto why = CannotStart(options, copy)) {
+  if (auto why = CannotStart(options)) {
     error = *why;
     return std::nullopt;
   }
-  Session s{.options = options, .copy = &copy, .fileHolds = options.ini};
-  s.settingsPath = !options.saves.empty() ? copy.file : options.ini ? *options.ini : std::string();
-  if (auto fault = RunSession(s)) {
+  Session s{.options = options};
+  SimServeFile(kSettingsName, options.ini.value_or(""));
+  const auto fault = RunSession(s);
+  SimServeFile(kSettingsName, std::nullopt);
+  if (fault) {
     error = *fault;
     return std::nullopt;
   }
