@@ -1,7 +1,7 @@
 // The simulated game's files, on every build: a file opens by its UTF-8 name
-// through the platform's own call (the wide one on Windows, plain fopen
-// natively), unless another program holds it open without sharing, when the
-// open fails as on the game's system, or the name is served as another file.
+// through the system's own call (sim/system_open_*.cpp), unless another
+// program holds it open without sharing, when the open fails as on the
+// game's system, or the name is served as another file.
 #include <algorithm>
 #include <cerrno>
 #include <string>
@@ -10,9 +10,6 @@
 
 #include "host/file_open.h"
 #include "sim/sim_files.h"
-#ifdef _WIN32
-#include "host/utf8_path_win.h"
-#endif
 
 namespace hourvane {
 
@@ -20,18 +17,6 @@ namespace {
 
 std::vector<std::string> g_heldFiles;
 std::vector<std::pair<std::string, std::string>> g_servedFiles;  // name, the file it opens
-
-std::FILE* OpenOnTheSystem(const char* utf8Path) {
-#ifdef _WIN32
-  const int length = WidePathLength(utf8Path);
-  if (length <= 0) return nullptr;
-  std::vector<wchar_t> wide(static_cast<std::size_t>(length));
-  if (!ToWidePath(utf8Path, wide.data(), length)) return nullptr;
-  return _wfopen(wide.data(), L"rb");
-#else
-  return std::fopen(utf8Path, "rb");
-#endif
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // another file, read where it is.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,5 +21,9 @@ void SimHoldFileOpen(std::string_view name, bool held);
 void SimServeFile(std::string_view name, std::optional<std::string_view> file);
 // The file `name` stands for, or nothing when it stands for itself.
 const std::string* SimServedFile(std::string_view name);
+
+// Opens the file at `utf8Path` for binary reading through the system's own
+// call: the wide one on Windows, plain fopen natively (one file each).
+std::FILE* OpenOnTheSystem(const char* utf8Path);
 
 }  // namespace hourvane
