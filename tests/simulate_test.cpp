@@ -11,8 +11,6 @@
 #include "tools/check/check.h"
 #include "tools/simulate/simulate.h"
 #include "tools/simulate/simulate_facts.h"
-#include "tools/simulate/simulate_svg.h"
-#include "tools/simulate/simulate_text.h"
 
 using namespace hourvane;
 

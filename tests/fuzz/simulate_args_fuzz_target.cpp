@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "tools/simulate/simulate.h"
-#include "tools/simulate/simulate_text.h"
 
 using namespace hourvane;
 

@@ -117,6 +117,19 @@ struct SimulateResult {
 // fills `error` when the settings file cannot be read.
 std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::string& error);
 
+// The words of one event, as its line of the timeline tells it.
+std::string EventText(const SimulateEvent& event);
+// A pace as the timeline tells it: "4000 ms per game minute, a day of 96
+// real minutes".
+std::string PaceText(std::uint32_t msPerGameMinute);
+// The session's line, then one line per event: its time, and what a press,
+// the timer or a reload caused indented under it.
+void PrintTimeline(const SimulateOptions& options, const SimulateResult& result, std::ostream& out);
+
+// The session as a picture: the game clock (time of day) against real time,
+// with glides, notices and key presses marked. Plain SVG for a browser.
+std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& result);
+
 // The whole command: prints the timeline, writes the picture. Exit status.
 int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::ostream& err);
 

@@ -5,7 +5,7 @@
 #include "controller/day_pace.h"
 #include "host/key_state.h"
 #include "tools/common/tool_text.h"
-#include "tools/simulate/simulate_text.h"
+#include "tools/simulate/simulate.h"
 
 namespace hourvane {
 
