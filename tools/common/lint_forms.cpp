@@ -3,7 +3,7 @@
 // is no value. Every setting of a form gets its form's words, with its name
 // and what its row says it is for: a setting of an existing form needs no
 // code here.
-#include "tools/common/lint_forms.h"
+#include "tools/common/lint_parts.h"
 
 #include <fmt/format.h>
 

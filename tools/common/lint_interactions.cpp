@@ -8,7 +8,6 @@
 #include "controller/controller_state.h"
 #include "controller/day_pace.h"
 #include "host/game_sounds.h"
-#include "tools/common/lint_forms.h"
 #include "tools/common/lint_parts.h"
 #include "tools/common/tool_text.h"
 

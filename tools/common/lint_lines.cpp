@@ -6,8 +6,6 @@
 #include <cctype>
 
 #include "settings/number_forms.h"
-#include "tools/common/lint_forms.h"
-#include "tools/common/lint_names.h"
 #include "tools/common/lint_parts.h"
 #include "tools/common/tool_text.h"
 

@@ -40,15 +40,9 @@ struct SimulateSave {
   std::string file;
 };
 
-// What the game itself does during the session, from `atMs` for
-// `lengthMs`: a mission (MissionStarts: it pauses the clock, holds 21:00
-// and stops the pace, and its cleanup sets the standard pace and the clock
-// running), a camp (CampStarts: the day at half speed, then the standard
-// pace), a death (the respawn sets the clock running, waking at 8:00), the
-// pause menu (MenuOpens: the script is held, keys still arrive), a save
-// loaded (SaveLoaded: the script is deleted where it waits and starts
-// again after `lengthMs` of loading, the session's start-up setting the
-// standard pace).
+// What the game itself does during the session, from `atMs` for `lengthMs`
+// (sim/game_model.h says what each does): a mission, a camp, a death, the
+// pause menu, a save loaded (`lengthMs` its loading).
 struct SimulateGameEvent {
   Happening what;
   std::uint64_t atMs;
@@ -111,10 +105,9 @@ struct SimulateResult {
   bool nightsOwnPace = false;  // NightLength decided a pace: the picture shades the night
 };
 
-// Runs the session on the simulated game, reading the settings file in place
-// and catching the log lines as they are written: no file is written, and
-// memory grows with the session's events, not its frames. Returns nothing and
-// fills `error` when the settings file cannot be read.
+// Runs the session on the simulated game: no file is written, and memory
+// grows with the session's events, not its frames. Returns nothing and fills
+// `error` when a file it reads cannot be read.
 std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::string& error);
 
 // The words of one event, as its line of the timeline tells it.

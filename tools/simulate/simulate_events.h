@@ -1,10 +1,8 @@
 // The events of a simulated session, typed: what happened, when, until
-// when, and which earlier event caused it. The records of the plug-in and of
-// the game that tell a thing whole are the events themselves (the game's
-// record of a happening or of a sound, a line of the log, a text on screen,
-// a save); the timeline's own types join what several records tell. The
-// text and the picture are both drawn from these; a new kind of event is one
-// type here and one line in each renderer.
+// when, and which earlier event caused it. A record that tells a thing whole
+// (the game's of a happening or a sound, a line of the log, a text on
+// screen, a save) is the event itself; the timeline's own types join what
+// several records tell. Both renderers draw from these.
 #pragma once
 
 #include <cstddef>
@@ -29,8 +27,7 @@ struct ScriptStarted {
 };
 
 // A text the game rendered, from its first frame to its last: the banner of
-// a run, or the notice of an announcement (named by its log line); or a
-// notice never drawn (replaced at once, or DisplayDuration 0).
+// a run, or the notice of an announcement; or a notice never drawn.
 struct TextShown {
   std::uint64_t announcement = {};  // 0: the banner
   std::size_t run = {};
@@ -40,8 +37,7 @@ struct TextShown {
 };
 
 // Why a press the plug-in told no fate of did nothing, as the game saw it
-// (and what is said with some fates): where the script was, or that the
-// press was none of the plug-in's.
+// (and what is said with some fates).
 enum class Circumstance : std::uint8_t {
   None,
   InTheMenu,           // it came while the pause menu held the script
@@ -75,8 +71,7 @@ struct PadPressed {
   ButtonCombo cycle = {}, pause = {};  // NotACombination: the combinations in effect
 };
 
-// A glide of the clock, and where it went; a glide the hook stopped with
-// the script (a load) never lands.
+// A glide of the clock, and where it went.
 struct GlideMade {
   std::int32_t fromHour = {}, fromMinute = {}, toHour = {}, toMinute = {};
   bool cut = false;        // it never landed: a load deleted the script during it
@@ -84,8 +79,7 @@ struct GlideMade {
   std::int32_t stoppedHour = 0, stoppedMinute = 0;  // cut: the last time it set
 };
 
-// A pause call of the plug-in: an action's, or the player's pause applied
-// again after the game lifted it.
+// A pause call of the plug-in: an action's, or the player's pause applied again.
 struct PauseCalled {
   bool pause = {};
   bool heldAgain = false;
@@ -103,8 +97,7 @@ struct LogLinesNotShown {
   std::uint64_t shown = {};
 };
 
-// The pace the plug-in set for DayLength or NightLength (or back to the
-// standard one), and why.
+// The pace the plug-in set for DayLength or NightLength (or back), and why.
 struct PaceSetByPlugin {
   std::uint32_t pace = {};
   std::uint32_t found = {};               // the game's pace it replaced
@@ -137,9 +130,8 @@ struct SimulateEvent {
   std::uint64_t atMs = {};
   EventWhat what = {};
   std::size_t cause = kNoEvent;  // the earlier event (its index in the timeline) that caused it
-  // When what it tells ended: a text's last frame, a glide's last setting
-  // (or where it stopped), a span of the game's (a load's: its loading);
-  // the moment itself for the rest.
+  // When what it tells ended: a text's last frame, a glide's last step, a
+  // span of the game's (a load's: its loading); else the moment itself.
   std::uint64_t untilMs = atMs;
   std::optional<std::uint64_t> restartMs = {};  // a load: the script's first frame after it
 };

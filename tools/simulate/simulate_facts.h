@@ -1,11 +1,9 @@
 // What a simulated session gathers: the facts the plug-in reported (each
-// run's start, each pass's report with the fates of the presses it saw,
-// what its key table said of each key event, the lines of its log) and
-// those the simulated game recorded (its happenings with what they did, the
-// pad's changes and the answers to each reading, the sounds it heard, the
-// texts it rendered, the clock as it was set and ran). simulate_session.cpp
-// gathers them; the timeline is made from them alone by one pure function
-// (simulate_timeline.cpp), which a test feeds facts of its own.
+// run's start, each pass's report with the fates of the presses it saw, what
+// its key table made of each key event, its log) and those the simulated
+// game recorded (its happenings, the pad's changes and the answers to each
+// reading, the sounds, the texts, the clock). One pure function makes the
+// timeline of them alone (simulate_timeline.cpp).
 #pragma once
 
 #include <cstdint>
@@ -21,8 +19,7 @@
 namespace hourvane::simulate_internal {
 
 // A run of the script: how it started, what the settings file held then,
-// and the releases the key table held untested as it began (a run after a
-// load clears them).
+// and the releases the key table held untested as it began.
 struct RunFacts {
   RunStartReport start = {};
   std::optional<std::string> fileHolds = {};  // none: no file
@@ -33,10 +30,9 @@ struct RunFacts {
 // script; or held by the pause menu when the session ended.
 enum class PassEnd : std::uint8_t { Finished, CutByLoad, HeldAtEnd };
 
-// A frame pass in which something happened (an action, a fate, a press,
-// the game's own doings, a run's first pass, a pass cut short): its report,
-// what the game recorded up to its end, and what held the pad's controls
-// as it began. Passes in which nothing happened are not kept.
+// A frame pass in which something happened (passes in which nothing did are
+// not kept): its report, what the game recorded up to its end, and what held
+// the pad's controls as it began.
 struct PassFacts {
   std::size_t run = {};  // index in SessionFacts::runs
   FramePassReport report = {};
@@ -50,8 +46,7 @@ struct PassFacts {
   std::size_t firstRecord = 0, endRecord = 0;  // the game's records up to its end, since the last
 };
 
-// A key event as the hook delivered it, and what the key table made of
-// it: its number, and the release it replaced before a test saw it.
+// A key event as the hook delivered it, and what the key table made of it.
 struct KeyDelivery {
   std::uint32_t tick = {}, key = {};
   bool up = {};

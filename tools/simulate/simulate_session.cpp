@@ -304,15 +304,19 @@ void SchedulePlayer(Session& s) {
   }
 }
 
-// The lint of the settings file and of each file a save copies, once each:
-// what check says of them, as warnings.
-void LintTheFiles(Session& s) {
+// The settings file and the files the saves save, each once.
+std::vector<std::string> InputFiles(const SimulateOptions& options) {
   std::vector<std::string> files;
-  if (s.options.ini) files.push_back(*s.options.ini);
-  for (const SimulateSave& save : s.options.saves) {
+  if (options.ini) files.push_back(*options.ini);
+  for (const SimulateSave& save : options.saves) {
     if (std::find(files.begin(), files.end(), save.file) == files.end()) files.push_back(save.file);
   }
-  for (const std::string& file : files) {
+  return files;
+}
+
+// What check says of each file, as warnings.
+void LintTheFiles(Session& s) {
+  for (const std::string& file : InputFiles(s.options)) {
     const SettingsFileLint lint = LintSettingsFile(file);
     for (const Finding& f : lint.report.findings) {
       if (f.level == FindingLevel::Note) continue;
@@ -327,21 +331,12 @@ void LintTheFiles(Session& s) {
   }
 }
 
-// Why the settings file cannot be read, or nothing when it can.
-std::optional<std::string> UnreadableIni(const std::string& path) {
-  if (auto why = NotASettingsFile(path)) return fmt::format("{} {}", path, *why);
-  const OwnedFile file{OpenFileForReading(path.c_str())};
-  if (!file) return fmt::format("cannot read {}: {}", path, SystemReason(errno));
-  return std::nullopt;
-}
-
-// Why the session cannot start: a settings file that cannot be read.
+// Why the session cannot start: a file it reads that cannot be read.
 std::optional<std::string> CannotStart(const SimulateOptions& options) {
-  if (options.ini) {
-    if (auto why = UnreadableIni(*options.ini)) return why;
-  }
-  for (const SimulateSave& save : options.saves) {
-    if (auto why = UnreadableIni(save.file)) return why;
+  for (const std::string& path : InputFiles(options)) {
+    if (auto why = NotASettingsFile(path)) return fmt::format("{} {}", path, *why);
+    const OwnedFile file{OpenFileForReading(path.c_str())};
+    if (!file) return fmt::format("cannot read {}: {}", path, SystemReason(errno));
   }
   return std::nullopt;
 }

@@ -5,6 +5,7 @@
 // nothing else.
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <tuple>
 #include <utility>
 
@@ -246,16 +247,22 @@ void TellNotice(Builder& b, const NoticeMade& made, std::size_t cause) {
 
 // ---- the presses of a pass ----
 
+// A test's fate, with the action it took or the last action's time.
+template <class Outcome>
+PressTold ToldOf(const Builder& b, const FramePassReport& r, const Outcome& test) {
+  PressTold told{test.fate};
+  if (test.fate == PressFate::Acted) told.action = r.actions[test.action].action;
+  if (test.fate == PressFate::TooSoon) told.lastActionMs = Ms(b, test.lastActionTime);
+  return told;
+}
+
 // What the pass's test of each action's key found, told of the release it
 // found; the index of the event that heads each action a release set off.
 void TellKeyFates(Builder& b, const FramePassReport& r, std::vector<std::size_t>& heads) {
   for (const PressOutcome& press : r.presses) {
     const KeyOutcome& test = press.key;
     if (test.fate == PressFate::None) continue;
-    PressTold told{test.fate};
-    if (test.fate == PressFate::Acted) told.action = r.actions[test.action].action;
-    if (test.fate == PressFate::TooSoon) told.lastActionMs = Ms(b, test.lastActionTime);
-    const std::size_t event = TellRelease(b, test.release, told, test.otherThan);
+    const std::size_t event = TellRelease(b, test.release, ToldOf(b, r, test), test.otherThan);
     if (test.fate == PressFate::Acted) heads[test.action] = event;
   }
 }
@@ -273,17 +280,14 @@ void TellButtonFates(Builder& b, const PassFacts& pass, std::vector<std::size_t>
     const ButtonOutcome& test = *tested;
     if (test.fate == PressFate::None) continue;
     for (PadPress* pad : PadsHolding(b, pass, test.combo, test.fate != PressFate::StillHeld)) {
-      PressTold told{test.fate};
       std::uint64_t at = Ms(b, test.testedAt);
       if (test.fate == PressFate::HeldAtRunStart || test.fate == PressFate::HeldAfterAHold) {
         at = Ms(b, r.startedAt);
       } else if (test.fate == PressFate::StillHeld) {
         at = Ms(b, pad->down->tick);
       }
-      if (test.fate == PressFate::Acted) told.action = r.actions[test.action].action;
-      if (test.fate == PressFate::TooSoon) told.lastActionMs = Ms(b, test.lastActionTime);
       pad->told = true;
-      const std::size_t event = Add(b, at, PadPressed{pad->combo, told});
+      const std::size_t event = Add(b, at, PadPressed{pad->combo, ToldOf(b, r, test)});
       if (test.fate == PressFate::Acted && heads[test.action] == kNoEvent) {
         heads[test.action] = event;
       }
@@ -341,20 +345,14 @@ void TellPauseCalls(Builder& b, const PassFacts& pass, const std::vector<std::si
 // the pass's call of it) and log line, under what set it off.
 void TellAnnouncements(Builder& b, const PassFacts& pass, const std::vector<std::size_t>& heads) {
   const FramePassReport& r = pass.report;
-  for (std::uint8_t a = 0; a < r.actionCount; ++a) {
-    const ActionTaken& taken = r.actions[a];
-    if (taken.announced) TellNotice(b, r.notices[taken.notice], heads[a]);
-  }
   TellPauseCalls(b, pass, heads);
   for (std::uint8_t a = 0; a < r.actionCount; ++a) {
     const ActionTaken& taken = r.actions[a];
-    if (!taken.announced || taken.sound == kNone || taken.sound >= pass.sounds.size()) continue;
-    const SoundPlayed& sound = pass.sounds[taken.sound];
-    Add(b, Ms(b, sound.tick), sound, heads[a]);
-  }
-  for (std::uint8_t a = 0; a < r.actionCount; ++a) {
-    const ActionTaken& taken = r.actions[a];
     if (!taken.announced) continue;
+    TellNotice(b, r.notices[taken.notice], heads[a]);
+    if (taken.sound != kNone && taken.sound < pass.sounds.size()) {
+      Add(b, Ms(b, pass.sounds[taken.sound].tick), pass.sounds[taken.sound], heads[a]);
+    }
     if (const LogLine* line = LineOfLog(b, r.logLines[taken.logLine].number)) {
       Add(b, Ms(b, line->tick), *line, heads[a]);
     }
@@ -544,17 +542,14 @@ void MakeClock(Builder& b) {
 // in time order, each followed by what it caused, in time order.
 std::vector<SimulateEvent> Ordered(std::vector<SimulateEvent>& events) {
   std::vector<std::size_t> order(events.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  const auto headOf = [&](std::size_t i) {
-    return events[i].cause == kNoEvent ? i : events[i].cause;
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  const auto key = [&](std::size_t i) {
+    const std::size_t h = events[i].cause == kNoEvent ? i : events[i].cause;
+    return std::tuple(events[h].atMs, RankOf(events[h]), h, i != h, events[i].atMs,
+                      RankOf(events[i]), i);
   };
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t c) {
-    const std::size_t ha = headOf(a), hc = headOf(c);
-    const SimulateEvent &headA = events[ha], &headC = events[hc];
-    return std::tuple(headA.atMs, RankOf(headA), ha, a != ha, events[a].atMs, RankOf(events[a]),
-                      a) <
-           std::tuple(headC.atMs, RankOf(headC), hc, c != hc, events[c].atMs, RankOf(events[c]), c);
-  });
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t c) { return key(a) < key(c); });
   std::vector<std::size_t> placeOf(events.size());
   for (std::size_t place = 0; place < order.size(); ++place) placeOf[order[place]] = place;
   std::vector<SimulateEvent> told;
