@@ -53,15 +53,15 @@ void OnKeyEvent(std::uint32_t key, std::uint16_t repeatCount, std::uint8_t scanC
 // clears the record.
 [[nodiscard]] bool WasKeyJustReleased(std::uint32_t key);
 
-// What one test of a key found at `now`: a release less than 100 ms old,
-// reported once (the record is cleared), or a release that came too long
-// ago and is still the key's last event (left as it is; told by the first
-// test that finds it), or neither.
 // The keys a run tests: the actions' keys.
 struct TestedKeys {
   std::uint32_t cycle = 0, pause = 0;
 };
 
+// What one test of a key found at `now`: a release less than 100 ms old,
+// reported once (the record is cleared), or a release that came too long
+// ago and is still the key's last event (left as it is; told by the first
+// test that finds it), or neither.
 struct KeyReleaseTest {
   bool reported = false;
   bool stale = false;
