@@ -72,7 +72,7 @@ Announcement Announce(CycleController& controller, ControllerAction action,
   FormatNotice(notice.text, action, preset);
 
   const std::uint32_t now = ReadTickCount();
-  notice.endTime = now + controller.settings.displayDurationMs;
+  notice.endTime = now + controller.settings.displayDurationMs.value;
   notice.active = true;
 
   const Settings& settings = controller.settings;
@@ -93,9 +93,10 @@ Announcement Announce(CycleController& controller, ControllerAction action,
     FormatButtonCombo(settings.*binding.combo, comboName);
     triggerName = comboName;
   } else {
-    FormatKeyName(settings.*binding.key, keyName);
+    FormatKeyName((settings.*binding.key).value, keyName);
   }
   const std::uint64_t logLine = LogAction(action, preset, triggerName);
+  notice.announcement = logLine;
   return {now, sound, sound != nullptr ? settings.soundSet.text : nullptr, logLine};
 }
 

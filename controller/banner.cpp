@@ -11,8 +11,8 @@ namespace hourvane {
 
 void FormatBanner(char (&out)[kBannerCapacity], const Settings& settings) {
   char cycleKey[kKeyNameCapacity], pauseKey[kKeyNameCapacity];
-  FormatKeyName(settings.cycleKey, cycleKey);
-  FormatKeyName(settings.pauseKey, pauseKey);
+  FormatKeyName(settings.cycleKey.value, cycleKey);
+  FormatKeyName(settings.pauseKey.value, pauseKey);
   // "F1 or RB+Left": a combination that is set is named after its key.
   char cycleButton[kComboNameCapacity], pauseButton[kComboNameCapacity];
   FormatButtonCombo(settings.cycleButton, cycleButton);

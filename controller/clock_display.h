@@ -43,7 +43,7 @@ constexpr bool ClockShownAfterRead(bool shown, bool showClockBefore, bool showCl
 
 // Whether the clock has a key or a combination of its own.
 constexpr bool ClockHasAToggle(const Settings& settings) {
-  return settings.clockKey != 0 || settings.clockButton.count != 0;
+  return settings.clockKey.value != 0 || settings.clockButton.count != 0;
 }
 
 }  // namespace hourvane

@@ -28,17 +28,18 @@ void Toggle(CycleController& c, FramePassReport& report, std::uint32_t at, Trigg
 // `now`; the test's finding into `outcome` when there is one.
 bool ClockKeyReleased(const Settings& settings, std::uint32_t now, KeyOutcome* outcome,
                       std::uint32_t windowMs = kReleaseWindowMs) {
-  if (settings.clockKey == 0) return false;
-  const KeyReleaseTest test = TestKeyRelease(settings.clockKey, now, windowMs);
+  if (settings.clockKey.value == 0) return false;
+  const KeyReleaseTest test = TestKeyRelease(settings.clockKey.value, now, windowMs);
   if (outcome != nullptr) {
     outcome->key = settings.clockKey;
     outcome->testedAt = now;
-    outcome->replaced = test.replaced;
-    outcome->replacedAt = test.replacedAt;
-    if (test.reported) outcome->outcome = ReleaseOutcome::Acted;
+    outcome->release = test.release;
+    if (test.reported) outcome->fate = PressFate::Acted;
     if (test.stale) {
-      outcome->outcome = ReleaseOutcome::Stale;
-      outcome->releasedAt = test.releasedAt;
+      // A key no test looked at when it came: a reload made it the clock's since.
+      const bool other = test.otherThan.cycle != 0;
+      outcome->fate = other ? PressFate::NotABinding : PressFate::TooOld;
+      outcome->otherThan = test.otherThan;
     }
   }
   return test.reported;
@@ -124,18 +125,21 @@ void TestClockToggle(CycleController& c, FramePassReport& report, const PadReadi
   report.clock.noted = true;
   PressOutcome& press = report.clock.press;
   press.button.combo = c.settings.clockButton;
-  press.button.heldUnseen = pad.heldUnseen[kClockCombination];
+  if (pad.heldUnseen[kClockCombination]) {
+    press.button.fate = pad.firstPass ? PressFate::HeldAtRunStart : PressFate::HeldAfterAHold;
+  }
+  if (pad.stillHeld[kClockCombination]) press.button.fate = PressFate::StillHeld;
   if (pad.dropped[kClockCombination]) {
-    press.button.outcome = ReleaseOutcome::Dropped;
+    press.button.fate = PressFate::Dropped;
     press.button.testedAt = pad.at;
   }
   const bool buttonPressed = pad.pressed[kClockCombination];
-  if (c.settings.clockKey != 0) {
+  if (c.settings.clockKey.value != 0) {
     const std::uint32_t now = ReadTickCount();
     if (ClockKeyReleased(c.settings, now, &press.key)) {
       // The combination pressed in the same pass is the same press.
       if (buttonPressed) {
-        press.button.outcome = ReleaseOutcome::Dropped;
+        press.button.fate = PressFate::Dropped;
         press.button.testedAt = now;
       }
       Toggle(c, report, now, Trigger::Key, false);
@@ -144,7 +148,7 @@ void TestClockToggle(CycleController& c, FramePassReport& report, const PadReadi
   }
   if (!buttonPressed) return;
   const std::uint32_t now = ReadTickCount();
-  press.button.outcome = ReleaseOutcome::Acted;
+  press.button.fate = PressFate::Acted;
   press.button.testedAt = now;
   Toggle(c, report, now, Trigger::Button, false);
 }

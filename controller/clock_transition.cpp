@@ -50,7 +50,8 @@ void TransitionClockTo(ClockGlide& glide, std::int32_t targetHour, std::int32_t 
                        GlidePath path, GlideWait wait) {
   const std::int32_t currentHour = HourInRange(GetClockHour());
   const std::int32_t currentMinute = MinuteInRange(GetClockMinute());
-  glide = {ReadTickCount(), 0, currentHour, currentMinute, targetHour, targetMinute, false};
+  glide = {ReadTickCount(), 0,     currentHour, currentMinute, targetHour,
+           targetMinute,    false, currentHour, currentMinute};
 
   std::int32_t dh = targetHour - currentHour;
   if (dh > 12) dh -= 24;
@@ -68,6 +69,8 @@ void TransitionClockTo(ClockGlide& glide, std::int32_t targetHour, std::int32_t 
                               ? ByMinutesStep(from, d, step)
                               : HourAndMinuteStep(currentHour, currentMinute, dh, dm, step);
     SetClockTime(time.hour, time.minute, 0);
+    glide.atHour = time.hour;
+    glide.atMinute = time.minute;
     if (wait.afterStep != nullptr) {
       wait.afterStep(wait.context, ReadTickCount(), time.hour, time.minute);
     } else {
@@ -76,6 +79,8 @@ void TransitionClockTo(ClockGlide& glide, std::int32_t targetHour, std::int32_t 
   }
   glide.endTick = ReadTickCount();
   SetClockTime(targetHour, targetMinute, 0);
+  glide.atHour = targetHour;
+  glide.atMinute = targetMinute;
   glide.landed = true;
 }
 

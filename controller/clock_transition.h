@@ -20,13 +20,14 @@ inline constexpr int kGlideSteps = 21;
 inline constexpr std::uint32_t kGlideStepMs = 100;
 
 // A glide as it happened: the ticks of its first and last clock setting, and
-// the times it went from (the clock as read, brought into range) and to;
-// whether it landed (a glide under way has not, and a glide the hook
-// stopped with the script never does).
+// the times it went from (the clock as read, brought into range), to, and
+// where its last setting put the clock; whether it landed (a glide under way
+// has not, and a glide the hook stopped with the script never does).
 struct ClockGlide {
   std::uint32_t startTick, endTick;
   std::int32_t fromHour, fromMinute, toHour, toMinute;
   bool landed;
+  std::int32_t atHour, atMinute;
 };
 
 // How the steps move: the hour the shorter way round the dial and the minute

@@ -15,6 +15,11 @@ namespace hourvane {
 
 namespace {
 
+// The keys a pass tests with these settings.
+TestedKeys TestedKeysOf(const Settings& settings) {
+  return {settings.cycleKey.value, settings.pauseKey.value, settings.clockKey.value};
+}
+
 bool DebouncePassed(const CycleController& c, std::uint32_t now) {
   return !c.actedYet || static_cast<std::uint32_t>(now - c.lastActionTime) > kDebounceMs;
 }
@@ -30,11 +35,11 @@ const TimePreset& AdvancePreset(CycleController& c) {
 template <class Outcome>
 bool PassesDebounce(const CycleController& c, std::uint32_t now, Outcome& outcome) {
   if (!DebouncePassed(c, now)) {
-    outcome.outcome = ReleaseOutcome::TooSoon;
+    outcome.fate = PressFate::TooSoon;
     outcome.lastActionTime = c.lastActionTime;
     return false;
   }
-  outcome.outcome = ReleaseOutcome::Acted;
+  outcome.fate = PressFate::Acted;
   return true;
 }
 
@@ -45,14 +50,13 @@ HOURVANE_ALWAYS_INLINE inline bool AcceptRelease(const CycleController& c, KeyCo
   now = ReadTickCount();
   outcome.key = key;
   outcome.testedAt = now;
-  const KeyReleaseTest test = TestKeyRelease(key, now);
-  outcome.replaced = test.replaced;
-  outcome.replacedAt = test.replacedAt;
+  const KeyReleaseTest test = TestKeyRelease(key.value, now);
+  outcome.release = test.release;
   if (!test.reported) {
-    if (test.stale) {
-      outcome.outcome = ReleaseOutcome::Stale;
-      outcome.releasedAt = test.releasedAt;
-    }
+    // A key no test looked at when it came: a reload made it the action's since.
+    const bool other = test.otherThan.cycle != 0;
+    if (test.stale) outcome.fate = other ? PressFate::NotABinding : PressFate::TooOld;
+    outcome.otherThan = test.otherThan;
     return false;
   }
   return PassesDebounce(c, now, outcome);
@@ -68,11 +72,15 @@ PadReading PadStep(CycleController& c, FramePassReport& report) {
   report.padRead = reading.read;
   report.keyboardInUse = reading.keyboardInUse;
   for (const PlayerAction action : kPlayerActions) {
-    ButtonOutcome& button = report.presses[IndexOf(action)].button;
+    const std::size_t i = IndexOf(action);
+    ButtonOutcome& button = report.presses[i].button;
     button.combo = c.settings.*BindingOf(action).combo;
-    button.heldUnseen = reading.heldUnseen[IndexOf(action)];
-    if (reading.dropped[IndexOf(action)]) {
-      button.outcome = ReleaseOutcome::Dropped;
+    if (reading.heldUnseen[i]) {
+      button.fate = reading.firstPass ? PressFate::HeldAtRunStart : PressFate::HeldAfterAHold;
+    }
+    if (reading.stillHeld[i]) button.fate = PressFate::StillHeld;
+    if (reading.dropped[i]) {
+      button.fate = PressFate::Dropped;
       button.testedAt = reading.at;
     }
   }
@@ -101,7 +109,7 @@ HOURVANE_ALWAYS_INLINE inline Press TriggerStep(const CycleController& c, Player
     press.action = &outcome.key.action;
     // The combination pressed in the same pass is the same press.
     if (buttonPressed) {
-      outcome.button.outcome = ReleaseOutcome::Dropped;
+      outcome.button.fate = PressFate::Dropped;
       outcome.button.testedAt = press.at;
     }
     return press;
@@ -113,7 +121,7 @@ HOURVANE_ALWAYS_INLINE inline Press TriggerStep(const CycleController& c, Player
   outcome.button.testedAt = press.at;
   press.accepted = PassesDebounce(c, press.at, outcome.button);
   if (press.accepted && pressActed) {
-    outcome.button.outcome = ReleaseOutcome::Dropped;
+    outcome.button.fate = PressFate::Dropped;
     press.accepted = false;
   }
   return press;
@@ -204,7 +212,8 @@ void HoldPauseStep(const CycleController& c, FramePassReport& report, bool pause
 
 void AutoAdvanceStep(CycleController& c, FramePassReport& report) {
   if (!c.cyclingEnabled || c.clockPaused) return;
-  if (static_cast<std::uint32_t>(ReadTickCount() - c.lastActionTime) <= c.settings.cycleIntervalMs)
+  if (static_cast<std::uint32_t>(ReadTickCount() - c.lastActionTime) <=
+      c.settings.cycleIntervalMs.value)
     return;
   // A move due during a mission waits for its end; the interval then starts
   // again, so the next move comes one full interval after the mission.
@@ -263,6 +272,7 @@ void SettingsLookStep(CycleController& c, FramePassReport& report) {
   c.presetIndex %= static_cast<std::int32_t>(c.settings.presets.size());
   // A banner still on screen names the keys and buttons now in effect.
   FormatBanner(c.banner.text, c.settings);
+  SetTestedKeys(TestedKeysOf(c.settings));
   ActionTaken& reload = report.actions[Act(c, report, ControllerAction::SettingsReloaded,
                                            CurrentPreset(c), Trigger::FileSaved)];
   reload.firstLoadLine = read.firstLoggedLine;
@@ -279,6 +289,7 @@ SettingsFileRead StartController(CycleController& controller, const char* settin
   // nothing, as the game shows no errors of ours.
   const SettingsFileRead read = LoadSettings(settingsPath, controller.settings, inEffect);
   FormatBanner(controller.banner.text, controller.settings);
+  SetTestedKeys(TestedKeysOf(controller.settings));
   StartWatch(controller.watch, settingsPath, controller.settings.reloadOnSave);
   controller.clock.shown = controller.settings.showClock;
   return read;
@@ -298,7 +309,7 @@ void RunFramePass(CycleController& controller, FramePassReport& report) {
   AutoAdvanceStep(controller, report);
   DayPaceStep(controller, report);
   NoteDrawn(report.notice, NoticeStep(controller.notice, controller.settings),
-            controller.notice.text);
+            controller.notice.text, controller.notice.announcement);
   ClockStep(controller, report);
   NoteYield(controller.pad, ReadTickCount());
   report.over = true;

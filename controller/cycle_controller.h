@@ -7,44 +7,35 @@
 
 #include "controller/clock_transition.h"
 #include "controller/controller_state.h"
+#include "host/press_fate.h"
 #include "settings/settings_loader.h"
 
 namespace hourvane {
-
-// What became of a key's release in a pass.
-enum class ReleaseOutcome : std::uint8_t {
-  NotReported,  // no release less than 100 ms old
-  Acted,        // accepted: its action is in `actions`
-  TooSoon,      // consumed and dropped: within 500 ms of the last action
-  Stale,        // the key's last event is a release that came too long ago to count
-  Dropped,  // a combination dropped: another press acted in the pass, or a larger combination did
-};
 
 // An index into one of a pass report's arrays (below); kNone: nothing.
 using PassIndex = std::uint8_t;
 inline constexpr PassIndex kNone = 0xFF;
 
+// What became of the release a pass's test of a key found (None: it found
+// none to tell).
 struct KeyOutcome {
-  ReleaseOutcome outcome = ReleaseOutcome::NotReported;
+  PressFate fate = PressFate::None;
+  std::uint32_t release = 0;         // that release's number (the key table's)
   PassIndex action = kNone;          // Acted: the action it set off, in `actions`
   KeyCode key{0};                    // the key the pass tested (the action's, in effect then)
   std::uint32_t testedAt = 0;        // tick at which the pass tested the key
   std::uint32_t lastActionTime = 0;  // TooSoon: the action it came too soon after
-  std::uint32_t releasedAt = 0;      // Stale: the tick of that release
-  std::uint32_t replaced = 0;        // releases later events replaced before a test saw them
-  std::uint32_t replacedAt = 0;      // the tick of the last of them
+  TestedKeys otherThan;              // NotABinding: the keys tested when its key was none
 };
 
-// What became of a pad combination in a pass.
+// What became of a pad combination the pass's reading found held (None:
+// not held, or the pad not read).
 struct ButtonOutcome {
-  ReleaseOutcome outcome = ReleaseOutcome::NotReported;  // NotReported, Acted, TooSoon, Dropped
+  PressFate fate = PressFate::None;
   PassIndex action = kNone;          // Acted: the action it set off, in `actions`
   ButtonCombo combo;                 // the action's combination in effect (none: not set)
   std::uint32_t testedAt = 0;        // tick of the read that found it newly held
   std::uint32_t lastActionTime = 0;  // TooSoon: the action it came too soon after
-  // Found held at a pass that could not see it become held (a run's first,
-  // or after the script was held): it waits for a new press.
-  bool heldUnseen = false;
 };
 
 // What became of each player action's key and combination in a pass.
@@ -68,16 +59,19 @@ struct LogLineMade {
   std::uint64_t number;
 };
 // A notice an action showed, as it was when shown (a later one in the same
-// pass takes its slot).
+// pass takes its slot), named by its announcement's log line.
 struct NoticeMade {
   std::uint32_t at;
+  std::uint64_t announcement;
   char text[kNoticeCapacity];
 };
-// A text the pass drew: `text` is the storage the game reads it from.
+// A text the pass drew: `text` is the storage the game reads it from; a
+// notice is named by its announcement's log line (the banner: 0).
 struct TextDrawnByPass {
   bool drawn = false;
   std::uint32_t at = 0;
   const char* text = nullptr;
+  std::uint64_t announcement = 0;
 };
 
 // An action and what it made, by index into the pass's arrays: its glide,
@@ -166,6 +160,7 @@ struct RunStartReport {
   std::uint32_t at = 0;
   SettingsFileRead read;
   bool afterLoad = false;       // the hook started the script again
+  bool keysCleared = false;     // and the key table was cleared: its releases are no presses
   bool pauseLifted = false;     // PAUSE_CLOCK(0) for the pause the last run held
   bool missionAsked = false;    // whether a mission runs, asked for that
   bool missionRunning = false;  // and it did: the pause was left to it

@@ -7,7 +7,7 @@ namespace hourvane {
 
 std::uint32_t WantedPace(const Settings& settings, bool missionRuns, PaceReport& report) {
   if (!LengthsOn(settings) || missionRuns) return kStandardMsPerGameMinute;
-  if (settings.nightLengthMinutes == 0) return DaysPace(settings);
+  if (settings.nightLengthMinutes.value == 0) return DaysPace(settings);
   report.hourRead = true;
   report.hour = HourInRange(GetClockHour());
   return IsNightHour(report.hour) ? NightsPace(settings) : DaysPace(settings);

@@ -11,21 +11,9 @@
 
 #include "host/game_paces.h"
 #include "settings/settings.h"
+#include "settings/value_codecs.h"
 
 namespace hourvane {
-
-// The pace of a day of `minutes` real minutes (1 to kMaxDayLengthMinutes),
-// rounded to the nearest millisecond per game minute: minutes x 60000 / 1440;
-// where that is a pace of the game's own (96 gives the camps' 4000), one
-// millisecond more, so that ours is never taken for the game's, nor the
-// game's for ours (a day of 96 minutes is then 1.4 s longer).
-constexpr std::uint32_t DayPaceOf(std::uint32_t minutes) {
-  const std::uint32_t pace = (minutes * 125 + 1) / 3;
-  return IsAGamesOwnPace(pace) ? pace + 1 : pace;
-}
-static_assert(DayPaceOf(48) == kStandardMsPerGameMinute && DayPaceOf(96) == 4001 &&
-              DayPaceOf(24) == 1001 && DayPaceOf(100) == 4167 && DayPaceOf(47) == 1958 &&
-              DayPaceOf(1) == 42 && DayPaceOf(kMaxDayLengthMinutes) == 60000);
 
 struct DayPace {
   // The pace we set last, which may still be in effect; 0: none (what we
@@ -55,18 +43,18 @@ constexpr bool IsNightHour(std::int32_t hour) { return hour >= 20 || hour < 6; }
 
 // Whether DayLength or NightLength is on.
 constexpr bool LengthsOn(const Settings& settings) {
-  return settings.dayLengthMinutes != 0 || settings.nightLengthMinutes != 0;
+  return settings.dayLengthMinutes.value != 0 || settings.nightLengthMinutes.value != 0;
 }
 
 // The day's pace (the standard one with DayLength off), and the night's
 // (the day's with NightLength off).
 constexpr std::uint32_t DaysPace(const Settings& settings) {
-  return settings.dayLengthMinutes == 0 ? kStandardMsPerGameMinute
-                                        : DayPaceOf(settings.dayLengthMinutes);
+  return settings.dayLengthMinutes.value == 0 ? kStandardMsPerGameMinute
+                                              : DayPaceOf(settings.dayLengthMinutes.value);
 }
 constexpr std::uint32_t NightsPace(const Settings& settings) {
-  return settings.nightLengthMinutes == 0 ? DaysPace(settings)
-                                          : DayPaceOf(settings.nightLengthMinutes);
+  return settings.nightLengthMinutes.value == 0 ? DaysPace(settings)
+                                                : DayPaceOf(settings.nightLengthMinutes.value);
 }
 
 // Whether a pass looks at the pace: DayLength or NightLength is on, or a

@@ -16,8 +16,9 @@ struct Notice {
   // The game reads a drawn text after the script yields: the text lives
   // here, never freed or moved while the script runs.
   char text[kNoticeCapacity] = {};
-  std::uint32_t endTime = 0;  // announcement tick + displayDurationMs
-  bool active = false;        // announced, and its time has not run out
+  std::uint32_t endTime = 0;       // announcement tick + displayDurationMs
+  bool active = false;             // announced, and its time has not run out
+  std::uint64_t announcement = 0;  // the log line of the announcement it tells
 };
 
 // Draws the notice while it is due (true).

@@ -19,12 +19,13 @@ bool ComboHeld(const ButtonCombo& combo) {
 
 // Whether the combination became held since the last reading: pressed, or
 // held unseen when the pass could not see its frames.
-void ReadCombination(const ButtonCombo& combo, bool& wasHeld, bool seenSinceLastPass, bool& pressed,
-                     bool& heldUnseen) {
+void ReadCombination(const ButtonCombo& combo, bool& wasHeld, bool seenSinceLastPass,
+                     PadReading& reading, std::size_t i) {
   if (combo.count == 0) return;
   const bool held = ComboHeld(combo);
-  pressed = held && !wasHeld && seenSinceLastPass;
-  heldUnseen = held && !wasHeld && !seenSinceLastPass;
+  reading.pressed[i] = held && !wasHeld && seenSinceLastPass;
+  reading.heldUnseen[i] = held && !wasHeld && !seenSinceLastPass;
+  reading.stillHeld[i] = held && wasHeld;
   wasHeld = held;
 }
 
@@ -43,6 +44,7 @@ bool PadInUse(PadReading& reading, const PadLatch& latch, bool& seen) {
     return false;
   }
   seen = SeenSinceLastYield(latch, ReadTickCount());
+  reading.firstPass = !latch.yielded;
   return true;
 }
 
@@ -54,7 +56,7 @@ PadReading ReadSetCombinations(PadLatch& latch, const Settings& s) {
   if (!PadInUse(reading, latch, seen)) return reading;
   const ButtonCombo* combos[kCombinations] = {&s.cycleButton, &s.pauseButton, &s.clockButton};
   for (std::size_t i = 0; i < kCombinations; ++i) {
-    ReadCombination(*combos[i], latch.held[i], seen, reading.pressed[i], reading.heldUnseen[i]);
+    ReadCombination(*combos[i], latch.held[i], seen, reading, i);
   }
   // Of two that became held at once, one holding the other's buttons, the
   // player pressed the larger.
@@ -75,8 +77,7 @@ PadReading ReadClockCombination(PadLatch& latch, const Settings& s) {
   PadReading reading;
   bool seen = false;
   if (s.clockButton.count == 0 || !PadInUse(reading, latch, seen)) return reading;
-  ReadCombination(s.clockButton, latch.held[kClockCombination], seen,
-                  reading.pressed[kClockCombination], reading.heldUnseen[kClockCombination]);
+  ReadCombination(s.clockButton, latch.held[kClockCombination], seen, reading, kClockCombination);
   return reading;
 }
 

@@ -41,8 +41,12 @@ struct PadReading {
   bool keyboardInUse = false;  // it answered that keyboard and mouse are in use
   bool pressed[kCombinations] = {};
   // Found held, and not held at the last reading, by a pass that could not
-  // see it become held: it waits for a new press.
+  // see it become held: it waits for a new press. `firstPass`: the run's
+  // first (else the script was held).
   bool heldUnseen[kCombinations] = {};
+  bool firstPass = false;
+  // Held at this reading and at the last: no press.
+  bool stillHeld[kCombinations] = {};
   // Two became held at once and one holds the other's buttons: the larger
   // is the press, the smaller is dropped (at `at`).
   bool dropped[kCombinations] = {};

@@ -35,6 +35,7 @@ void Announce(CycleController& c, FramePassReport& report, PassIndex index) {
   taken.logLine = report.logLineCount++;
   NoticeMade& notice = report.notices[report.noticeCount];
   notice.at = told.at;
+  notice.announcement = told.logLine;
   std::memcpy(notice.text, c.notice.text, sizeof notice.text);
   taken.notice = report.noticeCount++;
 }

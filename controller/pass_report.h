@@ -37,9 +37,10 @@ inline bool MissionRuns(const CycleController& c, FramePassReport& report) {
 }
 
 // What the pass drew, in the report.
-inline void NoteDrawn(TextDrawnByPass& drawn, bool drew, const char* text) {
+inline void NoteDrawn(TextDrawnByPass& drawn, bool drew, const char* text,
+                      std::uint64_t announcement = 0) {
   if (!drew) return;
-  drawn = {true, ReadTickCount(), text};
+  drawn = {true, ReadTickCount(), text, announcement};
 }
 
 // What a pass noted of the clock, cleared (its toggles stay, unread).

@@ -55,6 +55,7 @@ RunStartReport BeginRun(CycleController& controller, const char* settingsPath, b
   if (afterLoad) {
     // Keys released while the game was loading are not presses of this run.
     ClearKeyStateTable();
+    start.keysCleared = true;
     lastRunsSettings = std::move(controller.settings);
   }
   start.read = StartController(controller, settingsPath, afterLoad ? &lastRunsSettings : nullptr);

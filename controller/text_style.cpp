@@ -6,10 +6,10 @@ namespace hourvane {
 
 void DrawInOwnStyle(const Settings& settings, ScreenPosition x, ScreenPosition y,
                     const char* text) {
-  SetTextScale(settings.textScale, settings.textScale);
+  SetTextScale(settings.textScale.value, settings.textScale.value);
   const TextColor& color = settings.textColor;
   SetTextColor(color.red, color.green, color.blue, color.alpha);
-  DrawScreenText(x, y, text);
+  DrawScreenText(x.value, y.value, text);
 }
 
 }  // namespace hourvane

@@ -2,8 +2,8 @@
 // fopen takes names in the ANSI code page, so there the name goes through
 // UTF-16 instead. "Hourvane.ini" reads the same either way; names with other
 // letters, as a player's files may have, open too. One implementation per
-// platform, chosen at link time: host/file_open_win.cpp on Windows (the
-// plug-in and the Windows tool), sim/file_open_posix.cpp in native builds.
+// program, chosen at link time: host/file_open_win.cpp in the plug-in, the
+// simulated game's sim/sim_files.cpp in the native builds and the tool.
 #pragma once
 
 #include <cstdio>

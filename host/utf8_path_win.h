@@ -1,5 +1,5 @@
 // A UTF-8 name as Windows' wide-character calls take it, through the
-// toolchain's own declarations. For the Windows implementations in host/ only.
+// toolchain's own declarations. For the Windows implementations only.
 #pragma once
 
 #include <windows.h>

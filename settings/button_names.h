@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "host/pad_controls.h"
@@ -22,7 +23,13 @@ struct ButtonCombo {
 };
 
 // The names ParseButtonCombo takes, as the tools name them to a player.
-inline constexpr char kButtonNamesText[] = "A, B, X, Y, LB, RB, LT, RT, Up, Down, Left, Right";
+inline std::string ButtonNamesText() {
+  std::string text;
+  for (const PadButtonEntry& entry : kPadButtons) {
+    text += (text.empty() ? "" : ", ") + std::string(entry.name);
+  }
+  return text;
+}
 
 // Room for the longest combination, "Right+Down+Left", and its end.
 inline constexpr std::size_t kComboNameCapacity = 20;

@@ -8,22 +8,6 @@ namespace hourvane {
 
 namespace {
 
-struct NamedKey {
-  const char* name;
-  std::uint32_t code;
-};
-
-// Names that are not a letter, a digit or a numbered family.
-constexpr NamedKey kNamedKeys[] = {{"Insert", 0x2D}, {"Delete", 0x2E}, {"Home", 0x24},
-                                   {"End", 0x23},    {"PageUp", 0x21}, {"PageDown", 0x22}};
-
-// A numbered family: "F" 1-24 from 0x70, "NumPad" 0-9 from 0x60.
-struct KeyFamily {
-  const char* prefix;
-  std::uint32_t first, last, firstCode;
-};
-constexpr KeyFamily kFamilies[] = {{"F", 1, 24, 0x70}, {"NumPad", 0, 9, 0x60}};
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A whole number of at most three digits in `text`, or nothing.
@@ -38,7 +22,7 @@ std::optional<std::uint32_t> SmallNumber(std::string_view text) {
 }
 
 std::optional<std::uint32_t> FamilyKey(std::string_view text) {
-  for (const KeyFamily& family : kFamilies) {
+  for (const KeyFamily& family : kKeyFamilies) {
     const std::string_view prefix = family.prefix;
     if (text.size() <= prefix.size() || !SameIgnoringCase(text.substr(0, prefix.size()), prefix))
       continue;
@@ -69,7 +53,7 @@ std::optional<std::uint32_t> CodeOfNumber(std::string_view text) {
       value = value * 10 + static_cast<std::uint32_t>(c - '0');
     }
   }
-  if (value < 1 || value > 254) return std::nullopt;
+  if (value < 1 || value > kLastKeyCode) return std::nullopt;
   return value;
 }
 
@@ -96,7 +80,7 @@ void FormatKeyName(std::uint32_t code, char (&out)[kKeyNameCapacity]) {
       return;
     }
   }
-  for (const KeyFamily& family : kFamilies) {
+  for (const KeyFamily& family : kKeyFamilies) {
     if (code >= family.firstCode && code <= family.firstCode + (family.last - family.first)) {
       std::snprintf(out, sizeof out, "%s%u", family.prefix,
                     family.first + (code - family.firstCode));

@@ -40,12 +40,10 @@ struct TextColor {
 
 // A setting's value in the unit its field keeps: one type per value form, so
 // that a row of the settings table bound to a field of another form does not
-// compile. It reads as the plain number it holds.
+// compile, and no value is taken for a bare number but by its `value`.
 template <class Form, class Number>
 struct FormValue {
   Number value;
-  // NOLINTNEXTLINE(google-explicit-constructor): read as the number it holds
-  constexpr operator Number() const { return value; }
   friend constexpr bool operator==(const FormValue&, const FormValue&) = default;
 };
 using IntervalMs = FormValue<struct SecondsForm, std::uint32_t>;       // CycleInterval, in ms

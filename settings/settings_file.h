@@ -18,6 +18,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "settings/always_inline.h"
+
 namespace hourvane {
 
 inline constexpr char kEndOfFileByte = 26;
@@ -103,7 +105,9 @@ SplitStop ForEachSettingsLine(ByteSource source, OnLine&& onLine) {
     if (part.size() > room) overflow = true;
     line.append(part.substr(0, room));
   };
-  const auto hand = [&](std::string_view text, bool cut) {
+  // Inlined into the line feeds' loop: a call per line would cost more than
+  // most lines' own work.
+  const auto hand = [&](std::string_view text, bool cut) HOURVANE_ALWAYS_INLINE {
     if (text.size() > kMaxLineBytes) {
       text = text.substr(0, kMaxLineBytes);
       cut = true;

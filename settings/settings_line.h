@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <vector>
 
 #include "log/event_log.h"
 #include "settings/settings.h"
+#include "settings/value_codecs.h"
 
 namespace hourvane {
 
@@ -52,61 +52,33 @@ namespace hourvane {
   X(ClockY, Position, clockY, kNoNote)                                      \
   X(Clock12Hour, Switch, clock12Hour, kClock12HourNote)
 
-// The forms a value takes, and how each is read.
-enum class ValueForm : std::uint8_t {
-  Preset,        // hour "," minute, integer form each: a preset appended
-  Seconds,       // integer form, whole seconds, kept as ms modulo 2^32
-  Milliseconds,  // integer form, kept as written (two's complement)
-  Position,      // float form: a screen position, 0 to 1 on the screen
-  Scale,         // float form, above 0 and at most kMaxTextScale
-  Color,         // R,G,B or R,G,B,A
-  Key,           // a key name or a virtual-key code
-  Sound,         // a sound or sound set name; empty turns it off
-  Combo,         // a pad combination; empty turns it off
-  Switch,        // integer form: 0 off, any other number on
-  DayMinutes,    // integer form: 0 off, or 1 to kMaxDayLengthMinutes real minutes a game day lasts
-};
+// The forms a value takes, each read, checked and shown by its codec,
+// `<form>Codec` (settings/value_codecs.h).
+#define HOURVANE_VALUE_FORMS(X) \
+  X(Preset)                     \
+  X(Seconds)                    \
+  X(Milliseconds)               \
+  X(Position)                   \
+  X(Scale)                      \
+  X(Color)                      \
+  X(Key)                        \
+  X(Sound)                      \
+  X(Combo)                      \
+  X(Switch)                     \
+  X(DayMinutes)
+#define HOURVANE_VALUE_FORM_ENUM(form) form,
+enum class ValueForm : std::uint8_t { HOURVANE_VALUE_FORMS(HOURVANE_VALUE_FORM_ENUM) };
+#undef HOURVANE_VALUE_FORM_ENUM
 
-// The number a form's value is read as: the integer form, the float form,
-// or text of its own (a preset reads two integers).
-enum class NumberKind : std::uint8_t { Integer, Float, Text };
-struct ValueFormRow {
-  ValueForm form;
-  NumberKind number;
-};
-// In the forms' order.
-inline constexpr ValueFormRow kValueForms[] = {
-    {ValueForm::Preset, NumberKind::Integer},
-    {ValueForm::Seconds, NumberKind::Integer},
-    {ValueForm::Milliseconds, NumberKind::Integer},
-    {ValueForm::Position, NumberKind::Float},
-    {ValueForm::Scale, NumberKind::Float},
-    {ValueForm::Color, NumberKind::Text},
-    {ValueForm::Key, NumberKind::Text},
-    {ValueForm::Sound, NumberKind::Text},
-    {ValueForm::Combo, NumberKind::Text},
-    {ValueForm::Switch, NumberKind::Integer},
-    {ValueForm::DayMinutes, NumberKind::Integer},
-};
-inline constexpr std::size_t kValueFormCount = sizeof kValueForms / sizeof kValueForms[0];
-constexpr const ValueFormRow& FormRow(ValueForm form) {
-  return kValueForms[static_cast<std::size_t>(form)];
+// Calls `f` with the codec of the form `form`.
+template <class F>
+decltype(auto) WithCodec(ValueForm form, F&& f) {
+#define HOURVANE_VALUE_FORM_CODEC(form) \
+  case ValueForm::form: return f(form##Codec{});
+  switch (form) { HOURVANE_VALUE_FORMS(HOURVANE_VALUE_FORM_CODEC) }
+#undef HOURVANE_VALUE_FORM_CODEC
+  return f(PresetCodec{});
 }
-static_assert([] {
-  for (std::size_t i = 0; i < kValueFormCount; ++i) {
-    if (static_cast<std::size_t>(kValueForms[i].form) != i) return false;
-  }
-  return true;
-}());
-
-// The type of field each form fills, in the forms' order: a row of the
-// table bound to a field of another form's type does not compile.
-using FieldTypesOfForms =
-    std::tuple<std::vector<TimePreset>, IntervalMs, DurationMs, ScreenPosition, TextSize, TextColor,
-               KeyCode, SoundName, ButtonCombo, bool, DayMinutes>;
-static_assert(std::tuple_size_v<FieldTypesOfForms> == kValueFormCount);
-template <ValueForm Form>
-using FieldOfForm = std::tuple_element_t<static_cast<std::size_t>(Form), FieldTypesOfForms>;
 
 // What check says of a setting, beyond what its form says of every value:
 // a switch turned on and off; what a key, a combination or a sound is for,
@@ -171,14 +143,14 @@ inline constexpr SettingNote kClock12HourNote{
     "the clock shows the 12-hour time: \"2:05 PM\" (12:00 PM noon, 12:00 AM midnight)",
     "Clock12Hour=0: the clock shows the 24-hour time: \"14:05\"", nullptr};
 
-#define HOURVANE_SETTING_FIELD_FITS(name, form, field, note)                             \
-  static_assert(std::is_same_v<decltype(Settings::field), FieldOfForm<ValueForm::form>>, \
-                #name "'s field is not of the type its form fills");
+#define HOURVANE_SETTING_FIELD_FITS(name, form, field, note)                   \
+  static_assert(std::is_same_v<decltype(Settings::field), form##Codec::Field>, \
+                #name "'s field is not of the type its form's codec fills");
 HOURVANE_SETTINGS(HOURVANE_SETTING_FIELD_FITS)
 #undef HOURVANE_SETTING_FIELD_FITS
 
 #define HOURVANE_SETTING_ENUM(name, form, field, note) name,
-enum class SettingName { None, HOURVANE_SETTINGS(HOURVANE_SETTING_ENUM) };
+enum class SettingName : std::uint8_t { None, HOURVANE_SETTINGS(HOURVANE_SETTING_ENUM) };
 #undef HOURVANE_SETTING_ENUM
 
 struct SettingRow {
@@ -211,41 +183,11 @@ constexpr std::string_view SettingNameText(SettingName setting) {
   return row == nullptr ? std::string_view() : row->name;
 }
 
-enum class LineVerdict {
-  Ignored,            // no setting name stands at the line's first byte
-  PresetAdded,        // a valid Time line
-  TimeWithoutEquals,  // Time line skipped silently: no "="
-  TimeWithoutComma,   // Time line skipped silently: its value has no ","
-  InvalidTimeEntry,   // hour or minute not a number, or out of range: logged
-  InvalidTime,        // hour not 0-23 or minute not 0-59: logged
-  OptionSet,          // an option line with a usable number
-  InvalidSetting,     // an option line whose value is no usable number: logged
-};
-
 // The verdicts that write a line to the event log.
 constexpr bool IsLogged(LineVerdict verdict) {
   return verdict == LineVerdict::InvalidTime || verdict == LineVerdict::InvalidTimeEntry ||
          verdict == LineVerdict::InvalidSetting;
 }
-
-struct SettingsLine {
-  SettingName setting = SettingName::None;
-  LineVerdict verdict = LineVerdict::Ignored;
-  TimePreset time{0, 0};     // PresetAdded and InvalidTime: the numbers read
-  std::int32_t integer = 0;  // OptionSet of CycleInterval, DisplayDuration, a switch; of CycleKey,
-                             // PauseKey: the key code
-  float real = 0.0f;  // OptionSet of TextX, TextY, TextScale; TextScale out of range: the number
-  TextColor color;    // OptionSet of TextColor
-  ButtonCombo combo;  // OptionSet of CycleButton, PauseButton (none: turned off)
-  std::string_view text;  // OptionSet of a sound: the name (empty: off), in the line
-  std::string_view
-      value;  // a setting's line: what follows its first "=" (the whole line without one)
-  bool trailingText = false;  // a number was followed by other text
-  bool outOfRange = false;    // InvalidSetting: a number past a 32-bit integer's or float's range
-  // InvalidSetting of ClockKey or ClockButton: the setting of the action
-  // that has that key or combination when the line is read.
-  SettingName takenBy = SettingName::None;
-};
 
 // The bytes a setting name starts with.
 inline constexpr auto kNameFirstBytes = [] {

@@ -76,10 +76,15 @@ std::uint64_t AnswerPad(NativeId id, const std::uint64_t* a, GameModel& game) {
   if (id == NativeId::IsUsingKeyboardAndMouse)
     return kHighHalfNoise | (game.usingKeyboardAndMouse ? 1u : 0u);
   // Only the front-end controls are modelled; any other index reads idle.
-  const bool held =
-      Int(a[0]) == 2 && std::find(game.heldControls.begin(), game.heldControls.end(),
-                                  static_cast<std::uint32_t>(a[1])) != game.heldControls.end();
-  return kHighHalfNoise | (held ? 1u : 0u);
+  const auto control = static_cast<std::uint32_t>(a[1]);
+  const bool held = Int(a[0]) == 2 && std::find(game.heldControls.begin(), game.heldControls.end(),
+                                                control) != game.heldControls.end();
+  if (!held) return kHighHalfNoise;
+  for (const HeldControl& pressed : game.pressedControls) {
+    if (pressed.control == control && game.record)
+      game.padAnswers.push_back({control, pressed.press});
+  }
+  return kHighHalfNoise | 1u;
 }
 
 // The clock's pace: read, or set by the script.
@@ -183,10 +188,14 @@ void GameNextFrame(GameModel& game, std::uint32_t tick) {
   GameRunOtherScripts(game, tick);
 }
 
-void GameSetControl(GameModel& game, std::uint32_t control, bool held) {
-  auto& controls = game.heldControls;
-  controls.erase(std::remove(controls.begin(), controls.end(), control), controls.end());
-  if (held) controls.push_back(control);
+void GameSetControl(GameModel& game, std::uint32_t control, bool held, std::uint32_t press) {
+  std::erase(game.heldControls, control);
+  std::erase_if(game.pressedControls,
+                [&](const HeldControl& h) { return h.control == control && h.press == press; });
+  if (held) {
+    game.heldControls.push_back(control);
+    game.pressedControls.push_back({control, press});
+  }
 }
 
 void GameRunOtherScripts(GameModel& game, std::uint32_t tick) {
@@ -195,8 +204,9 @@ void GameRunOtherScripts(GameModel& game, std::uint32_t tick) {
   if (game.missionRunning && game.missionHour >= 0 && game.hour != game.missionHour) {
     ++game.missionHourResets;
     SetGameTime(game, game.missionHour, 0, 0);
-    GameRecordChange(
-        game, {.kind = GameChange::Kind::MissionHoldsHour, .tick = tick, .hour = game.missionHour});
+    GameRecord& held = GameRecordHappening(game, Happening::MissionHoldsHour, tick);
+    held.setsTime = true;
+    held.hour = game.missionHour;
   }
 }
 
@@ -217,32 +227,33 @@ void GameAdvanceClock(GameModel& game, std::uint64_t ms) {
   game.second = static_cast<std::int32_t>(later % 60);
 }
 
-std::size_t GameRecordChange(GameModel& game, const GameChange& change) {
-  if (!game.record) return kNoCause;
-  game.changes.push_back(change);
-  return game.changes.size() - 1;
+GameRecord& GameRecordHappening(GameModel& game, Happening what, std::uint32_t tick,
+                                std::uint64_t of) {
+  static GameRecord unkept;
+  if (!game.record) return unkept = {};
+  return game.happened.emplace_back(GameRecord{++game.records, what, tick, of});
 }
-
-bool GameHearsSound(const char* name, const char* soundSet) { return IsKnownSound(name, soundSet); }
 
 namespace {
 
-// The game sets the time, pauses or runs the clock, for `cause`.
-void SetTimeFor(GameModel& game, std::int32_t hour, std::int32_t minute, std::uint32_t tick,
-                std::size_t cause) {
+// The game sets the time, pauses or runs the clock, or sets the pace, and
+// its record says so.
+void SetTimeFor(GameModel& game, std::int32_t hour, std::int32_t minute, GameRecord& record) {
   SetGameTime(game, hour, minute, 0);
-  GameRecordChange(game, {.kind = GameChange::Kind::ClockSet,
-                          .tick = tick,
-                          .cause = cause,
-                          .hour = hour,
-                          .minute = minute});
+  record.setsTime = true;
+  record.hour = hour;
+  record.minute = minute;
 }
-void PauseFor(GameModel& game, bool paused, std::uint32_t tick, std::size_t cause) {
+void PauseFor(GameModel& game, bool paused, GameRecord& record) {
   game.paused = paused;
-  GameRecordChange(game,
-                   {.kind = paused ? GameChange::Kind::ClockPaused : GameChange::Kind::ClockRunning,
-                    .tick = tick,
-                    .cause = cause});
+  record.setsPause = true;
+  record.paused = paused;
+}
+void PaceFor(GameModel& game, std::uint32_t msPerGameMinute, std::uint32_t tick,
+             GameRecord& record) {
+  game.msPerGameMinute = msPerGameMinute;
+  if (game.record) game.paceSettings.push_back({tick, msPerGameMinute, false});
+  record.pace = msPerGameMinute;
 }
 
 }  // namespace
@@ -250,47 +261,41 @@ void PauseFor(GameModel& game, bool paused, std::uint32_t tick, std::size_t caus
 void GameStartMission(GameModel& game, const MissionStart& mission, std::uint32_t tick) {
   game.missionRunning = true;
   game.missionHour = mission.holdHour ? mission.hour : -1;
-  const std::size_t cause = GameRecordChange(
-      game, {.kind = GameChange::Kind::MissionStarts, .tick = tick, .hour = game.missionHour});
-  PauseFor(game, true, tick, cause);
-  if (mission.pace != 0) GameSetPace(game, mission.pace, tick, cause);
-  SetTimeFor(game, mission.hour, mission.minute, tick, cause);
+  GameRecord& record = GameRecordHappening(game, Happening::MissionStarts, tick);
+  game.missionRecord = record.id;
+  record.holdsHour = game.missionHour;
+  PauseFor(game, true, record);
+  if (mission.pace != 0) PaceFor(game, mission.pace, tick, record);
+  SetTimeFor(game, mission.hour, mission.minute, record);
 }
 
 void GameEndMission(GameModel& game, std::uint32_t tick) {
   game.missionRunning = false;
   game.missionHour = -1;
-  const std::size_t cause =
-      GameRecordChange(game, {.kind = GameChange::Kind::MissionEnds, .tick = tick});
-  GameSetPace(game, kGameMsPerMinute, tick, cause);
-  PauseFor(game, false, tick, cause);
+  GameRecord& record = GameRecordHappening(game, Happening::MissionEnds, tick, game.missionRecord);
+  PaceFor(game, kGameMsPerMinute, tick, record);
+  PauseFor(game, false, record);
 }
 
 void GameStartCamp(GameModel& game, std::uint32_t tick) {
-  const std::size_t cause =
-      GameRecordChange(game, {.kind = GameChange::Kind::CampStarts, .tick = tick});
-  GameSetPace(game, kCampMsPerMinute, tick, cause);
+  GameRecord& record = GameRecordHappening(game, Happening::CampStarts, tick);
+  game.campRecord = record.id;
+  PaceFor(game, kCampMsPerMinute, tick, record);
 }
 
 void GameEndCamp(GameModel& game, std::uint32_t tick) {
-  const std::size_t cause =
-      GameRecordChange(game, {.kind = GameChange::Kind::CampEnds, .tick = tick});
-  GameSetPace(game, kGameMsPerMinute, tick, cause);
+  PaceFor(game, kGameMsPerMinute, tick,
+          GameRecordHappening(game, Happening::CampEnds, tick, game.campRecord));
 }
 
-void GameSetPace(GameModel& game, std::uint32_t msPerGameMinute, std::uint32_t tick,
-                 std::size_t cause) {
-  game.msPerGameMinute = msPerGameMinute;
-  if (game.record) game.paceSettings.push_back({tick, msPerGameMinute, false});
-  GameRecordChange(
-      game,
-      {.kind = GameChange::Kind::PaceSet, .tick = tick, .cause = cause, .pace = msPerGameMinute});
+void GameSetPace(GameModel& game, std::uint32_t msPerGameMinute, std::uint32_t tick) {
+  PaceFor(game, msPerGameMinute, tick, GameRecordHappening(game, Happening::PaceSet, tick));
 }
 
 void GameDeath(GameModel& game, bool wakeInCamp, std::uint32_t tick) {
-  const std::size_t cause = GameRecordChange(game, {.kind = GameChange::Kind::Death, .tick = tick});
-  PauseFor(game, false, tick, cause);
-  if (wakeInCamp) SetTimeFor(game, 8, 0, tick, cause);
+  GameRecord& record = GameRecordHappening(game, Happening::Death, tick);
+  PauseFor(game, false, record);
+  if (wakeInCamp) SetTimeFor(game, 8, 0, record);
 }
 
 }  // namespace hourvane

@@ -64,38 +64,77 @@ struct TextDrawn {
   const char* source;
 };
 
-// What the game itself does to the clock and to the script, and why: one
-// record each, in the order they happen. A reason (a mission starts, a
-// camp, a death, the pause menu, a save loaded, the session's start-up)
-// comes first; the changes it makes (the pause, the time, the pace) name it
-// as their cause. A change of another script of the game has no cause.
-inline constexpr std::size_t kNoCause = ~std::size_t{0};
-struct GameChange {
-  enum class Kind : std::uint8_t {
-    MissionStarts,  // hour: the hour it holds, or -1
-    MissionEnds,
-    MissionHoldsHour,  // it set its hour again: hour
-    CampStarts,
-    CampEnds,
-    Death,
-    MenuOpens,  // lengthMs: how long it stays open
-    MenuCloses,
-    SaveLoaded,  // lengthMs: the loading time; the script is deleted where it waits
-    StartUp,     // the session's start-up after a load: the script starts again
-    ClockPaused,
-    ClockRunning,
-    ClockSet,  // hour, minute
-    PaceSet,   // pace
-  } kind;
-  std::uint32_t tick;
-  std::size_t cause = kNoCause;  // index in GameModel::changes
+// What happens in the game of itself: one vocabulary for the simulated
+// game, for what simulate plays and for what it tells. A new happening is
+// a value here, its name, and a line in each of simulate's renderers.
+enum class Happening : std::uint8_t {
+  MissionStarts,     // it pauses the clock, sets its time and pace, may hold its hour
+  MissionEnds,       // its cleanup: the standard pace, the clock running
+  MissionHoldsHour,  // a mission that holds its hour set it again
+  CampStarts,        // the day at half speed
+  CampEnds,          // the standard pace again
+  Death,             // the respawn sets the clock running (and may wake in camp)
+  MenuOpens,         // the pause menu: the script is held, keys still arrive
+  MenuCloses,
+  SaveLoaded,   // the script is deleted where it waits, and a loading starts
+  LoadingEnds,  // the loading screen goes
+  StartUp,      // the session's start-up: the standard pace, then the script again
+  PaceSet,      // a script of the game sets the pace (a chore's, the clock's steering)
+};
+inline constexpr const char* kHappeningNames[] = {
+    "mission",    "mission's end", "mission's hour", "camp",          "camp's end", "death",
+    "pause menu", "menu's close",  "load",           "loading's end", "start-up",   "pace"};
+constexpr const char* HappeningName(Happening what) {
+  return kHappeningNames[static_cast<std::size_t>(what)];
+}
+
+// The game's record of a happening and of what it did to the clock. Records
+// are numbered in turn, from 1: the end of a mission, a camp, the menu or a
+// loading, and a start-up, name the record of what they end or follow.
+struct GameRecord {
+  std::uint64_t id = 0;
+  Happening what = Happening::MissionStarts;
+  std::uint32_t tick = 0;
+  std::uint64_t of = 0;    // what it ends or follows
+  bool setsPause = false;  // it paused the clock, or set it running:
+  bool paused = false;     //   which
+  bool setsTime = false;   // it set the time of day:
   std::int32_t hour = 0, minute = 0;
-  std::uint32_t pace = 0;
-  std::uint64_t lengthMs = 0;
+  std::uint32_t pace = 0;       // the pace it set; 0: it left the pace as it was
+  std::int32_t holdsHour = -1;  // a mission that holds this hour
+  std::uint64_t lengthMs = 0;   // a menu's or a loading's, as the game starts it
 };
 
-// Whether the game plays a front-end sound of that name and set.
-bool GameHearsSound(const char* name, const char* soundSet);
+// What the script is doing as the game goes on: waiting between two frame
+// passes, waiting inside a pass (a glide's steps), or deleted by a load and
+// not started again yet. The pause menu holds it in whichever wait it was.
+enum class ScriptState : std::uint8_t { BetweenPasses, InAPass, Deleted };
+
+// A front-end control a press of the player's holds down (the driver's
+// number for the press; 0: none given).
+struct HeldControl {
+  std::uint32_t control;
+  std::uint32_t press;
+};
+// A control of a press going down or up, at the press's own time, and what
+// the script was doing then (held by the pause menu, or as ScriptState says).
+struct PadChange {
+  std::uint32_t tick;
+  std::uint32_t press, control;
+  bool down;
+  bool menuOpen;
+  ScriptState script;
+};
+// The player takes up keyboard and mouse, or the pad again.
+struct DeviceChange {
+  std::uint32_t tick;
+  bool keyboardAndMouse;
+};
+// A reading of a control that the game answered "held", and a press that
+// holds it down.
+struct PadAnswer {
+  std::uint32_t control, press;
+};
 
 // A display call of this frame, waiting for the frame to be rendered. The
 // game keeps only the pointer it was given, as the real one does.
@@ -143,13 +182,24 @@ struct GameModel {
   // controls (their hashes) held at this frame.
   bool usingKeyboardAndMouse = false;
   std::vector<std::uint32_t> heldControls;
+  // The presses holding each control down (two presses may share one: the
+  // control goes up with the first that lets go).
+  std::vector<HeldControl> pressedControls;
   std::uint64_t padCalls = 0;  // calls of the pad natives
+  ScriptState script = ScriptState::BetweenPasses;
+  bool menuOpen = false;
 
   std::vector<ClockSetting> clockSettings;  // the scripts' calls
   std::vector<PauseSetting> pauseSettings;  // the scripts' calls
   std::vector<PaceSetting> paceSettings;    // ours and the game's, in their order
-  std::vector<GameChange> changes;          // the game's own, with their reasons
+  std::vector<GameRecord> happened;         // the game's own, with what they did
+  std::uint64_t records = 0;                // records so far: the last one's id
+  // The records of what runs now, for the records that end them.
+  std::uint64_t missionRecord = 0, campRecord = 0, menuRecord = 0, loadRecord = 0;
   std::vector<SoundPlayed> sounds;
+  std::vector<PadChange> padChanges;
+  std::vector<DeviceChange> deviceChanges;
+  std::vector<PadAnswer> padAnswers;
   std::vector<TextDrawn> texts;      // what reached the screen, frame by frame
   std::uint64_t renderedChars = 0;   // texts rendered while not recording, by length
   std::uint64_t noOpCalls = 0;       // calls of natives that do nothing on this build
@@ -184,8 +234,8 @@ void GameRenderFrame(GameModel& game);
 void GameNextFrame(GameModel& game, std::uint32_t tick);
 // The scripts that run before ours in a frame: the foreign one, if any.
 void GameRunOtherScripts(GameModel& game, std::uint32_t tick);
-// A front-end control goes down or up.
-void GameSetControl(GameModel& game, std::uint32_t control, bool held);
+// A front-end control goes down or up (for the player's press `press`).
+void GameSetControl(GameModel& game, std::uint32_t control, bool held, std::uint32_t press = 0);
 
 // `ms` of real time pass: the clock runs on at its rate unless paused.
 void GameAdvanceClock(GameModel& game, std::uint64_t ms);
@@ -209,13 +259,13 @@ void GameEndMission(GameModel& game, std::uint32_t tick);
 // the player dies off a mission: the respawn unpauses the clock, and sets
 // 8:00 when the player wakes in camp.
 void GameDeath(GameModel& game, bool wakeInCamp, std::uint32_t tick);
-// A script of the game sets the clock's pace (a session's start-up, a camp,
-// a chore, the script that steers the clock towards an hour), for `cause`.
-void GameSetPace(GameModel& game, std::uint32_t msPerGameMinute, std::uint32_t tick,
-                 std::size_t cause = kNoCause);
-// A record of what the game does (kept only while recording); returns its
-// index, or kNoCause.
-std::size_t GameRecordChange(GameModel& game, const GameChange& change);
+// A script of the game sets the clock's pace (a chore, the script that
+// steers the clock towards an hour).
+void GameSetPace(GameModel& game, std::uint32_t msPerGameMinute, std::uint32_t tick);
+// A new record of the game's: `of` the record of what it ends or follows.
+// Kept only while recording; otherwise a record that goes nowhere.
+GameRecord& GameRecordHappening(GameModel& game, Happening what, std::uint32_t tick,
+                                std::uint64_t of = 0);
 
 inline constexpr std::uint64_t kHighHalfNoise = 0xA5A5A5A500000000ull;
 

@@ -8,6 +8,7 @@
 
 #include "host/file_stamp.h"
 #include "host/tick_counter.h"
+#include "sim/sim_files.h"
 #include "sim/sim_state.h"
 
 namespace hourvane {
@@ -44,6 +45,7 @@ void DeliverKeysUpTo(std::uint64_t until) {
     if (sim.keyboard != nullptr) {
       sim.keyboard(event.key, 1, 0, 0, event.withAlt, event.wasDown, event.isUp);
     }
+    if (sim.keyObserver) sim.keyObserver(event);
   }
 }
 
@@ -52,10 +54,18 @@ void ApplyPadUpTo(std::uint64_t until) {
   Simulation& sim = Sim();
   while (sim.nextPad < sim.pendingPad.size() && sim.pendingPad[sim.nextPad].atMs <= until) {
     const SimPadEvent& event = sim.pendingPad[sim.nextPad++];
+    GameModel& game = sim.game;
+    // Recorded at the change's own time, though the game sees it from now.
+    const std::uint32_t tick = TickAt(event.atMs);
     if (event.kind == SimPadEvent::Kind::Control) {
-      GameSetControl(sim.game, event.control, event.on);
+      GameSetControl(game, event.control, event.on, event.press);
+      if (game.record) {
+        game.padChanges.push_back(
+            {tick, event.press, event.control, event.on, game.menuOpen, game.script});
+      }
     } else {
-      sim.game.usingKeyboardAndMouse = event.on;
+      game.usingKeyboardAndMouse = event.on;
+      if (game.record) game.deviceChanges.push_back({tick, event.on});
     }
   }
 }
@@ -66,7 +76,9 @@ void ApplyGameUpTo(std::uint64_t until) {
   Simulation& sim = Sim();
   while (sim.nextGame < sim.pendingGame.size() && sim.pendingGame[sim.nextGame].atMs <= until) {
     const SimGameEvent event = sim.pendingGame[sim.nextGame];
-    if (event.kind == SimGameEvent::Kind::Load || event.kind == SimGameEvent::Kind::Menu) {
+    const bool holdsTheScript =
+        !event.call && (event.what == Happening::SaveLoaded || event.what == Happening::MenuOpens);
+    if (holdsTheScript) {
       if (sim.scriptRunning) break;  // scriptWait takes it
       ++sim.nextGame;                // no script to hold: nothing to do
       continue;
@@ -74,21 +86,28 @@ void ApplyGameUpTo(std::uint64_t until) {
     ++sim.nextGame;
     GameModel& game = sim.game;
     const std::uint32_t tick = SimTick();
-    switch (event.kind) {
-      case SimGameEvent::Kind::MissionStart:
+    if (event.call) {
+      event.call();
+      continue;
+    }
+    switch (event.what) {
+      case Happening::MissionStarts:
         GameStartMission(game, {event.hour, event.minute, event.holdHour, event.pace}, tick);
         break;
-      case SimGameEvent::Kind::MissionEnd: GameEndMission(game, tick); break;
-      case SimGameEvent::Kind::Pace: GameSetPace(game, event.pace, tick); break;
-      case SimGameEvent::Kind::CampStart: GameStartCamp(game, tick); break;
-      case SimGameEvent::Kind::CampEnd: GameEndCamp(game, tick); break;
-      case SimGameEvent::Kind::Death: GameDeath(game, event.wakeInCamp, tick); break;
-      case SimGameEvent::Kind::MenuClose:
-        GameRecordChange(game, {.kind = GameChange::Kind::MenuCloses, .tick = tick});
+      case Happening::MissionEnds: GameEndMission(game, tick); break;
+      case Happening::PaceSet: GameSetPace(game, event.pace, tick); break;
+      case Happening::CampStarts: GameStartCamp(game, tick); break;
+      case Happening::CampEnds: GameEndCamp(game, tick); break;
+      case Happening::Death: GameDeath(game, event.wakeInCamp, tick); break;
+      case Happening::MenuCloses:
+        game.menuOpen = false;
+        GameRecordHappening(game, Happening::MenuCloses, tick, game.menuRecord);
         break;
-      case SimGameEvent::Kind::Call: event.call(); break;
-      case SimGameEvent::Kind::Menu:
-      case SimGameEvent::Kind::Load: break;
+      case Happening::MissionHoldsHour:
+      case Happening::MenuOpens:
+      case Happening::SaveLoaded:
+      case Happening::LoadingEnds:
+      case Happening::StartUp: break;
     }
   }
 }
@@ -155,7 +174,7 @@ void SimScheduleGame(const SimGameEvent& event) {
 }
 
 void SimScheduleCall(std::uint64_t atMs, std::function<void()> call) {
-  SimScheduleGame({.atMs = atMs, .kind = SimGameEvent::Kind::Call, .call = std::move(call)});
+  SimScheduleGame({.atMs = atMs, .call = std::move(call)});
 }
 
 std::uint64_t SimScriptRestarts() { return Sim().restarts; }
@@ -234,6 +253,9 @@ void SimSetScriptDeletedObserver(std::function<void()> observer) {
 }
 
 void SimSetPassEndTest(std::function<bool()> test) { Sim().passEndTest = std::move(test); }
+void SimSetKeyObserver(std::function<void(const SimKeyEvent&)> observer) {
+  Sim().keyObserver = std::move(observer);
+}
 
 void SimClearRecords() {
   Simulation& sim = Sim();
@@ -241,9 +263,12 @@ void SimClearRecords() {
   sim.game.clockSettings.clear();
   sim.game.pauseSettings.clear();
   sim.game.paceSettings.clear();
-  sim.game.changes.clear();
+  sim.game.happened.clear();
   sim.game.sounds.clear();
   sim.game.texts.clear();
+  sim.game.padChanges.clear();
+  sim.game.deviceChanges.clear();
+  sim.game.padAnswers.clear();
 }
 
 std::uint32_t SimTick() { return NowTick(); }
@@ -261,10 +286,12 @@ FileStamp ReadFileStamp(const char* utf8Path) {
   Simulation& sim = Sim();
   ++sim.fileStampReads;
   const std::string name(utf8Path);
-  const std::filesystem::path path(std::u8string(name.begin(), name.end()));
+  const std::string* served = SimServedFile(name);
+  const std::string& file = served != nullptr ? *served : name;
+  const std::filesystem::path path(std::u8string(file.begin(), file.end()));
   std::error_code error;
   // As the game's system answers: a folder has a stamp too (of size 0).
-  if (!std::filesystem::exists(path, error)) return {};
+  if (file.empty() || !std::filesystem::exists(path, error)) return {};
   FileStamp stamp{
       true, 0,
       std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error) : 0};

@@ -72,39 +72,29 @@ struct SimPadEvent {
   enum class Kind : std::uint8_t { Control, KeyboardAndMouse } kind;
   std::uint32_t control = 0;  // Control: its hash
   bool on = false;            // held; or keyboard and mouse in use
+  std::uint32_t press = 0;    // Control: the driver's number of the press it is part of
 };
 
 // What the game itself does at elapsed `atMs`:
-// - MissionStart: the mission flag goes up, the clock is paused and set to
+// - MissionStarts: the mission flag goes up, the clock is paused and set to
 //   hour:minute (holdHour: the mission sets that hour again whenever it
-//   differs), and the pace set to `pace` (0: left as it is); MissionEnd: its
-//   cleanup, which sets the standard pace and unpauses the clock;
-// - CampStart, CampEnd: a camp runs the day at half speed, and sets the
+//   differs), and the pace set to `pace` (0: left as it is); MissionEnds:
+//   its cleanup, which sets the standard pace and unpauses the clock;
+// - CampStarts, CampEnds: a camp runs the day at half speed, and sets the
 //   standard pace when it shuts down;
-// - Pace: a script of the game sets the clock's pace to `pace` (a chore's,
-//   the steering of the clock);
+// - PaceSet: a script of the game sets the clock's pace to `pace` (a
+//   chore's, the steering of the clock);
 // - Death: the respawn unpauses the clock (wakeInCamp: and sets 8:00);
-// - Menu: the pause menu is open for `lengthMs`: the script is not resumed
-//   meanwhile, while key events still arrive;
-// - Load: a save is loaded: the script's fiber is deleted where it waits,
-//   without unwinding it, and after `lengthMs` of loading the session's
-//   start-up sets the standard pace and the script function is called
-//   again from its start;
-// - Call: `call` runs at that moment (a driver's own doing: a file saved).
+// - MenuOpens: the pause menu is open for `lengthMs`: the script is not
+//   resumed meanwhile, while key events still arrive;
+// - SaveLoaded: the script's fiber is deleted where it waits, without
+//   unwinding it, and after `lengthMs` of loading the session's start-up
+//   sets the standard pace and the script function is called again from
+//   its start;
+// or, with `call`, a driver's own doing at that moment (a file saved).
 struct SimGameEvent {
   std::uint64_t atMs;
-  enum class Kind : std::uint8_t {
-    MissionStart,
-    MissionEnd,
-    Death,
-    Menu,
-    Load,
-    Pace,
-    CampStart,
-    CampEnd,
-    MenuClose,
-    Call
-  } kind;
+  Happening what = Happening::MissionStarts;
   std::uint64_t lengthMs = 0;
   std::int32_t hour = 21, minute = 0;
   bool holdHour = false;
@@ -156,6 +146,10 @@ void SimSetResumeObserver(std::function<void(std::uint32_t milliseconds)> observ
 // Called when a load deletes the script where it waits, before the script's
 // frames are abandoned: what the run did so far is still there to read.
 void SimSetScriptDeletedObserver(std::function<void()> observer);
+
+// Called right after each key event is delivered to the plug-in's callback:
+// what the key table made of it is there to read.
+void SimSetKeyObserver(std::function<void(const SimKeyEvent& event)> observer);
 
 // Sets what scriptWait(0) lasts from now on (at least 1 ms).
 void SimSetFrameMs(std::uint32_t frameMs);

@@ -53,10 +53,11 @@ std::uint64_t FirstFrameFrom(const Simulation& sim, std::uint64_t now, std::uint
 void OpenMenu(Simulation& sim, const SimGameEvent& event) {
   MoveTimeTo(event.atMs);
   ++sim.nextGame;
-  GameRecordChange(
-      sim.game,
-      {.kind = GameChange::Kind::MenuOpens, .tick = NowTick(), .lengthMs = event.lengthMs});
-  SimGameEvent closes{.atMs = event.atMs + event.lengthMs, .kind = SimGameEvent::Kind::MenuClose};
+  sim.game.menuOpen = true;
+  GameRecord& menu = GameRecordHappening(sim.game, Happening::MenuOpens, NowTick());
+  menu.lengthMs = event.lengthMs;
+  sim.game.menuRecord = menu.id;
+  SimGameEvent closes{.atMs = event.atMs + event.lengthMs, .what = Happening::MenuCloses};
   InsertInTimeOrder(sim.pendingGame, sim.nextGame, closes);
 }
 
@@ -65,10 +66,11 @@ void OpenMenu(Simulation& sim, const SimGameEvent& event) {
 [[noreturn]] void LoadSave(Simulation& sim, const SimGameEvent& event, std::uint64_t waitFrom) {
   MoveTimeTo(event.atMs);
   ++sim.nextGame;
-  GameRecordChange(
-      sim.game,
-      {.kind = GameChange::Kind::SaveLoaded, .tick = NowTick(), .lengthMs = event.lengthMs});
+  GameRecord& load = GameRecordHappening(sim.game, Happening::SaveLoaded, NowTick());
+  load.lengthMs = event.lengthMs;
+  sim.game.loadRecord = load.id;
   if (sim.deletedObserver) sim.deletedObserver();
+  sim.game.script = ScriptState::Deleted;
   // The loading screen goes at its time; the script runs at the next frame.
   const std::uint64_t restartAt = FirstFrameFrom(sim, waitFrom, event.atMs + event.lengthMs);
   // No run starts at or after the end of one that finishes its passes.
@@ -76,11 +78,15 @@ void OpenMenu(Simulation& sim, const SimGameEvent& event) {
     MoveTimeTo(sim.runEnd);
     throw SimStop{};
   }
+  MoveTimeTo(event.atMs + event.lengthMs);
+  GameRecordHappening(sim.game, Happening::LoadingEnds, NowTick(), sim.game.loadRecord);
   MoveTimeTo(restartAt);
   // The session's start-up script runs before ours: the standard pace.
-  const std::size_t startUp =
-      GameRecordChange(sim.game, {.kind = GameChange::Kind::StartUp, .tick = NowTick()});
-  GameSetPace(sim.game, kGameMsPerMinute, NowTick(), startUp);
+  GameRecord& startUp =
+      GameRecordHappening(sim.game, Happening::StartUp, NowTick(), sim.game.loadRecord);
+  startUp.pace = sim.game.msPerGameMinute = kGameMsPerMinute;
+  if (sim.game.record) sim.game.paceSettings.push_back({NowTick(), kGameMsPerMinute, false});
+  sim.game.script = ScriptState::BetweenPasses;
   GameNextFrame(sim.game, NowTick());
   // The fiber is deleted as it stands: nothing of it is unwound.
   std::longjmp(sim.restartPoint, 1);
@@ -102,6 +108,7 @@ void scriptWait(std::uint32_t milliseconds) {
   // The script's part of the frame is over: the game renders it now.
   GameRenderFrame(sim.game);
   if (sim.waitObserver) sim.waitObserver(milliseconds);
+  sim.game.script = milliseconds == 0 ? ScriptState::BetweenPasses : ScriptState::InAPass;
   // 0: the next frame; N: the first frame at or after N ms from now.
   const std::uint64_t waitFrom = sim.elapsed;
   std::uint64_t resume = FirstFrameFrom(sim, waitFrom, waitFrom + milliseconds);
@@ -110,15 +117,15 @@ void scriptWait(std::uint32_t milliseconds) {
   while (sim.scriptRunning && sim.nextGame < sim.pendingGame.size()) {
     const SimGameEvent event = sim.pendingGame[sim.nextGame];
     if (event.atMs > resume || event.atMs > sim.runEnd) break;
-    if (event.kind == SimGameEvent::Kind::Menu) {
+    if (!event.call && event.what == Happening::MenuOpens) {
       OpenMenu(sim, event);
       // Not resumed while the menu is open: at the first frame once it closed.
       resume = std::max(resume, FirstFrameFrom(sim, waitFrom, event.atMs + event.lengthMs));
       heldPastTheEnd = resume > sim.runEnd;
-    } else if (event.kind == SimGameEvent::Kind::Load) {
+    } else if (!event.call && event.what == Happening::SaveLoaded) {
       LoadSave(sim, event, waitFrom);
     } else {
-      MoveTimeTo(event.atMs);  // the game's own clock events, applied there
+      MoveTimeTo(event.atMs);  // the game's own clock events and calls, applied there
     }
   }
   // A pass under way may finish after the end, but not one the menu holds

@@ -48,7 +48,8 @@ struct Simulation {
   std::function<void()> deletedObserver;
   std::function<void(std::uint32_t)> resumeObserver;
   std::function<bool()> passEndTest;  // empty: every wait of 0 ms ends a pass
-  bool scriptGone = false;            // its fiber was deleted mid-pass: its calls reach nothing
+  std::function<void(const SimKeyEvent&)> keyObserver;
+  bool scriptGone = false;  // its fiber was deleted mid-pass: its calls reach nothing
 };
 
 // The one simulation of the process (inline, so that each half's calls,

@@ -25,15 +25,25 @@ def run(*args, cwd=None):
 
 
 def session_under_way(ini, tmp, *args):
-    """A long session with a save, returned once its work copy is in tmp:
-    the session is running, its --svg looked at before it."""
+    """A long session with a save, returned once the tool has run its own
+    code a while (simulate makes nothing before its picture): the session is
+    running, its --svg looked at before it."""
     proc = subprocess.Popen([tool, "simulate", "--ini", ini, "--save", "11s=" + ini, *args], stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, text=True, env=dict(os.environ, TMPDIR=tmp))
     deadline = time.time() + 20
-    copied = lambda: any(os.path.exists(os.path.join(tmp, n, "Hourvane.ini")) for n in os.listdir(tmp))
-    while not copied() and proc.poll() is None and time.time() < deadline:
+    while proc.poll() is None and time.time() < deadline and cpu_seconds(proc.pid) < 0.3:
         time.sleep(0.01)
     return proc
+
+
+def cpu_seconds(pid):
+    """The processor time a process has used, in seconds."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return 0
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 with tempfile.TemporaryDirectory() as work:
@@ -160,7 +170,7 @@ with tempfile.TemporaryDirectory() as work:
                 (os.mkfifo, lambda p: stat.S_ISFIFO(os.lstat(p).st_mode), "is not a regular file (a device or a pipe)"),
                 (lambda p: os.symlink(victim, p), os.path.islink, "is a symbolic link: refused"),
                 (make_socket, lambda p: stat.S_ISSOCK(os.lstat(p).st_mode), "is not a regular file (a device or a pipe)")):
-            proc = session_under_way(ini, tmp, "--for", "2h", "--frame", "1ms", "--svg", late)
+            proc = session_under_way(ini, tmp, "--for", "6h", "--frame", "1ms", "--svg", late)
             plant(late)
             out, err = proc.communicate(timeout=120)
             check(proc.returncode == 2 and out.startswith("Session from") and "Picture written" not in out
@@ -172,27 +182,22 @@ with tempfile.TemporaryDirectory() as work:
             os.remove(late)
     os.remove(victim)
 
-    # --save's work copy: in a folder of a name no one can foresee, gone after
-    # an interrupt; the system's reason when it cannot be made.
+    # --save reads the saved files where they are: it makes nothing in the
+    # temporary folder (nor needs one), and a signal ends it by the signal.
     with tempfile.TemporaryDirectory() as tmp:
-        made = set()
         for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
             proc = session_under_way(ini, tmp, "--for", "24h", "--frame", "1ms")
-            made.update(os.listdir(tmp))
+            made = os.listdir(tmp)
             proc.send_signal(sig)
             proc.communicate(timeout=60)
-            check(proc.returncode == -sig and os.listdir(tmp) == [],
-                  f"{signal.Signals(sig).name} ends simulate --save by the signal (a shell's 128 + its number) "
-                  f"and removes its work folder: "
-                  f"{proc.returncode} {os.listdir(tmp)}")
-        check(len(made) == 3 and all(n.startswith("hourvane-simulate-") for n in made),
-              f"each run's work folder has a name of its own: {made}")
-        blocked = subprocess.run(
-            [tool, "simulate", "--save", "11s=" + ini, "--for", "1s"], capture_output=True, text=True,
+            check(proc.returncode == -sig and made == [] and os.listdir(tmp) == [],
+                  f"{signal.Signals(sig).name} ends simulate --save by the signal (a shell's 128 + its number), "
+                  f"which made nothing in the temporary folder: {proc.returncode} {made} {os.listdir(tmp)}")
+        unmakeable = subprocess.run(
+            [tool, "simulate", "--save", "11s=" + ini, "--for", "20s"], capture_output=True, text=True,
             env=dict(os.environ, TMPDIR=ini))
-        check(blocked.returncode == 2 and "cannot make a folder for the saves in the temporary folder " + ini +
-              ": a part of the path is not a folder" in blocked.stderr,
-              f"a work folder that cannot be made gives the system's reason: {blocked.stderr!r}")
+        check(unmakeable.returncode == 0 and "settings file saved: it now holds " + ini in unmakeable.stdout,
+              f"simulate --save runs with a temporary folder that cannot be: {unmakeable.stderr!r}")
 
     # Output that cannot be written is a failure, not a success.
     if os.path.exists("/dev/full"):

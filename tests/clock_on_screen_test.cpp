@@ -45,15 +45,15 @@ TEST_P(ClockSettings, LinesGiveTheClockItsValues) {
   Settings s;
   static_cast<void>(LoadSettingsFromBytes(c.file, s));
   EXPECT_EQ(s.showClock, c.show);
-  EXPECT_EQ(s.clockKey, c.key);
+  EXPECT_EQ(s.clockKey.value, c.key);
   char button[kComboNameCapacity];
   FormatButtonCombo(s.clockButton, button);
   EXPECT_STREQ(button, c.button);
-  EXPECT_EQ(s.clockX, c.x);
-  EXPECT_EQ(s.clockY, c.y);
+  EXPECT_EQ(s.clockX.value, c.x);
+  EXPECT_EQ(s.clockY.value, c.y);
   EXPECT_EQ(s.clock12Hour, c.twelveHour);
-  EXPECT_EQ(s.cycleKey, c.cycleKey);
-  EXPECT_EQ(s.pauseKey, c.pauseKey);
+  EXPECT_EQ(s.cycleKey.value, c.cycleKey);
+  EXPECT_EQ(s.pauseKey.value, c.pauseKey);
   EXPECT_EQ(ReadFileBytes("time.log"), c.log);
 }
 
@@ -116,11 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ClockSettings, AKeptKeyAnActionTakesIsDroppedQuietly) {
   Settings inEffect;
   static_cast<void>(LoadSettingsFromBytes("ClockKey=F5\n", inEffect));
-  ASSERT_EQ(inEffect.clockKey, kKeyF5);
+  ASSERT_EQ(inEffect.clockKey.value, kKeyF5);
   Settings s;
   static_cast<void>(LoadSettingsFromBytes("ClockKey=F99\nPauseKey=F5\n", s, &inEffect));
-  EXPECT_EQ(s.clockKey, 0u);
-  EXPECT_EQ(s.pauseKey, kKeyF5);
+  EXPECT_EQ(s.clockKey.value, 0u);
+  EXPECT_EQ(s.pauseKey.value, kKeyF5);
   EXPECT_EQ(ReadFileBytes("time.log"), std::string(kSkipped) + "ClockKey=F99 at 0\r\n");
 }
 
@@ -231,12 +231,8 @@ TEST_P(ClockCases, ShownAndHiddenFrameByFrame) {
   }
 }
 
-SimGameEvent MissionAt(std::uint64_t at) {
-  return {.atMs = at, .kind = SimGameEvent::Kind::MissionStart};
-}
-SimGameEvent MissionEndAt(std::uint64_t at) {
-  return {.atMs = at, .kind = SimGameEvent::Kind::MissionEnd};
-}
+SimGameEvent MissionAt(std::uint64_t at) { return {.atMs = at, .what = Happening::MissionStarts}; }
+SimGameEvent MissionEndAt(std::uint64_t at) { return {.atMs = at, .what = Happening::MissionEnds}; }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClockCases,
@@ -581,7 +577,7 @@ TEST_F(ClockOnScreen, TheChoiceHoldsAcrossALoadNotAReloadOfScripts) {
     Load(ini, {.frameMs = 16});
     SimScheduleRelease(1000, kKeyF3);
     SimScheduleRelease(1500, kKeyF2);
-    SimScheduleGame({.atMs = 2000, .kind = SimGameEvent::Kind::Load, .lengthMs = 1000});
+    SimScheduleGame({.atMs = 2000, .what = Happening::SaveLoaded, .lengthMs = 1000});
     ASSERT_TRUE(SimRunScript(4000));
     ASSERT_EQ(SimScriptRestarts(), 1u);
     // The load deletes the script at 2000; the new run starts at 3008.
@@ -614,7 +610,7 @@ TEST_F(ClockOnScreen, AReloadThatChangesShowClockAppliesIt) {
       << "a skipped line keeps the value: no change";
   EXPECT_FALSE(shownAfter("ReloadOnSave=1\nClockKey=F3\nShowClock=0\n", 14000)) << "turned off";
   EXPECT_TRUE(shownAfter("ReloadOnSave=1\nShowClock=1\n", 17000)) << "turned on again";
-  EXPECT_EQ(c.settings.clockKey, 0u);
+  EXPECT_EQ(c.settings.clockKey.value, 0u);
 }
 
 }  // namespace

@@ -407,7 +407,7 @@ TEST_F(ControllerEdges, ZeroIntervalAdvancesOnTheFirstPassAfterEachGlide) {
 
 TEST_F(ControllerEdges, NegativeIntervalIsAHugeUnsignedOne) {
   Start("CycleInterval=-1\n");  // 2^32 - 1000 ms
-  EXPECT_EQ(c.settings.cycleIntervalMs, 4294966296u);
+  EXPECT_EQ(c.settings.cycleIntervalMs.value, 4294966296u);
   SimScheduleRelease(1000, kKeyF1);
   RunUntil(60000);
   EXPECT_EQ(SimGame().clockSettings.size(), 22u);
@@ -436,7 +436,7 @@ TEST_F(ControllerEdges, TheFirstPressAfterTheWrapActs) {
   for (const bool afterLoad : {false, true}) {
     SCOPED_TRACE(afterLoad ? "after a load" : "first run");
     Load("", {.startTick = 0xFFFFFFFFu - 999u, .frameMs = 1});  // 0 at elapsed 1000
-    if (afterLoad) SimScheduleGame({300, SimGameEvent::Kind::Load, 300});
+    if (afterLoad) SimScheduleGame({300, Happening::SaveLoaded, 300});
     SimScheduleRelease(1200, kKeyF2);  // tick 200
     SimRunScript(1300);
     EXPECT_EQ(PauseChanges(), (std::vector<std::pair<std::uint32_t, std::int32_t>>{{200, 1}}));

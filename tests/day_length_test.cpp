@@ -32,11 +32,11 @@ class DayLength : public ControllerTest {
     return calls;
   }
   static void GamePace(std::uint64_t at, std::uint32_t pace) {
-    SimScheduleGame({.atMs = at, .kind = SimGameEvent::Kind::Pace, .pace = pace});
+    SimScheduleGame({.atMs = at, .what = Happening::PaceSet, .pace = pace});
   }
   static void Mission(std::uint64_t from, std::uint64_t to, std::uint32_t pace) {
-    SimScheduleGame({.atMs = from, .kind = SimGameEvent::Kind::MissionStart, .pace = pace});
-    SimScheduleGame({.atMs = to, .kind = SimGameEvent::Kind::MissionEnd});
+    SimScheduleGame({.atMs = from, .what = Happening::MissionStarts, .pace = pace});
+    SimScheduleGame({.atMs = to, .what = Happening::MissionEnds});
   }
 };
 
@@ -142,7 +142,7 @@ TEST_F(DayLength, OnlyTheStandardPaceIsStretched) {
        true},
       {"a load: the start-up sets 2000, the new run stretches it",
        "DayLength=96\n",
-       [] { SimScheduleGame({.atMs = 3000, .kind = SimGameEvent::Kind::Load, .lengthMs = 1000}); },
+       [] { SimScheduleGame({.atMs = 3000, .what = Happening::SaveLoaded, .lengthMs = 1000}); },
        nullptr,
        {{0, 4001}, {4000, 4001}},
        4001,
@@ -167,7 +167,7 @@ TEST_F(DayLength, OnlyTheStandardPaceIsStretched) {
        "DayLength=96\n",
        [] {
          SimScheduleRelease(1000, kKeyF2);
-         SimScheduleGame({.atMs = 3000, .kind = SimGameEvent::Kind::Death, .wakeInCamp = true});
+         SimScheduleGame({.atMs = 3000, .what = Happening::Death, .wakeInCamp = true});
        },
        nullptr,
        {{0, 4001}},
@@ -345,7 +345,7 @@ TEST_F(DayLength, NightsRunAtTheirOwnPace) {
        both,
        21,
        0,
-       [] { SimScheduleGame({.atMs = 3000, .kind = SimGameEvent::Kind::Load, .lengthMs = 1000}); },
+       [] { SimScheduleGame({.atMs = 3000, .what = Happening::SaveLoaded, .lengthMs = 1000}); },
        nullptr,
        {{0, 1001}, {4000, 1001}},
        1001},

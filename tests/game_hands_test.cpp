@@ -20,8 +20,8 @@ class GameHands : public ControllerTest {
   void LoadModule(const std::string& ini = "") { Load(ini, {.startTick = kStart, .frameMs = 16}); }
   static void Mission(std::uint64_t from, std::uint64_t to, std::int32_t hour = 21,
                       bool holdHour = true) {
-    SimScheduleGame({from, SimGameEvent::Kind::MissionStart, 0, hour, 0, holdHour});
-    SimScheduleGame({to, SimGameEvent::Kind::MissionEnd});
+    SimScheduleGame({from, Happening::MissionStarts, 0, hour, 0, holdHour});
+    SimScheduleGame({to, Happening::MissionEnds});
   }
   // The plug-in's pause calls made at elapsed `from` or later.
   static std::vector<std::int32_t> PauseFlagsFrom(std::uint64_t from) {
@@ -50,7 +50,7 @@ TEST_F(GameHands, APauseLiftedByTheGameIsBackOnTheNextFrame) {
       {"a mission's end", [] { Mission(3000, 6000); }, "21:00"},
       {"a death that wakes in camp",
        [] {
-         SimScheduleGame({6000, SimGameEvent::Kind::Death, 0, 0, 0, false, true});
+         SimScheduleGame({6000, Happening::Death, 0, 0, 0, false, true});
        },
        "8:00"},
   };
@@ -167,7 +167,7 @@ TEST_F(GameHands, ARetryInsideAMissionLeavesTheMissionItsClock) {
     LoadModule(k.ini);
     SimScheduleRelease(11000, kKeyF2);
     Mission(12000, 18000);
-    SimScheduleGame({14000, SimGameEvent::Kind::Load, 1000});  // the retry
+    SimScheduleGame({14000, Happening::SaveLoaded, 1000});  // the retry
     SimRunScript(17000);
     EXPECT_EQ(SimScriptRestarts(), 1u);
     EXPECT_EQ(PauseFlagsFrom(15000), k.pausesOfTheNewRun);
@@ -181,9 +181,9 @@ TEST_F(GameHands, ARetryInsideAMissionLeavesTheMissionItsClock) {
 // menu, where the pad navigates) or gone (a load) does not act when the
 // script runs again; released and pressed again, it acts.
 TEST_F(GameHands, ACombinationHeldWhileTheScriptWasStoppedWaitsForANewPress) {
-  const SimGameEvent::Kind stops[] = {SimGameEvent::Kind::Menu, SimGameEvent::Kind::Load};
-  for (const SimGameEvent::Kind stop : stops) {
-    SCOPED_TRACE(stop == SimGameEvent::Kind::Menu ? "the pause menu" : "a load");
+  const Happening stops[] = {Happening::MenuOpens, Happening::SaveLoaded};
+  for (const Happening stop : stops) {
+    SCOPED_TRACE(stop == Happening::MenuOpens ? "the pause menu" : "a load");
     std::filesystem::remove("time.log");
     LoadModule("CycleButton=RB+Up\n");
     SimScheduleGame({1500, stop, 3000});
@@ -211,7 +211,7 @@ TEST_F(GameHands, ACombinationHeldWhileTheScriptWasStoppedWaitsForANewPress) {
 // only after it closes, when their releases are too old to count.
 TEST_F(GameHands, KeysPressedInThePauseMenuDoNothing) {
   LoadModule();
-  SimScheduleGame({1500, SimGameEvent::Kind::Menu, 20000});
+  SimScheduleGame({1500, Happening::MenuOpens, 20000});
   SimScheduleRelease(2000, kKeyF1);
   SimScheduleRelease(20000, kKeyF2);
   SimRunScript(24000);
@@ -234,7 +234,7 @@ TEST_F(GameHands, AThousandLoadsLeakNothingAndEachRunStartsClean) {
   SimScheduleRelease(500, kKeyF2);  // pauses the first run
   constexpr std::uint64_t kLoads = 1000, kEvery = 300, kLoading = 100;
   for (std::uint64_t i = 0; i < kLoads; ++i)
-    SimScheduleGame({1000 + i * kEvery, SimGameEvent::Kind::Load, kLoading});
+    SimScheduleGame({1000 + i * kEvery, Happening::SaveLoaded, kLoading});
   SimScheduleRelease(1050, kKeyF1);  // released while loading: not a press of the next run
   // What the runs showed is kept here and the simulation's records are
   // dropped at every wait, so that the heap holds only what the plug-in
@@ -289,7 +289,7 @@ TEST_F(GameHands, AThousandLoadsLeakNothingAndEachRunStartsClean) {
 TEST_F(GameHands, AfterALoadWhilePausedTheKeysWorkAtOnce) {
   LoadModule();
   SimScheduleRelease(500, kKeyF2);
-  SimScheduleGame({1000, SimGameEvent::Kind::Load, 2000});
+  SimScheduleGame({1000, Happening::SaveLoaded, 2000});
   SimScheduleRelease(3100, kKeyF1);
   SimScheduleRelease(5600, kKeyF2);
   SimRunScript(7000);

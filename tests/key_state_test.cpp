@@ -100,6 +100,47 @@ TEST_F(KeyTable, WindowHoldsAcrossTheTickWrap) {
   EXPECT_FALSE(WasKeyJustReleased(0x71));
 }
 
+// A release no test saw is named by the event that replaced it, with
+// whether its key was one the run tests when it came; one still in the
+// record is untested until a test finds it, fresh or too old.
+TEST_F(KeyTable, ReleasesNoTestSawAreNamed) {
+  SetTestedKeys({0x70, 0x71});
+  const auto deliver = [](const KeyEvent& e) {
+    Deliver(e);
+    return LastKeyEvent(e.key);
+  };
+  const std::uint32_t f1 = deliver({10, 0x70, 1}).number;
+  const std::uint32_t f5 = deliver({20, 0x74, 1}).number;
+  EXPECT_EQ(f5, f1 + 1) << "every event of every key is numbered in turn";
+  const KeyEventTaken f1Down = deliver({30, 0x70, 0});
+  EXPECT_EQ(f1Down.replaced.number, f1);
+  EXPECT_EQ(f1Down.replaced.fate, PressFate::Replaced);
+  const KeyEventTaken f5Down = deliver({40, 0x74, 0});
+  EXPECT_EQ(f5Down.replaced.number, f5);
+  EXPECT_EQ(f5Down.replaced.fate, PressFate::NotABinding);
+  EXPECT_EQ(f5Down.replaced.otherThan.cycle, 0x70u) << "with the keys tested when it came";
+  EXPECT_EQ(deliver({50, 0x74, 0}).replaced.number, 0u) << "a key going down is no release";
+
+  const std::uint32_t f2 = deliver({60, 0x71, 1}).number;
+  EXPECT_EQ(UntestedReleaseOf(0x71).number, f2);
+  EXPECT_EQ(UntestedReleaseOf(0x71).fate, PressFate::Untested);
+  SimAdvanceTo(300);
+  const KeyReleaseTest stale = TestKeyRelease(0x71, SimTick());
+  EXPECT_TRUE(stale.stale);
+  EXPECT_EQ(stale.release, f2);
+  EXPECT_EQ(UntestedReleaseOf(0x71).number, 0u) << "a test saw it";
+  const std::uint32_t fresh = deliver({310, 0x71, 1}).number;
+  EXPECT_EQ(LastKeyEvent(0x71).replaced.number, 0u) << "a release found too old is not replaced";
+  EXPECT_EQ(TestKeyRelease(0x71, SimTick()).release, fresh);
+
+  // One waiting for a test when the run stops testing its key never gets one.
+  deliver({320, 0x71, 1});
+  SetTestedKeys({0x70, 0x21});
+  const UntestedRelease waiting = UntestedReleaseOf(0x71);
+  EXPECT_EQ(waiting.fate, PressFate::NotABinding);
+  EXPECT_EQ(waiting.otherThan.pause, 0x21u);
+}
+
 TEST_F(KeyTable, StaleReleaseIsNotReportedWhenTheTickWrapsToIt) {
   Reset({.startTick = 0xFFFFFF00u});
   Deliver({0, 0x70, 1});  // tick 0xFFFFFF00, never tested in time

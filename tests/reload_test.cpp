@@ -30,7 +30,7 @@ TEST_F(Reload, NewPresetsTakeEffectAndTheNextF1GlidesToTheNewSecond) {
   RunUntil(5000);
   EXPECT_EQ(LogLines(), (std::vector<std::string>{"Settings reloaded at 104032"}));
   EXPECT_STREQ(c.notice.text, "Settings reloaded!");
-  EXPECT_EQ(c.settings.textX, 0.25f);
+  EXPECT_EQ(c.settings.textX.value, 0.25f);
   EXPECT_TRUE(SimGame().sounds.empty()) << "a reload makes no sound";
   ASSERT_FALSE(SimGame().texts.empty());
   EXPECT_EQ(SimGame().texts.back().text, "Settings reloaded!");
@@ -49,7 +49,7 @@ TEST_F(Reload, WithoutTheSettingASaveChangesNothing) {
   Save("Time1=0,0\nTime2=18,0\nDisplayDuration=100\n");
   RunUntil(8000);
   EXPECT_EQ(SimFileStampReads(), 0u);
-  EXPECT_EQ(c.settings.displayDurationMs, 3000u);
+  EXPECT_EQ(c.settings.displayDurationMs.value, 3000u);
   EXPECT_FALSE(std::filesystem::exists("time.log"));
 }
 
@@ -103,13 +103,13 @@ TEST_F(Reload, ASettingWhoseLinesAreAllSkippedKeepsItsValue) {
   } cases[] = {
       {"a bad DayLength", "ReloadOnSave=1\nDayLength=5000\n",
        [](const Settings& s) {
-         EXPECT_EQ(s.dayLengthMinutes, 100u);
+         EXPECT_EQ(s.dayLengthMinutes.value, 100u);
          EXPECT_EQ(SimGame().msPerGameMinute, 4167u) << "the pace stays";
        }},
       {"a bad TextScale", "ReloadOnSave=1\nTextScale=abc\n",
-       [](const Settings& s) { EXPECT_EQ(s.textScale, 0.8f); }},
+       [](const Settings& s) { EXPECT_EQ(s.textScale.value, 0.8f); }},
       {"a bad key", "ReloadOnSave=1\nCycleKey=F99\n",
-       [](const Settings& s) { EXPECT_EQ(s.cycleKey, 0x74u); }},
+       [](const Settings& s) { EXPECT_EQ(s.cycleKey.value, 0x74u); }},
       {"a bad combination", "ReloadOnSave=1\nCycleButton=RB+Nope\n",
        [](const Settings& s) { EXPECT_EQ(s.cycleButton.count, 2u); }},
       {"Time lines all bad keep the presets", "ReloadOnSave=1\nTime1=25,0\nTime2=dusk,0\n",
@@ -118,12 +118,12 @@ TEST_F(Reload, ASettingWhoseLinesAreAllSkippedKeepsItsValue) {
          EXPECT_EQ(s.presets[1].hour, 9);
        }},
       {"a good line after a bad one counts", "ReloadOnSave=1\nDayLength=abc\nDayLength=72\n",
-       [](const Settings& s) { EXPECT_EQ(s.dayLengthMinutes, 72u); }},
+       [](const Settings& s) { EXPECT_EQ(s.dayLengthMinutes.value, 72u); }},
       {"settings without a line take their defaults", "ReloadOnSave=1\nTextX=0.3\n",
        [](const Settings& s) {
-         EXPECT_EQ(s.dayLengthMinutes, 0u);
-         EXPECT_EQ(s.textScale, 0.5f);
-         EXPECT_EQ(s.cycleKey, 0x70u);
+         EXPECT_EQ(s.dayLengthMinutes.value, 0u);
+         EXPECT_EQ(s.textScale.value, 0.5f);
+         EXPECT_EQ(s.cycleKey.value, 0x70u);
          EXPECT_EQ(s.cycleButton.count, 0u);
          EXPECT_EQ(s.presets.size(), 4u);
          EXPECT_EQ(SimGame().msPerGameMinute, 2000u);
@@ -141,8 +141,8 @@ TEST_F(Reload, ASettingWhoseLinesAreAllSkippedKeepsItsValue) {
   }
   Start("ReloadOnSave=1\nDayLength=5000\nTextScale=abc\n");
   RunUntil(100);
-  EXPECT_EQ(c.settings.dayLengthMinutes, 0u) << "at the start, the default";
-  EXPECT_EQ(c.settings.textScale, 0.5f);
+  EXPECT_EQ(c.settings.dayLengthMinutes.value, 0u) << "at the start, the default";
+  EXPECT_EQ(c.settings.textScale.value, 0.5f);
 }
 
 // How many lines of time.log begin with `prefix`.
@@ -228,7 +228,7 @@ TEST_F(Reload, WhatASaveKeptOutlivesALoad) {
       SimRunScript(6000);
       ReloadScripts();
     } else {
-      SimScheduleGame({6000, SimGameEvent::Kind::Load, 1000});
+      SimScheduleGame({6000, Happening::SaveLoaded, 1000});
     }
     SimRunScript(12000);
     k.expect();
@@ -241,12 +241,12 @@ TEST_F(Reload, ASavedFileWithoutTheSettingStopsTheLooking) {
   RunUntil(2500);
   Save("DisplayDuration=1500\n");
   RunUntil(5000);
-  EXPECT_EQ(c.settings.displayDurationMs, 1500u);
+  EXPECT_EQ(c.settings.displayDurationMs.value, 1500u);
   const std::uint64_t looks = SimFileStampReads();
   Save("DisplayDuration=2500\n");
   RunUntil(9000);
   EXPECT_EQ(SimFileStampReads(), looks);
-  EXPECT_EQ(c.settings.displayDurationMs, 1500u);
+  EXPECT_EQ(c.settings.displayDurationMs.value, 1500u);
 }
 
 // A deleted file is never read: the settings in effect stay, and a file
@@ -256,12 +256,12 @@ TEST_F(Reload, ADeletedFileKeepsTheSettings) {
   RunUntil(2500);
   std::filesystem::remove("Hourvane.ini");
   RunUntil(6000);
-  EXPECT_EQ(c.settings.displayDurationMs, 1500u);
+  EXPECT_EQ(c.settings.displayDurationMs.value, 1500u);
   EXPECT_EQ(c.settings.presets.size(), 1u);
   EXPECT_FALSE(std::filesystem::exists("time.log"));
   Save("ReloadOnSave=1\nDisplayDuration=2000\n");
   RunUntil(9000);
-  EXPECT_EQ(c.settings.displayDurationMs, 2000u);
+  EXPECT_EQ(c.settings.displayDurationMs.value, 2000u);
 }
 
 // A save that cannot be read yet changes nothing and says nothing, and the
@@ -301,14 +301,14 @@ TEST_F(Reload, ASaveThatCannotBeReadYetIsReadWhenItCanBe) {
     RunUntil(2500);
     k.spoil();
     RunUntil(6000);
-    EXPECT_EQ(c.settings.displayDurationMs, 1500u);
+    EXPECT_EQ(c.settings.displayDurationMs.value, 1500u);
     EXPECT_EQ(c.settings.presets.size(), 1u);
     EXPECT_TRUE(c.watch.watching);
     EXPECT_FALSE(std::filesystem::exists("time.log")) << "nothing is said";
     EXPECT_TRUE(DrawTicks("Settings reloaded!").empty());
     k.mend();
     RunUntil(10000);
-    EXPECT_EQ(c.settings.displayDurationMs, 700u) << "the save is read once it can be";
+    EXPECT_EQ(c.settings.displayDurationMs.value, 700u) << "the save is read once it can be";
     ASSERT_EQ(LogLines().size(), 1u);
     EXPECT_TRUE(LogLines()[0].starts_with("Settings reloaded at "));
   }

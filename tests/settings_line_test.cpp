@@ -56,7 +56,7 @@ TEST(SettingsLine, DayLengthValues) {
     Settings settings;
     settings.dayLengthMinutes = {48};
     UpdateSettings(effect, settings);
-    EXPECT_EQ(settings.dayLengthMinutes, c.minutes) << c.line;
+    EXPECT_EQ(settings.dayLengthMinutes.value, c.minutes) << c.line;
     EXPECT_EQ(SkippedLineLogMessage(effect, c.line).empty(), c.verdict == LineVerdict::OptionSet)
         << c.line;
   }

@@ -310,8 +310,8 @@ TEST_F(SettingsFile, FloatsIgnoreTheProcessLocale) {
   if (locale == nullptr) GTEST_SKIP() << "no locale with a decimal comma on this machine";
   const Settings s = Load("TextX=0.25\nTextY=0,75\n");
   std::setlocale(LC_ALL, "C");
-  EXPECT_EQ(s.textX, 0.25f) << locale;
-  EXPECT_EQ(s.textY, 0.0f) << locale;
+  EXPECT_EQ(s.textX.value, 0.25f) << locale;
+  EXPECT_EQ(s.textY.value, 0.0f) << locale;
 }
 
 }  // namespace
@@ -324,10 +324,10 @@ TEST_F(SettingsFile, EndToEndFixtureReadsAsTheWindowsBuildReadsIt) {
   Settings s;
   ASSERT_TRUE(LoadSettings(HOURVANE_FIXTURES_DIR "/crlf_ctrlz_Hourvane.ini", s).opened);
   EXPECT_EQ(s.presets, (Presets{{6, 30}, {21, 45}}));
-  EXPECT_EQ(s.cycleIntervalMs, 3000u);
-  EXPECT_EQ(s.textX, 0.25f);
-  EXPECT_EQ(s.textY, 0.8f);
-  EXPECT_EQ(s.displayDurationMs, 700u);
+  EXPECT_EQ(s.cycleIntervalMs.value, 3000u);
+  EXPECT_EQ(s.textX.value, 0.25f);
+  EXPECT_EQ(s.textY.value, 0.8f);
+  EXPECT_EQ(s.displayDurationMs.value, 700u);
   EXPECT_EQ(ReadFileBytes("time.log"),
             "Invalid time skipped: Time3=25,0 (Hour: 25, Minute: 0) at 0\r\n"
             "Invalid time entry skipped: Time6=x\r,0 at 0\r\n");

@@ -10,8 +10,7 @@
 #include "test_support.h"
 #include "tools/check/check.h"
 #include "tools/simulate/simulate.h"
-#include "tools/simulate/simulate_svg.h"
-#include "tools/simulate/simulate_text.h"
+#include "tools/simulate/simulate_facts.h"
 
 using namespace hourvane;
 
@@ -56,11 +55,17 @@ std::size_t Count(const SimulateResult& result) {
   return Where<T>(result, [](const auto&, const auto&) { return true; }).size();
 }
 
-// The one event of type T at `atMs` for which `match` holds; its index.
+// The one event of type T at `atMs` for which `match` holds (of what it
+// tells, or of the event and what it tells); its index.
 template <class T, class Match>
 std::size_t One(const SimulateResult& result, std::uint64_t atMs, Match&& match) {
-  const auto found = Where<T>(
-      result, [&](const SimulateEvent& e, const T& what) { return e.atMs == atMs && match(what); });
+  const auto found = Where<T>(result, [&](const SimulateEvent& e, const T& what) {
+    if constexpr (std::is_invocable_v<Match&, const SimulateEvent&, const T&>) {
+      return e.atMs == atMs && match(e, what);
+    } else {
+      return e.atMs == atMs && match(what);
+    }
+  });
   EXPECT_EQ(found.size(), 1u) << "at " << atMs << " in:\n" << Told(result);
   return found.empty() ? kNoEvent : found.front();
 }
@@ -69,10 +74,30 @@ std::size_t One(const SimulateResult& result, std::uint64_t atMs) {
   return One<T>(result, atMs, [](const T&) { return true; });
 }
 
+// The banners and the notices, by their indices.
+std::vector<std::size_t> Banners(const SimulateResult& result) {
+  return Where<TextShown>(result, [](auto&, const TextShown& t) { return t.announcement == 0; });
+}
+std::vector<std::size_t> Notices(const SimulateResult& result) {
+  return Where<TextShown>(result, [](auto&, const TextShown& t) { return t.announcement != 0; });
+}
+
 const KeyReleased& KeyAt(const SimulateResult& result, std::uint64_t atMs, std::uint32_t key) {
   static const KeyReleased none{};
   const std::size_t i = One<KeyReleased>(result, atMs, [&](const auto& k) { return k.key == key; });
   return i == kNoEvent ? none : std::get<KeyReleased>(result.timeline[i].what);
+}
+
+// What became of a press: the plug-in's fate, and what the game saw.
+struct Verdict {
+  PressFate fate;
+  Circumstance circumstance = Circumstance::None;
+  friend bool operator==(const Verdict&, const Verdict&) = default;
+};
+Verdict Of(const PressTold& told) { return {told.fate, told.circumstance}; }
+void PrintTo(const Verdict& v, std::ostream* os) {
+  *os << "fate " << static_cast<int>(v.fate) << ", circumstance "
+      << static_cast<int>(v.circumstance);
 }
 
 const PadPressed& PadAt(const SimulateResult& result, std::uint64_t atMs) {
@@ -98,8 +123,7 @@ constexpr std::size_t TypeOf() {
 // any), pause call (if any), sound, notice, log line.
 ::testing::AssertionResult Announced(const SimulateResult& result, std::size_t cause, bool glide,
                                      bool pauseCall) {
-  std::vector<std::size_t> expected{TypeOf<SoundHeard>(), TypeOf<NoticeShown>(),
-                                    TypeOf<LogLineWrittenEvent>()};
+  std::vector<std::size_t> expected{TypeOf<SoundPlayed>(), TypeOf<TextShown>(), TypeOf<LogLine>()};
   if (glide) expected.push_back(TypeOf<GlideMade>());
   if (pauseCall) expected.push_back(TypeOf<PauseCalled>());
   std::vector<std::size_t> caused = TypesCausedBy(result, cause);
@@ -112,7 +136,7 @@ constexpr std::size_t TypeOf() {
 
 std::string LogTextCausedBy(const SimulateResult& result, std::size_t cause) {
   for (const SimulateEvent& e : result.timeline) {
-    const auto* line = std::get_if<LogLineWrittenEvent>(&e.what);
+    const auto* line = std::get_if<LogLine>(&e.what);
     if (line != nullptr && e.cause == cause) return line->text;
   }
   return {};
@@ -126,8 +150,8 @@ TEST_F(SimulateTool, TheWorkedSequence) {
       SimulateWithArgs({"--keys", "F1@20s,F2@90s,F2@90.4s,F2@91s,F1@95s", "--for", "90s"}, error);
   ASSERT_TRUE(r) << error;
   const std::size_t f1 = One<KeyReleased>(*r, 20000, [](const KeyReleased& k) {
-    return k.key == 0x70 && k.verdict == PressVerdict::Accepted &&
-           k.action == ControllerAction::CycleOn;
+    return k.key == 0x70 && k.told.fate == PressFate::Acted &&
+           k.told.action == ControllerAction::CycleOn;
   });
   EXPECT_TRUE(Announced(*r, f1, true, false));
   EXPECT_EQ(LogTextCausedBy(*r, f1), "Time cycle enabled at 6:00 with F1 at 22352");
@@ -139,13 +163,68 @@ TEST_F(SimulateTool, TheWorkedSequence) {
     EXPECT_TRUE(Announced(*r, timer, false, false));
   }
   const std::size_t pause = One<KeyReleased>(
-      *r, 90000, [](const auto& k) { return k.action == ControllerAction::Pause; });
+      *r, 90000, [](const auto& k) { return k.told.action == ControllerAction::Pause; });
   EXPECT_TRUE(Announced(*r, pause, false, true));
-  EXPECT_EQ(KeyAt(*r, 90400, 0x71).verdict, PressVerdict::TooSoon);
-  EXPECT_EQ(KeyAt(*r, 90400, 0x71).lastActionMs, 90000u);
-  EXPECT_EQ(KeyAt(*r, 91000, 0x71).action, ControllerAction::Resume);
-  EXPECT_EQ(KeyAt(*r, 95000, 0x70).action, ControllerAction::CycleOn);
+  EXPECT_EQ(Of(KeyAt(*r, 90400, 0x71).told), (Verdict{PressFate::TooSoon}));
+  EXPECT_EQ(KeyAt(*r, 90400, 0x71).told.lastActionMs, 90000u);
+  EXPECT_EQ(KeyAt(*r, 91000, 0x71).told.action, ControllerAction::Resume);
+  EXPECT_EQ(KeyAt(*r, 95000, 0x70).told.action, ControllerAction::CycleOn);
   EXPECT_FALSE(std::filesystem::exists("time.log")) << "simulate writes no log of the user's";
+}
+
+// The timeline of facts made by hand, as no session could give them so
+// plainly: a release whose test acted, what its action made under it, a
+// mission's span from the record of its end, a release the key table says
+// no test looked at, with the keys tested then.
+TEST(SimulateTimeline, IsMadeOfTheFactsAlone) {
+  simulate_internal::SessionFacts f;
+  f.startMs = f.startTick = 10000;
+  f.endMs = 20000;
+  f.clockHour = 12;
+  f.runs.push_back({.start = {.run = 1, .at = 10000}});
+  simulate_internal::PassFacts pass;
+  FramePassReport& r = pass.report;
+  r.startedAt = 12000;
+  r.presses[IndexOf(PlayerAction::Cycle)].key = {PressFate::Acted, 7, 0, KeyCode{0x70}, 12000};
+  r.actions[0] = {ControllerAction::CycleOn, {6, 0}, Trigger::Key, true, 14352, 0, kNone, 0, 0, 0};
+  r.glides[0] = {12000, 14352, 12, 0, 6, 0, true, 6, 0};
+  r.logLines[0] = {3};
+  r.notices[0] = {14352, 3, "Time cycle toggled to 6:00!"};
+  r.actionCount = r.glideCount = r.soundCount = r.logLineCount = r.noticeCount = 1;
+  pass.sounds = {{14352, "SELECT", "HUD_SHOP_SOUNDSET", 1, true}};
+  f.passes.push_back(pass);
+  f.keys = {{12000, 0x70, true, false, {7, {}}}, {16000, 0x74, true, false, {8, {}}}};
+  f.untestedAtEnd = {{8, PressFate::NotABinding, {0x70, 0x71}}};
+  f.log = {{3, 14352, false, "Time cycle enabled at 6:00 with F1 at 14352"}};
+  f.shown = {{3, 0, "Time cycle toggled to 6:00!", 14352, 17344}};
+  f.game = {{1, Happening::MissionStarts, 15000, 0, true, true, true, 21, 0, 0, 21},
+            {2, Happening::MissionEnds, 18000, 1, true, false, false, 0, 0, 2000}};
+
+  const SimulateResult result = simulate_internal::BuildTimeline(f);
+  std::vector<std::string> told;
+  for (const SimulateEvent& e : result.timeline) {
+    told.push_back(std::to_string(e.atMs) + (e.cause != kNoEvent ? "   " : " ") + EventText(e));
+  }
+  EXPECT_EQ(told,
+            (std::vector<std::string>{
+                "10000 script starts: settings loaded from defaults (no file)",
+                "12000 F1 released: accepted, cycling on",
+                "12000   glide 12:00 -> 6:00, until 14.352 s (2.352 s)",
+                "14352   sound SELECT (HUD_SHOP_SOUNDSET), heard",
+                "14352   notice \"Time cycle toggled to 6:00!\" on screen until 17.344 s",
+                "14352   time.log: Time cycle enabled at 6:00 with F1 at 14352",
+                "15000 mission starts: the game pauses the clock and sets 21:00, which it holds",
+                "16000 F5 released: not one of the plug-in's keys (cycle: F1, pause: F2)",
+                "18000 mission ends: its cleanup sets the game clock running",
+            }))
+      << Told(result);
+  const auto mission = std::find_if(result.timeline.begin(), result.timeline.end(),
+                                    [](const SimulateEvent& e) { return e.atMs == 15000; });
+  EXPECT_EQ(mission->untilMs, 18000u) << "until the record of its end";
+  ASSERT_EQ(result.paused.size(), 1u);
+  EXPECT_EQ(result.paused[0].fromMs, 15000u);
+  EXPECT_EQ(result.paused[0].untilMs, 18000u);
+  EXPECT_EQ(result.endMs, 20000u);
 }
 
 // A few whole sessions, word for word, as the command prints them.
@@ -208,7 +287,7 @@ TEST_F(SimulateTool, AReleaseDuringAGlideIsTooOld) {
   const auto r =
       SimulateWithArgs({"--keys", "F1@20s,F2@21s", "--for", "20s", "--clock", "6:00"}, error);
   ASSERT_TRUE(r) << error;
-  EXPECT_EQ(KeyAt(*r, 21000, 0x71).verdict, PressVerdict::TooOld);
+  EXPECT_EQ(Of(KeyAt(*r, 21000, 0x71).told), (Verdict{PressFate::TooOld}));
 }
 
 // Two announcements in one pass (F1's glide, then the timer at once): each
@@ -218,9 +297,9 @@ TEST_F(SimulateTool, EveryAnnouncementHasItsNotice) {
   std::string error;
   const auto r = SimulateWithArgs({"--ini", "fast.ini", "--keys", "F1@20s", "--for", "30s"}, error);
   ASSERT_TRUE(r) << error;
-  EXPECT_GT(Count<SoundHeard>(*r), 2u);
-  EXPECT_EQ(Count<NoticeShown>(*r), Count<SoundHeard>(*r));
-  One<NoticeShown>(*r, 22352, [](const NoticeShown& n) {
+  EXPECT_GT(Count<SoundPlayed>(*r), 2u);
+  EXPECT_EQ(Notices(*r).size(), Count<SoundPlayed>(*r));
+  One<TextShown>(*r, 22352, [](const TextShown& n) {
     return n.text == "Time cycle toggled to 6:00!" && !n.drawn;
   });
 }
@@ -233,15 +312,15 @@ TEST_F(SimulateTool, ConfiguredKeysAndOtherKeys) {
   const auto r =
       SimulateWithArgs({"--ini", "keys.ini", "--keys", "F5@20s,F1@30s,pageup@40s"}, error);
   ASSERT_TRUE(r) << error;
-  const std::size_t f5 = One<KeyReleased>(
-      *r, 20000, [](const auto& k) { return k.verdict == PressVerdict::Accepted; });
+  const std::size_t f5 =
+      One<KeyReleased>(*r, 20000, [](const auto& k) { return k.told.fate == PressFate::Acted; });
   EXPECT_EQ(LogTextCausedBy(*r, f5), "Time cycle enabled at 6:00 with F5 at 22352");
   for (const auto& [at, key] :
        {std::pair<std::uint64_t, std::uint32_t>{30000, 0x70}, {40000, 0x21}}) {
     const KeyReleased& other = KeyAt(*r, at, key);
-    EXPECT_EQ(other.verdict, PressVerdict::NotTheKeys);
-    EXPECT_EQ(other.cycleKey, 0x74u);
-    EXPECT_EQ(other.pauseKey, 0x71u);
+    EXPECT_EQ(Of(other.told), (Verdict{PressFate::NotABinding}));
+    EXPECT_EQ(other.otherThan.cycle, 0x74u);
+    EXPECT_EQ(other.otherThan.pause, 0x71u);
   }
 }
 
@@ -255,8 +334,8 @@ TEST_F(SimulateTool, SoundsTheGameLacksAreNotHeard) {
   const auto r =
       SimulateWithArgs({"--ini", "old.ini", "--keys", "F1@20s,F2@30s", "--for", "30s"}, error);
   ASSERT_TRUE(r) << error;
-  One<SoundHeard>(*r, 22352, [](const auto& s) { return s.name == "JOURNAL_WRITE" && s.heard; });
-  One<SoundHeard>(*r, 30000, [](const auto& s) { return s.name == "TOGGLE_ON" && !s.heard; });
+  One<SoundPlayed>(*r, 22352, [](const auto& s) { return s.name == "JOURNAL_WRITE" && s.heard; });
+  One<SoundPlayed>(*r, 30000, [](const auto& s) { return s.name == "TOGGLE_ON" && !s.heard; });
 }
 
 // Pad combinations and the device in use, press by press.
@@ -269,12 +348,12 @@ TEST_F(SimulateTool, PadCombinationsAndTheDeviceInUse) {
       error);
   ASSERT_TRUE(r) << error;
   const std::size_t cycle = One<PadPressed>(
-      *r, 20000, [](const auto& p) { return p.action == ControllerAction::CycleOn; });
+      *r, 20000, [](const auto& p) { return p.told.action == ControllerAction::CycleOn; });
   EXPECT_EQ(LogTextCausedBy(*r, cycle), "Time cycle enabled at 6:00 with RB+Left at 22352");
-  EXPECT_EQ(PadAt(*r, 25312).action, ControllerAction::Pause);
-  EXPECT_EQ(PadAt(*r, 30000).verdict, PressVerdict::NotTheCombinations);
-  One<DeviceChanged>(*r, 35000, [](const auto& d) { return d.keyboardAndMouse; });
-  EXPECT_EQ(PadAt(*r, 40000).verdict, PressVerdict::KeyboardInUse);
+  EXPECT_EQ(PadAt(*r, 25312).told.action, ControllerAction::Pause);
+  EXPECT_EQ(Of(PadAt(*r, 30000).told), (Verdict{PressFate::None, Circumstance::NotACombination}));
+  One<DeviceChange>(*r, 35000, [](const auto& d) { return d.keyboardAndMouse; });
+  EXPECT_EQ(Of(PadAt(*r, 40000).told), (Verdict{PressFate::None, Circumstance::KeyboardInUse}));
 }
 
 // Why a pad press did nothing, from what the session did: judged by the
@@ -286,28 +365,30 @@ TEST_F(SimulateTool, PadPressesThatDidNothingSayWhy) {
   const struct {
     std::vector<std::string> args;
     std::uint64_t atMs;
-    PressVerdict verdict;
+    Verdict verdict;
   } cases[] = {
       // Before the save that makes it a combination, and after it.
       {{"--ini", "none.ini", "--keys", "RB+Up@15s,RB+Up@25s", "--save", "20s=up.ini"},
        15000,
-       PressVerdict::NotTheCombinations},
+       Verdict{PressFate::None, Circumstance::NotACombination}},
       {{"--ini", "none.ini", "--keys", "RB+Up@15s,RB+Up@25s", "--save", "20s=up.ini"},
        25008,
-       PressVerdict::Accepted},
+       Verdict{PressFate::Acted}},
       {{"--ini", "up.ini", "--keys", "RB+Up@21s", "--game", "load@20s+3s"},
        21000,
-       PressVerdict::ScriptNotRunning},
+       Verdict{PressFate::None, Circumstance::Loading}},
       {{"--ini", "up.ini", "--keys", "RB+Up@21s", "--game", "menu@20s+3s"},
        21000,
-       PressVerdict::PressedInMenu},
+       Verdict{PressFate::None, Circumstance::InTheMenu}},
       {{"--ini", "up.ini", "--keys", "RB+Up@22.9s", "--game", "menu@20s+3s"},
        23008,
-       PressVerdict::HeldWhenResumed},
+       Verdict{PressFate::HeldAfterAHold}},
       {{"--ini", "up.ini", "--keys", "RB+Up@22.9s", "--game", "load@20s+3s"},
        23008,
-       PressVerdict::HeldWhenStarted},
-      {{"--ini", "up.ini", "--keys", "F1@20s,RB+Up@21s"}, 21000, PressVerdict::HeldDuringGlide},
+       Verdict{PressFate::HeldAtRunStart}},
+      {{"--ini", "up.ini", "--keys", "F1@20s,RB+Up@21s"},
+       21000,
+       Verdict{PressFate::None, Circumstance::DuringAGlide}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
@@ -315,7 +396,7 @@ TEST_F(SimulateTool, PadPressesThatDidNothingSayWhy) {
     std::string error;
     const auto r = SimulateWithArgs(args, error);
     ASSERT_TRUE(r) << error;
-    EXPECT_EQ(PadAt(*r, c.atMs).verdict, c.verdict) << args[3] << " at " << c.atMs << Told(*r);
+    EXPECT_EQ(Of(PadAt(*r, c.atMs).told), c.verdict) << args[3] << " at " << c.atMs << Told(*r);
   }
 }
 
@@ -333,13 +414,13 @@ TEST_F(SimulateTool, SavesOfTheSettingsFileAreReadAgain) {
   One<SettingsSaved>(*r, 20600, [](const auto& s) { return s.error.empty(); });
   ASSERT_EQ(Count<SettingsReadAgain>(*r), 1u);
   const std::size_t read = Where<SettingsReadAgain>(*r, [](auto&, auto&) { return true; })[0];
-  const auto lines = Where<LogLineWrittenEvent>(
-      *r, [&](const SimulateEvent& e, const auto&) { return e.cause == read; });
+  const auto lines =
+      Where<LogLine>(*r, [&](const SimulateEvent& e, const auto&) { return e.cause == read; });
   ASSERT_EQ(lines.size(), 2u) << Told(*r);
-  EXPECT_TRUE(std::get<LogLineWrittenEvent>(r->timeline[lines[0]].what)
+  EXPECT_TRUE(std::get<LogLine>(r->timeline[lines[0]].what)
                   .text.starts_with("Invalid time skipped: Time3=25,0"));
-  EXPECT_TRUE(std::get<LogLineWrittenEvent>(r->timeline[lines[1]].what)
-                  .text.starts_with("Settings reloaded at "));
+  EXPECT_TRUE(
+      std::get<LogLine>(r->timeline[lines[1]].what).text.starts_with("Settings reloaded at "));
   One<GlideMade>(*r, 30000, [](const auto& g) { return g.toHour == 9 && g.toMinute == 30; });
   EXPECT_EQ(ReadFileBytes("start.ini"), "ReloadOnSave=1\nTime1=0,0\nTime2=6,0\n");
 }
@@ -422,12 +503,11 @@ TEST_F(SimulateTool, LongSessionsKeepEventsNotFrames) {
   EXPECT_EQ(static_cast<std::size_t>(settings), 1 + 22 * Count<GlideMade>(*r));
   EXPECT_LE(r->clock.size() - static_cast<std::size_t>(settings), 1001u);
   EXPECT_LT(r->timeline.size(), 100u);
-  EXPECT_EQ(Count<BannerShown>(*r), 1u);
-  const auto notices = Where<NoticeShown>(*r, [](auto&, auto&) { return true; });
+  EXPECT_EQ(Banners(*r).size(), 1u);
+  const auto notices = Notices(*r);
   ASSERT_EQ(notices.size(), 12u);
-  const auto& last = std::get<NoticeShown>(r->timeline[notices.back()].what);
-  EXPECT_TRUE(last.drawn);
-  EXPECT_EQ(last.untilMs, r->endMs - 1);
+  EXPECT_TRUE(std::get<TextShown>(r->timeline[notices.back()].what).drawn);
+  EXPECT_EQ(r->timeline[notices.back()].untilMs, r->endMs - 1);
 }
 
 // Each action is told under the press, timer or reload that set it off: a
@@ -442,9 +522,10 @@ TEST_F(SimulateTool, EachActionIsCausedByWhatSetItOff) {
   ASSERT_TRUE(r) << error;
   const std::size_t f1 = One<KeyReleased>(*r, 20000, [](const auto&) { return true; });
   EXPECT_TRUE(Announced(*r, f1, true, false));
-  EXPECT_EQ(KeyAt(*r, 21000, 0x71).verdict, PressVerdict::Replaced) << "by the next press's down";
-  const std::size_t f2 = One<KeyReleased>(
-      *r, 22380, [](const auto& k) { return k.verdict == PressVerdict::Accepted; });
+  EXPECT_EQ(Of(KeyAt(*r, 21000, 0x71).told), (Verdict{PressFate::Replaced}))
+      << "by the next press's down";
+  const std::size_t f2 =
+      One<KeyReleased>(*r, 22380, [](const auto& k) { return k.told.fate == PressFate::Acted; });
   EXPECT_TRUE(Announced(*r, f2, false, true));
   EXPECT_LT(f1, f2) << "each cause with what it caused, in time order";
   const std::size_t pad = One<PadPressed>(*r, 27008);
@@ -486,9 +567,10 @@ TEST_F(SimulateTool, TheSessionEndsAtItsLength) {
   const auto held =
       SimulateWithArgs({"--keys", "F1@99s", "--game", "menu@100s+1min", "--for", "90s"}, error);
   ASSERT_TRUE(held) << error;
-  One<GlideMade>(*held, 99008,
-                 [](const GlideMade& g) { return g.heldAtEnd && !g.cut && g.untilMs == 100000; });
-  EXPECT_EQ(KeyAt(*held, 99000, 0x70).verdict, PressVerdict::Accepted);
+  One<GlideMade>(*held, 99008, [](const SimulateEvent& e, const GlideMade& g) {
+    return g.heldAtEnd && !g.cut && e.untilMs == 100000;
+  });
+  EXPECT_EQ(Of(KeyAt(*held, 99000, 0x70).told), (Verdict{PressFate::Acted}));
 }
 
 // A press at the very end was not tested, whatever it was pressed on and
@@ -503,13 +585,15 @@ TEST_F(SimulateTool, APressAtTheEndIsNotYetTested) {
     std::string error;
     const auto r = SimulateWithArgs(args, error);
     ASSERT_TRUE(r) << error;
-    EXPECT_EQ(KeyAt(*r, 30000, 0x71).verdict, PressVerdict::NotYetTested);
+    EXPECT_EQ(Of(KeyAt(*r, 30000, 0x71).told),
+              (Verdict{PressFate::Untested, Circumstance::SessionOver}));
     const auto pads = Where<PadPressed>(*r, [](auto&, auto&) { return true; });
     ASSERT_EQ(pads.size(), 2u);
     for (const std::size_t i : pads) {
       const auto& pad = std::get<PadPressed>(r->timeline[i].what);
-      EXPECT_EQ(pad.verdict, pad.combo.count == 2 ? PressVerdict::NotYetTested
-                                                  : PressVerdict::NotTheCombinations);
+      EXPECT_EQ(Of(pad.told),
+                (Verdict{PressFate::None, pad.combo.count == 2 ? Circumstance::SessionOver
+                                                               : Circumstance::NotACombination}));
     }
   }
 }
@@ -529,7 +613,7 @@ TEST_F(SimulateTool, DevicesAndSavesAfterTheEndAreWarnedOf) {
                 "the change to the pad at 80.000 s is after the session ends at 70.000 s: not made",
                 "the save of other.ini at 90.000 s is after the session ends at 70.000 s: not "
                 "saved"}));
-  EXPECT_EQ(Count<DeviceChanged>(*r), 1u);
+  EXPECT_EQ(Count<DeviceChange>(*r), 1u);
   EXPECT_EQ(Count<SettingsSaved>(*r), 0u);
 }
 
@@ -547,11 +631,12 @@ TEST_F(SimulateTool, ManyPadPressesAreEachToldOnce) {
                                    "--frame", "1ms", "--keys", presses},
                                   error);
   ASSERT_TRUE(r) << error;
-  EXPECT_EQ(
-      Where<PadPressed>(
-          *r, [](auto&, const PadPressed& p) { return p.verdict == PressVerdict::KeyboardInUse; })
-          .size(),
-      4000u);
+  EXPECT_EQ(Where<PadPressed>(*r,
+                              [](auto&, const PadPressed& p) {
+                                return p.told.circumstance == Circumstance::KeyboardInUse;
+                              })
+                .size(),
+            4000u);
 }
 
 // --help names the options from the table that reads them: each with a
@@ -588,28 +673,29 @@ TEST_F(SimulateTool, TheGamesOwnEventsAreShown) {
                         "mission@20s-40s,death@50s,load@60s+3s,menu@70s+5s", "--for", "70s"},
                        error);
   ASSERT_TRUE(r) << error;
-  One<GameDid>(*r, 20000, [](const GameDid& g) {
-    return g.kind == GameDid::Kind::MissionStarts && g.paused && g.hour == 21 && g.holdsHour &&
-           g.untilMs == 40000;
+  One<GameRecord>(*r, 20000, [](const SimulateEvent& e, const GameRecord& g) {
+    return g.what == Happening::MissionStarts && g.setsPause && g.paused && g.hour == 21 &&
+           g.holdsHour == 21 && e.untilMs == 40000;
   });
   const std::size_t held = One<KeyReleased>(
-      *r, 30000, [](const auto& k) { return k.action == ControllerAction::CycleHeld; });
+      *r, 30000, [](const auto& k) { return k.told.action == ControllerAction::CycleHeld; });
   EXPECT_EQ(LogTextCausedBy(*r, held), "Time held for a mission with F1 at 30000");
-  One<GameDid>(*r, 40000,
-               [](const auto& g) { return g.kind == GameDid::Kind::MissionEnds && g.ran; });
-  One<PauseCalled>(*r, 40000, [](const auto& p) { return p.pause && p.heldAgain; });
-  One<GameDid>(*r, 50000, [](const auto& g) {
-    return g.kind == GameDid::Kind::Death && g.ran && g.hour == 8;
+  One<GameRecord>(*r, 40000, [](const GameRecord& g) {
+    return g.what == Happening::MissionEnds && g.setsPause && !g.paused;
   });
-  One<GameDid>(*r, 60000, [](const auto& g) {
-    return g.kind == GameDid::Kind::SaveLoaded && g.untilMs == 63000;
+  One<PauseCalled>(*r, 40000, [](const auto& p) { return p.pause && p.heldAgain; });
+  One<GameRecord>(*r, 50000, [](const GameRecord& g) {
+    return g.what == Happening::Death && g.setsPause && !g.paused && g.hour == 8;
+  });
+  One<GameRecord>(*r, 60000, [](const SimulateEvent& e, const GameRecord& g) {
+    return g.what == Happening::SaveLoaded && e.untilMs == 63000 && e.restartMs == 63008u;
   });
   One<ScriptStarted>(*r, 63008, [](const auto& s) { return s.again && !s.file; });
-  One<GameDid>(*r, 70000, [](const auto& g) { return g.kind == GameDid::Kind::MenuOpens; });
-  EXPECT_EQ(KeyAt(*r, 72000, 0x70).verdict, PressVerdict::ReleasedInMenu);
-  EXPECT_EQ(Count<BannerShown>(*r), 2u) << "each run shows its banner";
-  EXPECT_EQ(Where<NoticeShown>(
-                *r, [](auto&, const NoticeShown& n) { return n.text == "Not during a mission!"; })
+  One<GameRecord>(*r, 70000, [](const GameRecord& g) { return g.what == Happening::MenuOpens; });
+  EXPECT_EQ(Of(KeyAt(*r, 72000, 0x70).told), (Verdict{PressFate::TooOld, Circumstance::InTheMenu}));
+  EXPECT_EQ(Banners(*r).size(), 2u) << "each run shows its banner";
+  EXPECT_EQ(Where<TextShown>(
+                *r, [](auto&, const TextShown& n) { return n.text == "Not during a mission!"; })
                 .size(),
             1u);
 }
@@ -630,11 +716,12 @@ TEST_F(SimulateTool, TheDaysPaceIsToldAndTheClockRunsAtIt) {
   EXPECT_EQ(r->timeline[ours[0]].atMs, 10000u);
   EXPECT_EQ(r->timeline[ours[1]].atMs, 130000u);
   EXPECT_EQ(r->timeline[ours[2]].atMs, 170000u);
-  One<GameDid>(*r, 70000, [](const auto& g) {
-    return g.kind == GameDid::Kind::CampStarts && g.pace == 4000u;
+  One<GameRecord>(*r, 70000, [](const GameRecord& g) {
+    return g.what == Happening::CampStarts && g.pace == 4000u;
   });
-  One<GameDid>(*r, 130000,
-               [](const auto& g) { return g.kind == GameDid::Kind::CampEnds && g.pace == 2000u; });
+  One<GameRecord>(*r, 130000, [](const GameRecord& g) {
+    return g.what == Happening::CampEnds && g.pace == 2000u;
+  });
   // The clock where the camp ends, read as its pace changes: 60 s at ours
   // (4001 ms per game minute), 60 s at the camp's 4000, from 12:00: just
   // short of half an hour.
@@ -687,11 +774,11 @@ TEST_F(SimulateTool, TellsWhatThePluginDid) {
   // A banner renamed by a reload is shown under its new name from then on.
   auto r = SimulateWithArgs({"--ini", "a.ini", "--save", "10.5s=f5.ini", "--for", "8s"}, error);
   ASSERT_TRUE(r) << error;
-  One<BannerShown>(*r, 10000, [](const auto& b) {
-    return b.text.find("F1: Cycle") != std::string::npos && b.untilMs == 12000;
+  One<TextShown>(*r, 10000, [](const SimulateEvent& e, const TextShown& b) {
+    return b.text.find("F1: Cycle") != std::string::npos && e.untilMs == 12000;
   });
-  One<BannerShown>(*r, 12016,
-                   [](const auto& b) { return b.text.find("F5: Cycle") != std::string::npos; });
+  One<TextShown>(*r, 12016,
+                 [](const auto& b) { return b.text.find("F5: Cycle") != std::string::npos; });
   // A key a reload makes the plug-in's, in the pass that tests it, or the
   // pass before the reload.
   for (const char* at : {"F5@12.01s", "F5@12s"}) {
@@ -700,7 +787,7 @@ TEST_F(SimulateTool, TellsWhatThePluginDid) {
     ASSERT_TRUE(r) << error;
     EXPECT_EQ(Where<KeyReleased>(*r,
                                  [](auto&, const KeyReleased& k) {
-                                   return k.key == 0x74 && k.verdict == PressVerdict::Accepted;
+                                   return k.key == 0x74 && k.told.fate == PressFate::Acted;
                                  })
                   .size(),
               1u)
@@ -710,7 +797,7 @@ TEST_F(SimulateTool, TellsWhatThePluginDid) {
   // A larger combination held over a smaller one acts as the larger.
   r = SimulateWithArgs({"--ini", "pad.ini", "--keys", "RB+Up+Down@20s", "--for", "15s"}, error);
   ASSERT_TRUE(r) << error;
-  EXPECT_EQ(PadAt(*r, 20000).action, ControllerAction::CycleOn);
+  EXPECT_EQ(PadAt(*r, 20000).told.action, ControllerAction::CycleOn);
   // A load after a save reads what the file holds then.
   r = SimulateWithArgs(
       {"--ini", "a.ini", "--save", "12s=b.ini", "--game", "load@15s", "--for", "12s"}, error);
@@ -722,7 +809,9 @@ TEST_F(SimulateTool, TellsWhatThePluginDid) {
   ASSERT_TRUE(r) << error;
   const std::size_t f1 = One<KeyReleased>(*r, 20000, [](const auto&) { return true; });
   EXPECT_EQ(TypesCausedBy(*r, f1), std::vector<std::size_t>{TypeOf<GlideMade>()});
-  One<GlideMade>(*r, 20000, [](const GlideMade& g) { return g.cut && g.untilMs == 21000; });
+  One<GlideMade>(*r, 20000, [](const SimulateEvent& e, const GlideMade& g) {
+    return g.cut && e.untilMs == 21000;
+  });
   One<GlideMade>(*r, 28000, [](const GlideMade& g) { return !g.cut && g.fromHour == 10; });
   // The script starts again a loading after the load, however long the glide
   // it cut would have lasted: a press after that acts.
@@ -732,18 +821,19 @@ TEST_F(SimulateTool, TellsWhatThePluginDid) {
       error);
   ASSERT_TRUE(r) << error;
   One<ScriptStarted>(*r, 12608, [](const auto& s) { return s.again; });
-  EXPECT_EQ(KeyAt(*r, 13000, 0x71).action, ControllerAction::Pause);
+  EXPECT_EQ(KeyAt(*r, 13000, 0x71).told.action, ControllerAction::Pause);
   // The pause menu during a glide holds it there.
   r = SimulateWithArgs({"--keys", "F1@20s", "--game", "menu@21s+3s", "--for", "20s"}, error);
   ASSERT_TRUE(r) << error;
-  One<GlideMade>(*r, 20000, [](const GlideMade& g) { return g.untilMs > 24000; });
+  One<GlideMade>(*r, 20000,
+                 [](const SimulateEvent& e, const GlideMade&) { return e.untilMs > 24000; });
   // A mission's hour set again during a glide, told when and as it was.
   r = SimulateWithArgs(
       {"--ini", "adm.ini", "--game", "mission@12s-13s", "--keys", "F1@12.5s", "--for", "6s"},
       error);
   ASSERT_TRUE(r) << error;
-  One<GameDid>(*r, 12960, [](const GameDid& g) {
-    return g.kind == GameDid::Kind::MissionHoldsHour && g.hour == 21;
+  One<GameRecord>(*r, 12960, [](const GameRecord& g) {
+    return g.what == Happening::MissionHoldsHour && g.hour == 21;
   });
 }
 

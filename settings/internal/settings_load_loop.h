@@ -5,7 +5,6 @@
 // take settings/settings_loader.h.
 #pragma once
 
-#include <bitset>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -109,7 +108,7 @@ inline ActionClash ResolveButtonClash(Settings& settings, LastActionLines& last)
 // line was logged as it was read.
 inline ActionClash ResolveClockKeyClash(Settings& settings, LastActionLines& last) {
   const KeyCode key = settings.clockKey;
-  if (key == 0 || (key != settings.cycleKey && key != settings.pauseKey)) return {};
+  if (key.value == 0 || (key != settings.cycleKey && key != settings.pauseKey)) return {};
   const SettingName takenBy =
       key == settings.cycleKey ? SettingName::CycleKey : SettingName::PauseKey;
   settings.clockKey = {0};
@@ -125,15 +124,20 @@ inline ActionClash ResolveClockButtonClash(Settings& settings, LastActionLines& 
   return ClashAt(last.clockButton, cycle ? SettingName::CycleButton : SettingName::PauseButton);
 }
 
-// The settings the file's lines named, and those a line gave a value to.
-// A Time line without "=" ("Time of day:") is taken for no Time line.
+// The settings the file's lines named, and those a line gave a value to, a
+// bit each. A Time line without "=" ("Time of day:") is taken for no Time
+// line.
 struct NamedSettings {
-  std::bitset<kSettingNameCount + 1> named, valued;  // by SettingName
+  std::uint32_t named = 0, valued = 0;
+  static_assert(kSettingNameCount < 32, "a bit for each setting");
   void Note(const SettingsLine& effect) {
-    if (effect.verdict == LineVerdict::TimeWithoutEquals) return;
-    const auto index = static_cast<std::size_t>(effect.setting);
-    named.set(index, named[index] || effect.setting != SettingName::None);
-    valued.set(index, valued[index] || GivesAValue(effect.verdict));
+    const std::uint32_t bit = 1u << static_cast<unsigned>(effect.setting);
+    if (effect.verdict != LineVerdict::TimeWithoutEquals) named |= bit;
+    if (GivesAValue(effect.verdict)) valued |= bit;
+  }
+  bool AllSkipped(SettingName setting) const {
+    const std::uint32_t bit = 1u << static_cast<unsigned>(setting);
+    return (named & bit) != 0 && (valued & bit) == 0;
   }
 };
 
@@ -143,8 +147,7 @@ struct NamedSettings {
 inline void KeepWhatNoLineGave(const NamedSettings& lines, const Settings& inEffect,
                                Settings& settings) {
   for (const SettingName setting : kSettingNames) {
-    const auto index = static_cast<std::size_t>(setting);
-    if (lines.named[index] && !lines.valued[index]) KeepSetting(setting, inEffect, settings);
+    if (lines.AllSkipped(setting)) KeepSetting(setting, inEffect, settings);
   }
 }
 
@@ -165,10 +168,13 @@ SettingsLoad LoadSettingsFrom(ByteSource source, Settings& settings, OnLine&& on
   load.stop = ForEachSettingsLine(
       source, [&](std::string_view line, std::size_t number, bool cut) HOURVANE_ALWAYS_INLINE {
         SettingsLine effect = MayHoldSettingName(line) ? ReadSettingsLine(line) : SettingsLine{};
-        RefuseActionsBinding(effect, settings);
-        UpdateSettings(effect, settings);
-        load.namedASetting = load.namedASetting || effect.setting != SettingName::None;
-        lines.Note(effect);
+        // Most lines of a file name no setting.
+        if (effect.setting != SettingName::None) {
+          RefuseActionsBinding(effect, settings);
+          UpdateSettings(effect, settings);
+          load.namedASetting = true;
+          lines.Note(effect);
+        }
         lastActionLines.Note(line, number, effect);
         onLine(line, number, effect, cut);
       });

@@ -45,14 +45,14 @@ std::vector<std::string> ExpectedSummaryLines(const Settings& settings) {
   }
   char interval[64];
   std::snprintf(interval, sizeof interval, "\n  CycleInterval:   %.3f s",
-                settings.cycleIntervalMs / 1000.0);
+                settings.cycleIntervalMs.value / 1000.0);
   char cycleKey[kKeyNameCapacity], pauseKey[kKeyNameCapacity];
-  FormatKeyName(settings.cycleKey, cycleKey);
-  FormatKeyName(settings.pauseKey, pauseKey);
+  FormatKeyName(settings.cycleKey.value, cycleKey);
+  FormatKeyName(settings.pauseKey.value, pauseKey);
   const TextColor& color = settings.textColor;
   return {presets,
           interval,
-          "\n  DisplayDuration: " + std::to_string(settings.displayDurationMs) + " ms",
+          "\n  DisplayDuration: " + std::to_string(settings.displayDurationMs.value) + " ms",
           std::string("\n  CycleKey:        ") + cycleKey,
           std::string("\n  PauseKey:        ") + pauseKey,
           "\n  TextColor:       " + std::to_string(color.red) + "," + std::to_string(color.green) +
@@ -94,9 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
            std::to_string(preset.hour) + ":" + std::to_string(preset.minute));
     }
   }
-  if (!std::isfinite(settings.textX) || !std::isfinite(settings.textY))
+  if (!std::isfinite(settings.textX.value) || !std::isfinite(settings.textY.value))
     Fail("text position not finite");
-  if (!(settings.textScale > 0.0f && settings.textScale <= kMaxTextScale))
+  if (!(settings.textScale.value > 0.0f && settings.textScale.value <= kMaxTextScale))
     Fail("text scale out of range");
   for (const ButtonCombo* combo : {&settings.cycleButton, &settings.pauseButton}) {
     if (combo->count > kMaxComboButtons) Fail("a combination of more than three buttons");
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fail("both actions on one combination");
   }
   if (settings.cycleKey == settings.pauseKey) Fail("both actions on one key");
-  if (settings.clockKey != 0 &&
+  if (settings.clockKey.value != 0 &&
       (settings.clockKey == settings.cycleKey || settings.clockKey == settings.pauseKey)) {
     Fail("the clock on an action's key");
   }
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (settings.clockButton.count > 0 && SameButtons(settings.clockButton, *combo))
       Fail("the clock on an action's combination");
   }
-  for (std::uint32_t key : {settings.cycleKey, settings.pauseKey}) {
+  for (std::uint32_t key : {settings.cycleKey.value, settings.pauseKey.value}) {
     if (key < 1 || key > 254) Fail("a key code out of range", std::to_string(key));
   }
   for (const SoundName* name : {&settings.soundSet, &settings.cycleSound, &settings.pauseSound}) {

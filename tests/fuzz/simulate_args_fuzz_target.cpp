@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "tools/simulate/simulate.h"
-#include "tools/simulate/simulate_text.h"
 
 using namespace hourvane;
 
@@ -48,8 +47,8 @@ void CheckOptions(const SimulateOptions& o) {
   const SimulateGameEvent* last[2] = {nullptr, nullptr};  // missions; menus and loads
   for (const SimulateGameEvent& e : o.game) {
     if (e.atMs < o.startMs) Fail("a game event before the start");
-    if (e.kind == SimulateGameEvent::Kind::Death) continue;
-    const SimulateGameEvent*& before = last[e.kind == SimulateGameEvent::Kind::Mission ? 0 : 1];
+    if (e.what == Happening::Death) continue;
+    const SimulateGameEvent*& before = last[e.what == Happening::MissionStarts ? 0 : 1];
     if (before != nullptr && (e.atMs < before->atMs || e.atMs < before->atMs + before->lengthMs)) {
       Fail("game events overlap or are out of order");
     }

@@ -602,14 +602,13 @@ class SoakWithPadAndSaves {
           {from + Uniform(0, 3600000), SimPadEvent::Kind::KeyboardAndMouse, 0, Uniform(0, 1) == 0});
     if (Uniform(0, 5) == 0) {
       const std::uint64_t at = from + Uniform(0, 3000000);
-      SimScheduleGame({at, SimGameEvent::Kind::MissionStart, 0, 21, 0, Uniform(0, 1) == 0});
-      SimScheduleGame({at + Uniform(1000, 600000), SimGameEvent::Kind::MissionEnd});
+      SimScheduleGame({at, Happening::MissionStarts, 0, 21, 0, Uniform(0, 1) == 0});
+      SimScheduleGame({at + Uniform(1000, 600000), Happening::MissionEnds});
     }
     if (Uniform(0, 7) == 0)
-      SimScheduleGame(
-          {from + Uniform(0, 3600000), SimGameEvent::Kind::Death, 0, 0, 0, false, true});
+      SimScheduleGame({from + Uniform(0, 3600000), Happening::Death, 0, 0, 0, false, true});
     if (Uniform(0, 11) == 0)
-      SimScheduleGame({from + Uniform(0, 3600000), SimGameEvent::Kind::Load, Uniform(1000, 20000)});
+      SimScheduleGame({from + Uniform(0, 3600000), Happening::SaveLoaded, Uniform(1000, 20000)});
     saveAt_ = Uniform(0, 3) == 0 ? from + Uniform(0, 3600000) : ~0ull;
   }
 

@@ -789,6 +789,21 @@ def simulate_log(build, settings, args):
             for m in re.finditer(r"time\.log: (.*) at (\d+)$", proc.stdout, re.M)]
 
 
+def glide_waits(lines):
+    """The glide's waits of 100 ms the stand-in's record shows: (tick of the
+    wait, how long the script waited: until its next native call)."""
+    out, waiting = [], None
+    for tick, kind, data in lines:
+        if kind == "wait":
+            waiting = tick if data == "100" else None
+        elif kind == "fiber-deleted":
+            waiting = None  # a load cut the glide there
+        elif kind == "native" and waiting is not None:
+            out.append((waiting, tick - waiting))
+            waiting = None
+    return out
+
+
 def check_simulate_agrees(build):
     """simulate and the real DLL under the stand-in, session by session, at
     16 ms and 250 ms frames: the same time.log lines, at times a frame or two
@@ -825,10 +840,19 @@ def check_simulate_agrees(build):
         simulated = simulate_log(build, settings, [*args, "--for", f"{length}ms", "--frame", f"{frame}ms"])
         told = f"at {frame} ms frames, {' '.join(args)}: DLL {dll}, simulate {simulated}"
         check([t for t, _ in dll] == [t for t, _ in simulated], f"the same time.log lines {told}")
-        # The stand-in's frames last their sleep and then some, so the DLL is
-        # never earlier than simulate by more than a key's frame.
-        check(all(-frame <= a - b <= 2 * frame + 150 for (_, a), (_, b) in zip(dll, simulated)),
-              f"at times a frame or two apart {told}")
+        # simulate's frames come exactly on time; the stand-in's come when
+        # the machine wakes it, a little early or late against its grid. So
+        # a line may be earlier or later than simulate's by what the glide's
+        # waits before it took less or more than simulate's (the first frame
+        # at or after 100 ms: 112 ms at 16 ms frames), on top of a key's
+        # frame or two.
+        step = -(-100 // frame) * frame
+        waits = glide_waits(lines)
+        def off(tick, sign):
+            return sum(max(0, sign * (step - took)) for at, took in waits if at - start < tick)
+        check(all(-frame - off(a, 1) <= a - b <= 2 * frame + 150 + off(a, -1)
+                  for (_, a), (_, b) in zip(dll, simulated)),
+              f"at times a frame or two apart {told}; the glide's waits took {[t for _, t in waits]} ms")
         shutil.rmtree(work, ignore_errors=True)
 
 

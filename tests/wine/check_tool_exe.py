@@ -46,20 +46,30 @@ def run(command, cwd):
 
 
 def session_under_way(command, args, cwd, linux_tmp):
-    """The tool on a long session with a save, returned once its work folder
-    is made (by the Linux tool in linux_tmp, by Wine's in the prefix): the
-    session is running, its --svg looked at before it."""
-    folders = lambda: set(glob.glob(os.path.join(linux_tmp, "hourvane-simulate-*")) +
-                          glob.glob(os.path.join(prefix, "drive_c", "users", "*", "*Temp", "hourvane-simulate-*")) +
-                          glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Local", "Temp",
-                                                 "hourvane-simulate-*")))
-    before = folders()
+    """The tool on a long session with a save, returned once it has run its
+    own code a while (Wine names the process after the program it runs; the
+    session makes nothing before its picture): the session is running, its
+    --svg looked at before it."""
+    made = lambda: set(glob.glob(os.path.join(linux_tmp, "*")) +
+                       glob.glob(os.path.join(prefix, "drive_c", "users", "*", "*Temp", "*")) +
+                       glob.glob(os.path.join(prefix, "drive_c", "users", "*", "AppData", "Local", "Temp", "*")))
+    before = made()
     proc = subprocess.Popen([*command, "simulate", *args], cwd=cwd, env=dict(env, TMPDIR=linux_tmp),
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    name, started = os.path.basename(command[-1])[:15], None
     deadline = time.time() + 120
-    while not folders() - before and proc.poll() is None and time.time() < deadline:
+    while proc.poll() is None and time.time() < deadline:
+        try:
+            with open(f"/proc/{proc.pid}/comm") as f, open(f"/proc/{proc.pid}/stat") as g:
+                ours, fields = f.read().strip() == name, g.read().rsplit(")", 1)[1].split()
+        except OSError:
+            break
+        cpu = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        started = cpu if ours and started is None else started
+        if started is not None and cpu - started >= 0.3:
+            break
         time.sleep(0.01)
-    return proc, folders() - before
+    return proc, lambda: sorted(made() - before)
 
 
 def difference(name, win, lin):
@@ -161,7 +171,7 @@ with tempfile.TemporaryDirectory() as work:
             told, kept = [], []
             for command in (["wine", exe], [linux]):
                 late = os.path.join(work, "late.svg")
-                proc, _ = session_under_way(command, ["--ini", "s.ini", "--save", "11s=s.ini", "--for", "2h",
+                proc, _ = session_under_way(command, ["--ini", "s.ini", "--save", "11s=s.ini", "--for", "6h",
                                                       "--frame", "1ms", "--svg", "late.svg"], work, linux_tmp)
                 plant(late)
                 out, err = proc.communicate(timeout=300)
@@ -176,16 +186,18 @@ with tempfile.TemporaryDirectory() as work:
                   f"{told[0][2]!r} vs {told[1][2]!r}")
 
         # Ctrl-C ends a session as on Linux, where a shell reports the death
-        # by SIGINT as 130; the work folder goes first.
+        # by SIGINT as 130; the session made nothing in the temporary folder.
         ended = []
         for command in (["wine", exe], [linux]):
             proc, made = session_under_way(command, ["--ini", "s.ini", "--save", "11s=s.ini", "--for", "24h",
                                                      "--frame", "1ms"], work, linux_tmp)
+            during = made()
             proc.send_signal(signal.SIGINT)
             proc.communicate(timeout=300)
-            ended.append((proc.returncode, len(made), [m for m in made if os.path.exists(m)]))
-        check(ended == [(130, 1, []), (-signal.SIGINT, 1, [])],
-              f"Ctrl-C ends simulate --save with 130 (SIGINT on Linux) and removes its work folder: {ended}")
+            ended.append((proc.returncode, during, made()))
+        check(ended == [(130, [], []), (-signal.SIGINT, [], [])],
+              f"Ctrl-C ends simulate --save with 130 (SIGINT on Linux), with nothing made in the temporary folder: "
+              f"{ended}")
 
     # Output whose reader has gone: the same words on both builds.
     with open(os.path.join(work, "fast.ini"), "w") as f:

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "tools/common/lint_forms.h"
+#include "tools/common/lint_parts.h"
 #include "tools/common/settings_lint.h"
 #include "tools/common/tool_files.h"
 #include "tools/common/tool_text.h"

@@ -54,8 +54,7 @@ bool StartedFromExplorer() {
 // An interrupted run never ends as a success: the statuses a shell gives the
 // Linux tool ended by the signal of the same cause, 130 (SIGINT) for Ctrl-C
 // and Ctrl-Break, 129 (SIGHUP) when the console closes, the user logs off or
-// the system shuts down. The work files' handler, registered later, is called
-// first and removes them. TerminateProcess, as a signal ends the Linux tool:
+// the system shuts down. TerminateProcess, as a signal ends the Linux tool:
 // the C runtime's exit is not run on this thread while the main thread may
 // be inside it.
 BOOL WINAPI EndOnInterrupt(DWORD event) {

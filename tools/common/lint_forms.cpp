@@ -1,4 +1,9 @@
-#include "tools/common/lint_forms.h"
+// The lint's words on a setting's value, by its value form's codec: what is
+// said of every value of the form once its line is read, and why a value
+// is no value. Every setting of a form gets its form's words, with its name
+// and what its row says it is for: a setting of an existing form needs no
+// code here.
+#include "tools/common/lint_parts.h"
 
 #include <fmt/format.h>
 
@@ -19,25 +24,26 @@ std::string DaysText(double ms) { return fmt::format("{:.1f}", ms / kDayMs); }
 // "s" after a count other than one.
 const char* Plural(std::int64_t count) { return count == 1 ? "" : "s"; }
 
-// The number a line of a number form read, as the lint shows it.
-std::string NumberRead(const SettingsLine& effect, const SettingRow& row) {
-  return FormRow(row.form).number == NumberKind::Float ? FloatText(effect.real)
-                                                       : fmt::format("{}", effect.integer);
-}
-
 // A number followed by other text: the number counts, the rest is passed over.
-void CheckTrailingText(LintReport& report, std::size_t line, const SettingsLine& effect,
+template <class Codec>
+void CheckTrailingText(Codec, LintReport& report, std::size_t line, const SettingsLine& effect,
                        const SettingRow& row) {
   if (!effect.trailingText) return;
-  report.Warning(line, fmt::format("text after the number is ignored: {} reads as {}", row.name,
-                                   NumberRead(effect, row)));
+  report.Warning(line,
+                 fmt::format("text after the number is ignored: {} reads as {}", row.name,
+                             Codec::kNumber == NumberKind::Float ? FloatText(effect.real)
+                                                                 : std::to_string(effect.integer)));
 }
 
-void CheckSeconds(LintReport& report, std::size_t line, const SettingsLine& effect,
-                  const SettingRow& row) {
-  CheckTrailingText(report, line, effect, row);
+// A form with no more to say of a value it takes.
+template <class Codec>
+void Check(Codec, LintReport&, std::size_t, const SettingsLine&, const SettingRow&) {}
+
+void Check(SecondsCodec, LintReport& report, std::size_t line, const SettingsLine& effect,
+           const SettingRow& row) {
+  CheckTrailingText(SecondsCodec{}, report, line, effect, row);
   const std::int32_t seconds = effect.integer;
-  const std::uint32_t ms = CycleIntervalMs(seconds);
+  const std::uint32_t ms = CycleIntervalMs(seconds).value;
   const std::int64_t written = std::int64_t{seconds} * 1000;
   const std::string length = ms >= kDayMs
                                  ? fmt::format("an interval of about {} days", DaysText(ms))
@@ -53,9 +59,9 @@ void CheckSeconds(LintReport& report, std::size_t line, const SettingsLine& effe
   }
 }
 
-void CheckMilliseconds(LintReport& report, std::size_t line, const SettingsLine& effect,
-                       const SettingRow& row) {
-  CheckTrailingText(report, line, effect, row);
+void Check(MillisecondsCodec, LintReport& report, std::size_t line, const SettingsLine& effect,
+           const SettingRow& row) {
+  CheckTrailingText(MillisecondsCodec{}, report, line, effect, row);
   const std::int32_t ms = effect.integer;
   if (ms < 0) {
     const auto kept = static_cast<std::uint32_t>(ms);
@@ -72,18 +78,18 @@ void CheckMilliseconds(LintReport& report, std::size_t line, const SettingsLine&
   }
 }
 
-void CheckPosition(LintReport& report, std::size_t line, const SettingsLine& effect,
-                   const SettingRow& row) {
-  CheckTrailingText(report, line, effect, row);
+void Check(PositionCodec, LintReport& report, std::size_t line, const SettingsLine& effect,
+           const SettingRow& row) {
+  CheckTrailingText(PositionCodec{}, report, line, effect, row);
   if (!(effect.real >= 0.0f && effect.real <= 1.0f)) {
     report.Warning(line, fmt::format("{} {} is outside 0 to 1: the text is drawn off the screen",
                                      row.name, FloatText(effect.real)));
   }
 }
 
-void CheckScale(LintReport& report, std::size_t line, const SettingsLine& effect,
-                const SettingRow& row) {
-  CheckTrailingText(report, line, effect, row);
+void Check(ScaleCodec, LintReport& report, std::size_t line, const SettingsLine& effect,
+           const SettingRow& row) {
+  CheckTrailingText(ScaleCodec{}, report, line, effect, row);
   if (effect.real < kSmallestReadableTextScale) {
     report.Warning(
         line, fmt::format("{} {} is below a readable size ({}; mods draw lines of text "
@@ -93,18 +99,18 @@ void CheckScale(LintReport& report, std::size_t line, const SettingsLine& effect
   }
 }
 
-void CheckColor(LintReport& report, std::size_t line, const SettingsLine& effect,
-                const SettingRow&) {
+void Check(ColorCodec, LintReport& report, std::size_t line, const SettingsLine& effect,
+           const SettingRow&) {
   report.Note(line, fmt::format("banner and notices are drawn in red, green, blue, alpha {}",
-                                ColorText(effect.color)));
+                                ColorCodec::Show(effect.color)));
   if (effect.color.alpha == 0) {
     report.Warning(line,
                    "alpha 0 is fully transparent: banner and notices are drawn but cannot be seen");
   }
 }
 
-void CheckKey(LintReport& report, std::size_t line, const SettingsLine& effect,
-              const SettingRow& row) {
+void Check(KeyCodec, LintReport& report, std::size_t line, const SettingsLine& effect,
+           const SettingRow& row) {
   const auto code = static_cast<std::uint32_t>(effect.integer);
   const std::string name = KeyText(code);
   const std::string hex = fmt::format("0x{:02X}", code);
@@ -125,8 +131,8 @@ void CheckKey(LintReport& report, std::size_t line, const SettingsLine& effect,
   }
 }
 
-void CheckSound(LintReport& report, std::size_t line, const SettingsLine& effect,
-                const SettingRow& row) {
+void Check(SoundCodec, LintReport& report, std::size_t line, const SettingsLine& effect,
+           const SettingRow& row) {
   if (effect.text.empty()) {
     report.Note(line, row.note.whenOff ? std::string(row.note.whenOff)
                                        : fmt::format("an empty {} turns that sound off", row.name));
@@ -138,8 +144,8 @@ void CheckSound(LintReport& report, std::size_t line, const SettingsLine& effect
 // Combinations other menus and trainers of this game open on.
 constexpr const char* kMenuCombinations[] = {"RB+Left", "LB+RB", "RB+X", "RB+A"};
 
-void CheckCombo(LintReport& report, std::size_t line, const SettingsLine& effect,
-                const SettingRow& row) {
+void Check(ComboCodec, LintReport& report, std::size_t line, const SettingsLine& effect,
+           const SettingRow& row) {
   if (effect.combo.count == 0) {
     report.Note(line, row.note.whenOff
                           ? std::string(row.note.whenOff)
@@ -165,9 +171,9 @@ void CheckCombo(LintReport& report, std::size_t line, const SettingsLine& effect
   }
 }
 
-void CheckSwitch(LintReport& report, std::size_t line, const SettingsLine& effect,
-                 const SettingRow& row) {
-  CheckTrailingText(report, line, effect, row);
+void Check(SwitchCodec, LintReport& report, std::size_t line, const SettingsLine& effect,
+           const SettingRow& row) {
+  CheckTrailingText(SwitchCodec{}, report, line, effect, row);
   const char* said = effect.integer != 0 ? row.note.whenOn : row.note.whenOff;
   if (said != nullptr) report.Note(line, said);
 }
@@ -185,9 +191,9 @@ std::string PaceNote(std::uint32_t pace) {
       pace, pace - 1);
 }
 
-void CheckDayMinutes(LintReport& report, std::size_t line, const SettingsLine& effect,
-                     const SettingRow& row) {
-  CheckTrailingText(report, line, effect, row);
+void Check(DayMinutesCodec, LintReport& report, std::size_t line, const SettingsLine& effect,
+           const SettingRow& row) {
+  CheckTrailingText(DayMinutesCodec{}, report, line, effect, row);
   const std::int32_t minutes = effect.integer;
   if (minutes == 0) {
     if (row.note.whenOff != nullptr) report.Note(line, row.note.whenOff);
@@ -206,27 +212,25 @@ void CheckDayMinutes(LintReport& report, std::size_t line, const SettingsLine& e
     report.Warning(line,
                    fmt::format("{} {} makes a game day last {} real minute{}{} (a game hour "
                                "in {}): {} races across the sky; the value is in real "
-                               "minutes per game day (the game's own day lasts 48, 96 "
+                               "minutes per game day (the game's own day lasts {}, {} "
                                "doubles it)",
                                row.name, minutes, minutes, Plural(minutes),
                                part ? fmt::format(" at {}'s pace", part) : "",
-                               Seconds(std::uint64_t{pace} * 60), part ? "the moon" : "the sun"));
+                               Seconds(std::uint64_t{pace} * 60), part ? "the moon" : "the sun",
+                               DayMinutesCodec::kGamesOwnDay, 2 * DayMinutesCodec::kGamesOwnDay));
   }
 }
 
-void CheckNothingMore(LintReport&, std::size_t, const SettingsLine&, const SettingRow&) {}
-
-// A number that is none, or past what the plug-in holds, by the form's kind.
-std::string InvalidNumber(const SettingsLine& effect) {
+// Why a value is no number the plug-in can use, or past what it holds.
+template <class Codec>
+std::string Invalid(Codec, const SettingsLine& effect) {
   if (!effect.outOfRange) return "value is not a number the plug-in can use";
-  const bool isFloat = FormRow(RowOf(effect.setting)->form).number == NumberKind::Float;
   return fmt::format(
       "value is a number past what the plug-in holds ({}): the plug-in reads it "
       "as no number",
-      isFloat ? "a 32-bit float: about 1.2e-38 to 3.4e38 in size, or 0"
-              : "a 32-bit integer: -2147483648 to 2147483647");
+      Codec::kNumber == NumberKind::Float ? "a 32-bit float: about 1.2e-38 to 3.4e38 in size, or 0"
+                                          : "a 32-bit integer: -2147483648 to 2147483647");
 }
-
 // A key or combination of the clock's that an action has when its line is
 // read ("" when the line names none).
 std::string TakenByAnAction(const SettingsLine& effect) {
@@ -237,149 +241,96 @@ std::string TakenByAnAction(const SettingsLine& effect) {
   return fmt::format(
       "{} is the {} that {} ({}) when this line is read: no {} serves the clock and an action at "
       "once",
-      key ? KeyText(static_cast<std::uint32_t>(effect.integer)) : ComboText(effect.combo), what,
-      action.note.role, action.name, what);
+      key ? KeyCodec::Show({static_cast<std::uint32_t>(effect.integer)})
+          : ComboCodec::Show(effect.combo),
+      what, action.note.role, action.name, what);
 }
 
-std::string InvalidKey(const SettingsLine& effect) {
+std::string Invalid(KeyCodec, const SettingsLine& effect) {
   if (const std::string taken = TakenByAnAction(effect); !taken.empty()) return "value " + taken;
-  return fmt::format("value is not a key the plug-in knows ({})", kKeyNamesText);
+  return fmt::format("value is not a key the plug-in knows ({})", KeyCodec::Range());
 }
-
-std::string InvalidCombo(const SettingsLine& effect) {
+std::string Invalid(ComboCodec, const SettingsLine& effect) {
   if (const std::string taken = TakenByAnAction(effect); !taken.empty()) return "value " + taken;
   const std::string_view text = settings_internal::TrimBlanks(effect.value);
   if (ParseKeyName(text)) {
     return fmt::format(
         "value is not a pad combination: '{}' is a key of the keyboard, not a pad "
         "button (keys are CycleKey and PauseKey; buttons: {})",
-        text, kButtonNamesText);
+        text, ButtonNamesText());
   }
   const std::string problem = ComboProblem(effect.value);
+  return fmt::format("value is not a pad combination ({}; empty turns it off){}",
+                     ComboCodec::Range(), problem.empty() ? "" : fmt::format(": {}", problem));
+}
+std::string Invalid(ScaleCodec, const SettingsLine&) {
+  return fmt::format("value is not a text size the plug-in can use ({}; {} is the default)",
+                     ScaleCodec::Range(), FloatText(Settings{}.textScale.value));
+}
+std::string Invalid(ColorCodec, const SettingsLine&) {
+  return fmt::format("value is not a colour ({}, as in 255,200,0)", ColorCodec::Range());
+}
+std::string Invalid(SoundCodec, const SettingsLine&) {
+  return fmt::format("value is not a sound name ({}; empty turns it off)", SoundCodec::Range());
+}
+std::string Invalid(DayMinutesCodec, const SettingsLine&) {
   return fmt::format(
-      "value is not a pad combination (one to three of {} joined by '+', each "
-      "once; empty turns it off){}",
-      kButtonNamesText, problem.empty() ? "" : fmt::format(": {}", problem));
+      "value is not a day length the plug-in can use ({}: the real minutes a game day lasts; the "
+      "game's own day lasts {})",
+      DayMinutesCodec::Range(), DayMinutesCodec::kGamesOwnDay);
 }
 
-std::string InvalidScale(const SettingsLine&) {
-  return "value is not a text size the plug-in can use (a number above 0 and at most 2; 0.5 is "
-         "the default)";
+// Calls `f` with the codec of `setting`'s value form.
+template <class F>
+auto WithCodec(SettingName setting, F&& f) {
+  const SettingRow* row = RowOf(setting);
+  return WithCodec(row ? row->form : ValueForm::Preset, f);
 }
 
-std::string InvalidColor(const SettingsLine&) {
-  return "value is not a colour (R,G,B or R,G,B,A: whole numbers 0 to 255, as in 255,200,0)";
+// A value as the summary shows it; a part of the day, as its role says.
+template <class Codec>
+std::string Shown(Codec, const typename Codec::Field& value, const SettingNote&) {
+  return Codec::Show(value);
 }
-
-std::string InvalidSound(const SettingsLine&) {
-  return "value is not a sound name (1 to 63 letters, digits or '_'; empty turns it off)";
-}
-
-std::string InvalidDayMinutes(const SettingsLine&) {
-  return "value is not a day length the plug-in can use (0 off, or 1 to 1440: the real minutes a "
-         "game day lasts; the game's own day lasts 48)";
-}
-
-// One row per form, in the forms' order. Time lines have rules of their own.
-constexpr FormRules kFormRules[] = {
-    {ValueForm::Preset, CheckNothingMore, InvalidNumber, true},
-    {ValueForm::Seconds, CheckSeconds, InvalidNumber, false, "seconds"},
-    {ValueForm::Milliseconds, CheckMilliseconds, InvalidNumber},
-    {ValueForm::Position, CheckPosition, InvalidNumber},
-    {ValueForm::Scale, CheckScale, InvalidScale},
-    {ValueForm::Color, CheckColor, InvalidColor},
-    {ValueForm::Key, CheckKey, InvalidKey},
-    {ValueForm::Sound, CheckSound, InvalidSound},
-    {ValueForm::Combo, CheckCombo, InvalidCombo},
-    {ValueForm::Switch, CheckSwitch, InvalidNumber},
-    {ValueForm::DayMinutes, CheckDayMinutes, InvalidDayMinutes},
-};
-static_assert(sizeof kFormRules / sizeof kFormRules[0] == kValueFormCount,
-              "a row of rules for every form");
-static_assert([] {
-  for (std::size_t i = 0; i < kValueFormCount; ++i) {
-    if (static_cast<std::size_t>(kFormRules[i].form) != i) return false;
-  }
-  return true;
-}());
-
-// Each form's value as the summary shows it, chosen by its field's type.
-std::string ValueText(IntervalMs value) {
-  return fmt::format("{}.{:03} s", value / 1000, value % 1000);
-}
-std::string ValueText(DurationMs value) { return fmt::format("{} ms", value.value); }
-// No key (0): a key setting without a default key and no line.
-std::string ValueText(KeyCode value) { return value == 0 ? "(none)" : KeyText(value); }
-std::string ValueText(DayMinutes value) {
-  return value == 0 ? "off (the game's own day of 48 min)"
-                    : fmt::format("{} min a day ({} ms per game minute)", value.value,
-                                  DayPaceOf(static_cast<std::uint32_t>(value.value)));
-}
-// A row with a role is a part of the day: off, it runs at the day's pace.
-std::string ValueText(DayMinutes value, const SettingNote& note) {
-  if (value == 0 && note.role) return fmt::format("off ({} at the day's pace)", note.role);
-  return ValueText(value);
-}
-std::string ValueText(ScreenPosition value) { return FloatText(value); }
-std::string ValueText(TextSize value) { return FloatText(value); }
-std::string ValueText(bool on) { return on ? "on" : "off"; }
-std::string ValueText(const SoundName& name) { return name.text[0] ? name.text : "(off)"; }
-std::string ValueText(const TextColor& color) { return ColorText(color); }
-std::string ValueText(const ButtonCombo& combo) {
-  return combo.count ? ComboText(combo) : "(none)";
-}
-
-// The summary lists this many presets, then counts the rest.
-constexpr std::size_t kPresetsShown = 100;
-
-std::string ValueText(const std::vector<TimePreset>& presets) {
-  std::string text;
-  for (std::size_t i = 0; i < presets.size() && i < kPresetsShown; ++i) {
-    text += (i ? ", " : "") + ClockText(presets[i].hour, presets[i].minute);
-  }
-  if (presets.size() > kPresetsShown) {
-    text += fmt::format(", ... and {} more ({} in all)", presets.size() - kPresetsShown,
-                        presets.size());
-  }
-  return text;
-}
-
-// Most forms say a value the same for every setting; the overloads that
-// take the row's note say it as that setting means it.
-template <typename Field>
-std::string ValueText(const Field& value, const SettingNote& /*note*/) {
-  return ValueText(value);
+std::string Shown(DayMinutesCodec, DayMinutes value, const SettingNote& note) {
+  return DayMinutesCodec::Show(value, note.role);
 }
 
 }  // namespace
 
-const FormRules& RulesOf(ValueForm form) { return kFormRules[static_cast<std::size_t>(form)]; }
-
 std::string InvalidValueReason(const SettingsLine& effect) {
-  const SettingRow& row = *RowOf(effect.setting);
-  return fmt::format("{} {}", row.name, RulesOf(row.form).invalid(effect));
+  return fmt::format("{} {}", SettingNameText(effect.setting),
+                     WithCodec(effect.setting, [&](auto codec) { return Invalid(codec, effect); }));
 }
 
 void CheckValue(LintReport& report, std::size_t line, const SettingsLine& effect) {
   const SettingRow& row = *RowOf(effect.setting);
-  RulesOf(row.form).onSet(report, line, effect, row);
+  WithCodec(effect.setting, [&](auto codec) { Check(codec, report, line, effect, row); });
+}
+
+bool NumberedNames(SettingName setting) {
+  return WithCodec(setting, [](auto codec) {
+    if constexpr (requires { decltype(codec)::kNumbered; }) return decltype(codec)::kNumbered;
+    return false;
+  });
+}
+
+const char* UnitOf(SettingName setting) {
+  return WithCodec(setting, [](auto codec) -> const char* {
+    if constexpr (requires { decltype(codec)::kUnit; }) return decltype(codec)::kUnit;
+    return nullptr;
+  });
 }
 
 std::string SummaryText(const Settings& settings, SettingName setting) {
 #define HOURVANE_SETTING_SUMMARY(name, form, field, note) \
-  case SettingName::name: return ValueText(settings.field, note);
+  case SettingName::name: return Shown(form##Codec{}, settings.field, note);
   switch (setting) {
     HOURVANE_SETTINGS(HOURVANE_SETTING_SUMMARY)
     case SettingName::None: break;
   }
 #undef HOURVANE_SETTING_SUMMARY
   return {};
-}
-
-std::string FloatText(float value) { return fmt::format("{:g}", static_cast<double>(value)); }
-
-std::string ColorText(const TextColor& color) {
-  return fmt::format("{},{},{},{}", color.red, color.green, color.blue, color.alpha);
 }
 
 }  // namespace hourvane

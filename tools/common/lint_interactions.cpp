@@ -8,7 +8,6 @@
 #include "controller/controller_state.h"
 #include "controller/day_pace.h"
 #include "host/game_sounds.h"
-#include "tools/common/lint_forms.h"
 #include "tools/common/lint_parts.h"
 #include "tools/common/tool_text.h"
 
@@ -22,7 +21,7 @@ namespace {
 // unless the interval runs out within the debounce: then the next glide
 // always comes first.
 void IntervalAgainstGlide(LintReport& report, const InteractionFacts& facts) {
-  const std::uint32_t ms = CycleIntervalMs(facts.effect->integer);
+  const std::uint32_t ms = CycleIntervalMs(facts.effect->integer).value;
   constexpr std::uint32_t kGlideMs = kGlideSteps * kGlideStepMs;
   if (ms >= kGlideMs) return;
   const std::string shorter =
@@ -144,7 +143,7 @@ void SoundsWithTheirSet(LintReport& report, const InteractionFacts& facts) {
 // night at the day's own pace changes nothing.
 void DaysAndNights(LintReport& report, const InteractionFacts& facts) {
   const Settings& s = facts.settings;
-  if (s.nightLengthMinutes == 0) return;
+  if (s.nightLengthMinutes.value == 0) return;
   const std::size_t line =
       std::max(facts.seen[SettingName::NightLength], facts.seen[SettingName::DayLength]);
   const std::uint32_t day = DaysPace(s), night = NightsPace(s);
@@ -160,8 +159,8 @@ void DaysAndNights(LintReport& report, const InteractionFacts& facts) {
   report.Note(line, fmt::format("days of {} game hours last {} real minutes{}, nights of {} last "
                                 "{}: a whole day of {} minutes",
                                 24 - nightHours, RealMinutes(dayMs),
-                                s.dayLengthMinutes == 0 ? " (the game's own pace)" : "", nightHours,
-                                RealMinutes(nightMs), RealMinutes(dayMs + nightMs)));
+                                s.dayLengthMinutes.value == 0 ? " (the game's own pace)" : "",
+                                nightHours, RealMinutes(nightMs), RealMinutes(dayMs + nightMs)));
 }
 
 // A rule that ties `setting` to `with` (None: to the plug-in's own timing).

@@ -6,8 +6,6 @@
 #include <cctype>
 
 #include "settings/number_forms.h"
-#include "tools/common/lint_forms.h"
-#include "tools/common/lint_names.h"
 #include "tools/common/lint_parts.h"
 #include "tools/common/tool_text.h"
 
@@ -25,19 +23,20 @@ namespace {
 void CheckTextBeforeEquals(LintReport& report, std::size_t number, std::string_view line,
                            const SettingsLine& effect) {
   const SettingRow& row = *RowOf(effect.setting);
-  const FormRules& rules = RulesOf(row.form);
+  const bool numbered = NumberedNames(effect.setting);
+  const char* unit = UnitOf(effect.setting);
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) return;
   const std::string_view between = line.substr(row.name.size(), equals - row.name.size());
   const bool usual = std::all_of(between.begin(), between.end(), [&](char c) {
-    return IsNumberBlank(c) || (rules.numberedNames && c >= '0' && c <= '9');
+    return IsNumberBlank(c) || (numbered && c >= '0' && c <= '9');
   });
   if (usual) return;
   std::string does = fmt::format("it is read as a {} line", row.name);
   if (effect.verdict == LineVerdict::PresetAdded) {
     does = fmt::format("it adds the preset {}", ClockText(effect.time.hour, effect.time.minute));
-  } else if (effect.verdict == LineVerdict::OptionSet && rules.unit != nullptr) {
-    does = fmt::format("it sets {} to {} {}", row.name, effect.integer, rules.unit);
+  } else if (effect.verdict == LineVerdict::OptionSet && unit != nullptr) {
+    does = fmt::format("it sets {} to {} {}", row.name, effect.integer, unit);
   } else if (effect.verdict == LineVerdict::OptionSet) {
     does = fmt::format("it sets {}", row.name);
   }
@@ -102,9 +101,9 @@ void CheckPreset(LintReport& report, std::size_t number, std::string_view line,
                                        LogQuote(SkippedLineLogMessage(effect, line))));
       break;
     case LineVerdict::InvalidTime:
-      report.Error(number, fmt::format("hour {}, minute {} is not a time of day (hour 0-23, minute "
-                                       "0-59); the line is skipped; {}",
-                                       effect.time.hour, effect.time.minute,
+      report.Error(number, fmt::format("hour {}, minute {} is not a time of day ({}); the line is "
+                                       "skipped; {}",
+                                       effect.time.hour, effect.time.minute, PresetCodec::Range(),
                                        LogQuote(SkippedLineLogMessage(effect, line))));
       break;
     default: break;

@@ -1,7 +1,7 @@
 // The lint on names: a line whose setting name the plug-in does not
 // see (hidden by what stands in front of it, or by its case), and a NAME=
 // line whose name is no setting, with the setting it most likely meant.
-#include "tools/common/lint_names.h"
+#include "tools/common/lint_parts.h"
 
 #include <fmt/format.h>
 

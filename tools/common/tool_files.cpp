@@ -157,6 +157,9 @@ std::optional<std::string> NotAPictureTarget(const std::string& path) {
   return std::nullopt;
 }
 
+namespace {
+
+// Sixteen hex digits no one can foresee, for the names of work files.
 std::string UnforeseeableName() {
   std::uint64_t bits = 0;
   try {
@@ -171,6 +174,8 @@ std::string UnforeseeableName() {
           0x9E3779B97F4A7C15ull;
   return fmt::format("{:016x}", bits);
 }
+
+}  // namespace
 
 std::filesystem::path WorkFileBeside(const std::filesystem::path& target, std::string_view ending) {
   const std::string added = fmt::format(".{}{}", UnforeseeableName(), ending);

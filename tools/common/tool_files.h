@@ -1,6 +1,6 @@
 // The files the tools read and write, alike on Linux and Windows: names that
 // open devices, handles that are not disk files, new files made so that no one
-// can aim them elsewhere, and a work folder that goes with the process.
+// can aim them elsewhere.
 #pragma once
 
 #include <cstddef>
@@ -30,21 +30,15 @@ std::optional<std::string> RefusedName(const std::string& path);
 std::optional<std::string> NotASettingsFile(const std::string& path);
 
 // Why the picture may not be written to `path`, or nothing when it may: a
-// name Windows could not make as it is named (a character it keeps for
-// itself, a control character, a part ending in a dot or a space) is
-// refused on every build; it replaces only a regular file, or makes a new
-// one. A symbolic link (on
-// Windows a reparse point that names another file or folder, a junction
-// too), a folder, a device, a pipe or a socket is refused.
+// name Windows could not make as it is named is refused on every build; it
+// replaces only a regular file, or makes a new one (a link, on Windows a
+// reparse point too, a folder, a device, a pipe or a socket is refused).
 std::optional<std::string> NotAPictureTarget(const std::string& path);
 
 // The error number of a write to the output that has just failed: errno, but
 // a pipe whose reader has gone is EPIPE on every build (Windows' runtime may
 // give EINVAL for it).
 int FailedOutputError();
-
-// Sixteen hex digits no one can foresee, for the names of work files.
-std::string UnforeseeableName();
 
 // A work file beside `target`, to take its place when whole: the target's
 // own name, then a dot, sixteen hex digits no one can foresee and `ending`.
@@ -56,15 +50,5 @@ std::filesystem::path WorkFileBeside(const std::filesystem::path& target, std::s
 // Makes `path` as a new file (never one that is there already, nor through a
 // link) and writes `bytes` to it. Returns 0, or the error number.
 int WriteNewFile(const std::filesystem::path& path, std::string_view bytes);
-
-// Makes a folder of the user's alone, with a name no one can foresee, in the
-// temporary folder. Returns 0, or the error number.
-int MakeWorkFolder(std::filesystem::path& folder);
-
-// Until cleared, an interrupt (Ctrl-C, SIGTERM or SIGHUP; on Windows Ctrl-C,
-// Ctrl-Break or the console closing) removes `file` and then `folder` before
-// the process ends as it would have.
-void RemoveOnInterrupt(const std::filesystem::path& file, const std::filesystem::path& folder);
-void ClearRemoveOnInterrupt();
 
 }  // namespace hourvane

@@ -1,21 +1,17 @@
 // tool_files on Windows: the C runtime's wide calls, what a handle and a
-// reparse point say of a name, and console events for interrupts.
+// reparse point say of a name.
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
 
-#include <fmt/format.h>
-
-#include <direct.h>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cwchar>
 #include <iterator>
 
 #include "tools/common/tool_files.h"
@@ -107,58 +103,6 @@ int WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
   if (_close(fd) != 0 && error == 0) error = errno;
   if (error != 0) _wunlink(path.c_str());
   return error;
-}
-
-int MakeWorkFolder(std::filesystem::path& folder) {
-  std::error_code error;
-  const auto base = std::filesystem::temp_directory_path(error);
-  if (error) return error.default_error_condition().value();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const auto candidate = base / fmt::format("hourvane-simulate-{}", UnforeseeableName());
-    if (_wmkdir(candidate.c_str()) == 0) {
-      folder = candidate;
-      return 0;
-    }
-    if (errno != EEXIST) return errno;
-  }
-  return EEXIST;
-}
-
-namespace {
-wchar_t gInterruptFile[MAX_PATH * 4];
-wchar_t gInterruptFolder[MAX_PATH * 4];
-volatile LONG gInterruptArmed = 0;
-
-// The handler runs on a thread of its own while the main thread goes on: it
-// may hold the work file open for a moment (a save copied into it, a reload
-// reading it), which keeps both from going. So: again, for up to two
-// seconds, until the folder is gone.
-BOOL WINAPI RemoveWorkOnInterrupt(DWORD) {
-  if (InterlockedExchange(&gInterruptArmed, 0) != 0) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-      DeleteFileW(gInterruptFile);
-      if (RemoveDirectoryW(gInterruptFolder) ||
-          GetFileAttributesW(gInterruptFolder) == INVALID_FILE_ATTRIBUTES)
-        break;
-      Sleep(10);
-    }
-  }
-  return FALSE;  // and the handler registered before, the main's, ends the process
-}
-}  // namespace
-
-void RemoveOnInterrupt(const std::filesystem::path& file, const std::filesystem::path& folder) {
-  const std::wstring f = file.wstring(), d = folder.wstring();
-  if (f.size() >= std::size(gInterruptFile) || d.size() >= std::size(gInterruptFolder)) return;
-  std::wcscpy(gInterruptFile, f.c_str());
-  std::wcscpy(gInterruptFolder, d.c_str());
-  InterlockedExchange(&gInterruptArmed, 1);
-  SetConsoleCtrlHandler(RemoveWorkOnInterrupt, TRUE);
-}
-
-void ClearRemoveOnInterrupt() {
-  InterlockedExchange(&gInterruptArmed, 0);
-  SetConsoleCtrlHandler(RemoveWorkOnInterrupt, FALSE);
 }
 
 int FailedOutputError() {

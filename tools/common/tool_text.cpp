@@ -22,10 +22,6 @@ std::string RealMinutes(std::uint64_t ms) {
 
 std::string Seconds(std::uint64_t ms) { return fmt::format("{}.{:03} s", ms / 1000, ms % 1000); }
 
-std::string ClockText(std::int32_t hour, std::int32_t minute) {
-  return fmt::format("{}:{:02}", hour, minute);
-}
-
 namespace {
 
 enum class DurationRead : std::uint8_t { Ok, Unreadable, TooLong };
@@ -80,18 +76,6 @@ std::optional<std::uint64_t> ParseDuration(std::string_view text) {
 bool IsDurationPastReading(std::string_view text) {
   std::uint64_t ms = 0;
   return ReadDuration(text, ms) == DurationRead::TooLong;
-}
-
-std::string KeyText(std::uint32_t code) {
-  char name[kKeyNameCapacity];
-  FormatKeyName(code, name);
-  return name;
-}
-
-std::string ComboText(const ButtonCombo& combo) {
-  char name[kComboNameCapacity];
-  FormatButtonCombo(combo, name);
-  return name;
 }
 
 std::string Printable(std::string_view text) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/button_names.h"
+#include "settings/value_codecs.h"  // ClockText, FloatText, the codecs
 
 namespace hourvane {
 
@@ -17,8 +17,6 @@ std::string Seconds(std::uint64_t ms);
 // "96" or "10.5" for a time in real minutes, to a tenth: whole minutes
 // without the tenth (a day at DayLength=100's pace of 4167 is "100").
 std::string RealMinutes(std::uint64_t ms);
-// "6:05" for a time of day.
-std::string ClockText(std::int32_t hour, std::int32_t minute);
 // Reads "90.4s", "16ms", "2m" or "2min", "6h" as milliseconds; a number
 // without its unit is no length.
 inline constexpr char kLengthUnits[] = "ms, s, min (or m) or h";
@@ -38,9 +36,9 @@ inline constexpr float kSmallestReadableTextScale = 0.3f;
 std::string ComboProblem(std::string_view text);
 
 // A key's name as the plug-in writes it ("F5", "NumPad3", "Key 192").
-std::string KeyText(std::uint32_t code);
+inline std::string KeyText(std::uint32_t code) { return KeyCodec::Show({code}); }
 // A pad combination as the plug-in writes it ("RB+Left").
-std::string ComboText(const ButtonCombo& combo);
+inline std::string ComboText(const ButtonCombo& combo) { return ComboCodec::Show(combo); }
 
 // The system's reason for an error number, in the same words on every build.
 std::string SystemReason(int error);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "settings/button_names.h"
+#include "sim/game_model.h"
 #include "tools/simulate/simulate_events.h"
 
 namespace hourvane {
@@ -39,24 +40,14 @@ struct SimulateSave {
   std::string file;
 };
 
-// What the game itself does during the session: a mission from `atMs` for
-// `lengthMs` (it pauses the clock, holds 21:00 and stops the pace, and its
-// cleanup sets the standard pace and the clock running), a death (the
-// respawn sets the clock running, waking at 8:00), the pause menu open for
-// `lengthMs` (the script is held, keys still arrive), a save loaded (the
-// script is deleted where it waits and starts again after `lengthMs` of
-// loading, the session's start-up setting the standard pace), a camp from
-// `atMs` for `lengthMs` (the day at half speed, then the standard pace).
+// What the game itself does during the session, from `atMs` for `lengthMs`
+// (sim/game_model.h says what each does): a mission, a camp, a death, the
+// pause menu, a save loaded (`lengthMs` its loading).
 struct SimulateGameEvent {
-  enum class Kind : std::uint8_t { Mission, Death, Menu, Load, Camp } kind;
+  Happening what;
   std::uint64_t atMs;
   std::uint64_t lengthMs = 0;
 };
-// How the timeline names an event of the game.
-constexpr const char* GameEventName(SimulateGameEvent::Kind kind) {
-  constexpr const char* kNames[] = {"mission", "death", "pause menu", "load", "camp"};
-  return kNames[static_cast<std::size_t>(kind)];
-}
 inline constexpr std::uint64_t kDefaultLoadingMs = 5000;
 
 // Puts events in the order of their times, those of one time as given.
@@ -114,11 +105,23 @@ struct SimulateResult {
   bool nightsOwnPace = false;  // NightLength decided a pace: the picture shades the night
 };
 
-// Runs the session on the simulated game, reading the settings file in place
-// and catching the log lines as they are written: no file is written, and
-// memory grows with the session's events, not its frames. Returns nothing and
-// fills `error` when the settings file cannot be read.
+// Runs the session on the simulated game: no file is written, and memory
+// grows with the session's events, not its frames. Returns nothing and fills
+// `error` when a file it reads cannot be read.
 std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::string& error);
+
+// The words of one event, as its line of the timeline tells it.
+std::string EventText(const SimulateEvent& event);
+// A pace as the timeline tells it: "4000 ms per game minute, a day of 96
+// real minutes".
+std::string PaceText(std::uint32_t msPerGameMinute);
+// The session's line, then one line per event: its time, and what a press,
+// the timer or a reload caused indented under it.
+void PrintTimeline(const SimulateOptions& options, const SimulateResult& result, std::ostream& out);
+
+// The session as a picture: the game clock (time of day) against real time,
+// with glides, notices and key presses marked. Plain SVG for a browser.
+std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& result);
 
 // The whole command: prints the timeline, writes the picture. Exit status.
 int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::ostream& err);

@@ -1,7 +1,8 @@
-// The events of a simulated session, typed: what happened, when, and which
-// earlier event caused it. The timeline's text and the picture are both
-// drawn from these; a new kind of event is one struct here and one line in
-// each renderer.
+// The events of a simulated session, typed: what happened, when, until
+// when, and which earlier event caused it. A record that tells a thing whole
+// (the game's of a happening or a sound, a line of the log, a text on
+// screen, a save) is the event itself; the timeline's own types join what
+// several records tell. Both renderers draw from these.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +13,10 @@
 #include <vector>
 
 #include "controller/controller_state.h"
+#include "host/key_state.h"
+#include "host/press_fate.h"
 #include "settings/button_names.h"
+#include "sim/game_model.h"
 
 namespace hourvane {
 
@@ -22,82 +26,70 @@ struct ScriptStarted {
   std::optional<std::string> file = {};  // none: no file, the defaults
 };
 
-// A text on screen: the banner of a run, or a notice.
-struct BannerShown {
+// A text the game rendered, from its first frame to its last: the banner of
+// a run, or the notice of an announcement; or a notice never drawn.
+struct TextShown {
+  std::uint64_t announcement = {};  // 0: the banner
+  std::size_t run = {};
   std::string text = {};
-  std::uint64_t untilMs = {};  // the last frame it was drawn
-};
-struct NoticeShown {
-  std::string text = {};
-  bool drawn = {};             // false: replaced at once, or DisplayDuration 0
-  std::uint64_t untilMs = {};  // drawn: the last frame it was drawn
+  std::uint32_t fromTick = {}, untilTick = {};
+  bool drawn = true;
 };
 
-// What became of a key's release or a pad press.
-enum class PressVerdict : std::uint8_t {
-  Accepted,            // `action` is what it did
-  TooSoon,             // within the debounce of the action at lastActionMs
-  TooOld,              // not tested within the release window
-  ReleasedInMenu,      // released while the pause menu was open
-  Replaced,            // a later event of the key replaced it before a test
-  NotTheKeys,          // neither action's key (cycle, pause) at the pass that could test it
-  LoadedBeforeTest,    // a save was loaded before a pass tested it
-  NotYetTested,        // the session ended first
-  OtherPressActed,     // a combination dropped: another press acted in the pass
-  KeyboardInUse,       // a combination while keyboard and mouse were in use
-  NotTheCombinations,  // neither action's combination at the passes it was held
-  ScriptNotRunning,    // held only while a load had the script stopped
-  HeldWhenResumed,     // held when the script resumed after the pause menu: waits for a new press
-  HeldWhenStarted,     // held when the script started: waits for a new press
-  HeldDuringGlide,     // held only while a glide had the frame loop busy
-  AlreadyHeld,         // held still from before: a press acts when all its buttons go down
-  PressedInMenu,       // pressed and let go while the pause menu was open
+// Why a press the plug-in told no fate of did nothing, as the game saw it
+// (and what is said with some fates).
+enum class Circumstance : std::uint8_t {
+  None,
+  InTheMenu,           // it came while the pause menu held the script
+  Loading,             // a save was loading: the script was deleted
+  KeyboardInUse,       // a pass found keyboard and mouse in use, and read no button
+  NotACombination,     // a pass read the pad, and none of its combinations was held by it
+  ButtonsHeldAlready,  // it is a combination whose buttons another press held already
+  DuringAGlide,        // no pass began while it was held: the script was inside a pass
+  LetGoBetweenPasses,  // it was let go before the next pass began
+  SessionOver,         // the session ended first
+};
+
+// What became of a key's release or a pad press: the plug-in's fate of it,
+// and what the game saw.
+struct PressTold {
+  PressFate fate = PressFate::None;
+  Circumstance circumstance = Circumstance::None;
+  ControllerAction action = ControllerAction::CycleOn;  // Acted
+  std::uint64_t lastActionMs = 0;                       // TooSoon
 };
 
 struct KeyReleased {
   std::uint32_t key = {};
-  PressVerdict verdict = {};
-  ControllerAction action = ControllerAction::CycleOn;  // Accepted
-  std::uint64_t lastActionMs = 0;                       // TooSoon
-  std::uint32_t cycleKey = 0, pauseKey = 0;             // NotTheKeys
+  PressTold told = {};
+  TestedKeys otherThan = {};  // NotABinding: the keys the run tested
 };
 
 struct PadPressed {
   ButtonCombo combo = {};
-  PressVerdict verdict = {};
-  ControllerAction action = ControllerAction::CycleOn;  // Accepted
-  std::uint64_t lastActionMs = 0;                       // TooSoon
-  ButtonCombo cycle = {}, pause = {};                   // NotTheCombinations
+  PressTold told = {};
+  ButtonCombo cycle = {}, pause = {};  // NotACombination: the combinations in effect
 };
 
-// The player takes up keyboard and mouse, or the pad.
-struct DeviceChanged {
-  bool keyboardAndMouse = {};
-};
-
-// A glide of the clock, and where it went; a glide the hook stopped with
-// the script (a load) never lands.
+// A glide of the clock, and where it went.
 struct GlideMade {
   std::int32_t fromHour = {}, fromMinute = {}, toHour = {}, toMinute = {};
-  std::uint64_t untilMs = {};  // its last setting, or where it was cut
-  bool cut = false;            // it never landed: a load deleted the script during it
-  bool heldAtEnd = false;      // it never landed: the pause menu held it when the session ended
+  bool cut = false;        // it never landed: a load deleted the script during it
+  bool heldAtEnd = false;  // it never landed: the pause menu held it when the session ended
   std::int32_t stoppedHour = 0, stoppedMinute = 0;  // cut: the last time it set
 };
 
-// A pause call of the plug-in: an action's, or the player's pause applied
-// again after the game lifted it.
+// A pause call of the plug-in: an action's, or the player's pause applied again.
 struct PauseCalled {
   bool pause = {};
   bool heldAgain = false;
 };
 
-struct SoundHeard {
-  std::string name = {}, soundSet = {};
-  bool heard = {};
-};
-
-struct LogLineWrittenEvent {
+// A line of time.log, by its number.
+struct LogLine {
+  std::uint64_t number = {};
+  std::uint32_t tick = {};
+  bool ofALoad = {};
   std::string text = {};  // printable
 };
 struct LogLinesNotShown {
@@ -105,8 +97,7 @@ struct LogLinesNotShown {
   std::uint64_t shown = {};
 };
 
-// The pace the plug-in set for DayLength or NightLength (or back to the
-// standard one), and why.
+// The pace the plug-in set for DayLength or NightLength (or back), and why.
 struct PaceSetByPlugin {
   std::uint32_t pace = {};
   std::uint32_t found = {};               // the game's pace it replaced
@@ -114,29 +105,9 @@ struct PaceSetByPlugin {
   std::optional<std::int32_t> hour = {};  // with NightLength: the hour read (night or day)
 };
 
-// What the game itself did, from its own records.
-struct GameDid {
-  enum class Kind : std::uint8_t {
-    MissionStarts,
-    MissionEnds,
-    MissionHoldsHour,
-    CampStarts,
-    CampEnds,
-    Death,
-    MenuOpens,
-    SaveLoaded
-  } kind;
-  bool paused = false, ran = false;        // it paused the clock, or set it running
-  std::optional<std::int32_t> hour = {};   // the hour it set (and, a mission, holds)
-  std::optional<std::uint32_t> pace = {};  // the pace it set
-  bool holdsHour = false;
-  std::uint64_t untilMs = 0;  // a menu: when it closes; a load: when its loading ends
-  // A load: the script's first frame after the loading, when within the session.
-  std::optional<std::uint64_t> restartMs = {};
-};
-
 // The settings file saved with another file's content, and read again.
 struct SettingsSaved {
+  std::uint32_t tick = {};
   std::string file = {};
   std::string error = {};  // empty: saved
 };
@@ -149,9 +120,9 @@ struct SessionCarriedOn {
 };
 
 using EventWhat =
-    std::variant<ScriptStarted, BannerShown, NoticeShown, KeyReleased, PadPressed, DeviceChanged,
-                 GlideMade, PauseCalled, SoundHeard, LogLineWrittenEvent, LogLinesNotShown,
-                 PaceSetByPlugin, GameDid, SettingsSaved, SettingsReadAgain, SessionCarriedOn>;
+    std::variant<ScriptStarted, TextShown, KeyReleased, PadPressed, DeviceChange, GlideMade,
+                 PauseCalled, SoundPlayed, LogLine, LogLinesNotShown, PaceSetByPlugin, GameRecord,
+                 SettingsSaved, SettingsReadAgain, SessionCarriedOn>;
 
 inline constexpr std::size_t kNoEvent = ~std::size_t{0};
 
@@ -159,6 +130,10 @@ struct SimulateEvent {
   std::uint64_t atMs = {};
   EventWhat what = {};
   std::size_t cause = kNoEvent;  // the earlier event (its index in the timeline) that caused it
+  // When what it tells ended: a text's last frame, a glide's last step, a
+  // span of the game's (a load's: its loading); else the moment itself.
+  std::uint64_t untilMs = atMs;
+  std::optional<std::uint64_t> restartMs = {};  // a load: the script's first frame after it
 };
 
 }  // namespace hourvane

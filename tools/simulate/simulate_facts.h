@@ -1,9 +1,9 @@
-// What a simulated session gathers, for simulate's own files: the facts the
-// plug-in reported (each run's start, each pass's report, the lines of its
-// log with their numbers) and those the simulated game recorded (its own
-// changes with their reasons, the key events the hook delivered, the clock
-// as it was set and as it ran). simulate_session.cpp gathers them; the
-// timeline is made from them by one pure function (simulate_timeline.cpp).
+// What a simulated session gathers: the facts the plug-in reported (each
+// run's start, each pass's report with the fates of the presses it saw, what
+// its key table made of each key event, its log) and those the simulated
+// game recorded (its happenings, the pad's changes and the answers to each
+// reading, the sounds, the texts, the clock). One pure function makes the
+// timeline of them alone (simulate_timeline.cpp).
 #pragma once
 
 #include <cstdint>
@@ -12,65 +12,48 @@
 #include <vector>
 
 #include "controller/cycle_controller.h"
+#include "host/key_state.h"
 #include "sim/game_model.h"
 #include "tools/simulate/simulate.h"
 
 namespace hourvane::simulate_internal {
 
-// A run of the script: how it started, and what the settings file held then.
+// A run of the script: how it started, what the settings file held then,
+// and the releases the key table held untested as it began.
 struct RunFacts {
   RunStartReport start = {};
   std::optional<std::string> fileHolds = {};  // none: no file
-};
-
-// What the key table held for a key when the script stopped: the releases
-// later events replaced before a test saw them.
-struct KeyLeft {
-  std::uint32_t key = {};
-  std::uint32_t replaced = {}, replacedAt = {};
-};
-
-// The script stopped (a load deleted it, or the session ended): its keys
-// then, and what the key table held for them.
-struct ScriptStop {
-  std::uint32_t tick = {};
-  std::uint32_t cycleKey = {}, pauseKey = {};
-  std::vector<KeyLeft> keysLeft = {};
+  std::vector<UntestedRelease> untested = {};
 };
 
 // How a pass ended: at its final wait; cut by a load that deleted the
 // script; or held by the pause menu when the session ended.
 enum class PassEnd : std::uint8_t { Finished, CutByLoad, HeldAtEnd };
 
-// A frame pass in which something happened (an action, a key or pad test
-// that found something, a pad press held, the game's own changes, a run's
-// first pass, a pass cut short): its report, and the game's changes taken
-// at its end. Passes in which nothing happened are not kept.
+// A frame pass in which something happened (passes in which nothing did are
+// not kept): its report, what the game recorded up to its end, and what held
+// the pad's controls as it began.
 struct PassFacts {
   std::size_t run = {};  // index in SessionFacts::runs
   FramePassReport report = {};
   std::uint32_t endedAt = {};  // tick of its final wait, or of what cut it
   PassEnd end = PassEnd::Finished;
   bool gamePausedAtStart = false;
-  std::size_t firstGameChange = 0, endGameChange = 0;  // the game's changes taken at its end
+  std::vector<std::uint32_t> padsHeld = {};    // the presses holding controls as it began
+  std::vector<PadAnswer> padAnswers = {};      // whose press held each control it found held
+  std::vector<PadChange> pads = {};            // the pad's changes up to its end, since the last
+  std::vector<SoundPlayed> sounds = {};        // the game's record of its sound calls, in turn
+  std::size_t firstRecord = 0, endRecord = 0;  // the game's records up to its end, since the last
 };
 
-// A text the game rendered, frame after frame: the banner of a run, or the
-// notice of one announcement (the `notice`th of the session).
-struct TextShown {
-  bool isNotice = {};
-  std::size_t run = {};
-  std::uint64_t notice = {};
-  std::string text = {};
-  std::uint32_t fromTick = {}, untilTick = {};  // its first and last frame
+// A key event as the hook delivered it, and what the key table made of it.
+struct KeyDelivery {
+  std::uint32_t tick = {}, key = {};
+  bool up = {};
+  bool menuOpen = {};  // the pause menu held the script
+  KeyEventTaken taken = {};
 };
 
-struct LogLineFact {
-  std::uint64_t number = {};
-  std::uint32_t tick = {};
-  bool ofALoad = {};
-  std::string text = {};  // printable
-};
 // The lines of a load past the first kept: how many, and the last one's tick.
 struct LoadLinesNotKept {
   std::uint64_t afterNumber = {};  // the number of the last line kept before them
@@ -78,88 +61,35 @@ struct LoadLinesNotKept {
   std::uint32_t lastTick = {};
 };
 
-struct KeyEventFact {
-  std::uint32_t tick = {};
-  std::uint32_t key = {};
-  bool up = {};
-};
-
-struct SaveFact {
-  std::uint32_t tick = {};
-  std::string file = {};
-  std::string error = {};  // empty: saved
-};
-
-// The clock read as it ran, at a pass's start; and a setting of the clock
-// by the plug-in.
-struct ClockReading {
-  std::uint32_t tick = {};
-  std::int32_t hour = {}, minute = {};
-  std::uint32_t msPerGameMinute = {};
-};
-struct ClockSetFact {
-  std::uint32_t tick = {};
-  std::int32_t hour = {}, minute = {};
-};
-
 struct SessionFacts {
-  std::uint32_t startTick = {};  // the tick at the session's start
+  std::uint64_t startMs = {},
+                endMs = {};      // the session on the tick clock: --start, and --for after
+  std::uint32_t startTick = {};  // the tick at its start
+  std::int32_t clockHour = {}, clockMinute = {};  // the game's clock then
   std::vector<RunFacts> runs = {};
   std::vector<PassFacts> passes = {};
   std::vector<TextShown> shown = {};
-  std::vector<LogLineFact> logLines = {};
+  std::vector<LogLine> log = {};
   std::vector<LoadLinesNotKept> linesNotKept = {};
-  std::vector<KeyEventFact> keyEvents = {};
-  std::vector<GameChange> game = {};  // causes are indices here
-  std::vector<ClockSetFact> clockSets = {};
-  std::vector<ClockReading> clockReadings = {};
-  std::vector<SaveFact> saves = {};
-  std::vector<ScriptStop> stops = {};  // at each load, and at the end
-  std::uint64_t lastPassEndMs = 0;     // elapsed at the last pass's final wait
+  std::vector<KeyDelivery> keys = {};  // in the order delivered, so by number
+  std::vector<PadChange> padsAfterTheLastPass = {};
+  FramePassReport lastReport = {};  // the plug-in's report at the end
+  std::vector<DeviceChange> devices = {};
+  std::vector<GameRecord> game = {};   // passes name theirs; the rest came after the last
+  std::vector<ClockPoint> clock = {};  // the plug-in's settings and readings as it ran
+  std::vector<SettingsSaved> saves = {};
+  std::vector<UntestedRelease> untestedAtEnd = {};  // what the key table held at the end
+  bool endedWhileLoading = false;                   // the script was deleted then
+  std::uint64_t lastPassEndMs = 0;                  // elapsed at the last pass's final wait
   std::vector<std::string> warnings = {};
 };
 
 // A tick of the session as its own milliseconds (a session is under 2^32 ms).
-inline std::uint64_t MsAt(const SimulateOptions& options, const SessionFacts& facts,
-                          std::uint32_t tick) {
-  return options.startMs + static_cast<std::uint32_t>(tick - facts.startTick);
+inline std::uint64_t MsAt(const SessionFacts& facts, std::uint32_t tick) {
+  return facts.startMs + static_cast<std::uint32_t>(tick - facts.startTick);
 }
 
 // The timeline, the clock and the paused spans, made from the facts alone.
-SimulateResult BuildTimeline(const SimulateOptions& options, const SessionFacts& facts);
-
-// What became of a key release or a pad press, and the action of the pass
-// it set off (kNone: none).
-struct PressJudged {
-  SimulateEvent event = {};
-  PassIndex action = kNone;
-};
-
-// What became of the key releases and pad presses, told pass by pass as the
-// timeline is made: each judged once, when the facts settle it.
-struct PressJudge {
-  const SimulateOptions& options;
-  const SessionFacts& facts;
-  std::size_t nextKeyEvent = 0;  // key events not yet looked at
-  struct Release {
-    std::uint32_t key = {}, tick = {};
-  };
-  std::vector<Release> pending = {};  // releases not yet judged, in time order
-  struct Pad {
-    SimulateButtons press = {};
-    bool judged = false;
-    bool sawAPass = false;               // a pass read the pad while it was held
-    ButtonCombo cycle = {}, pause = {};  // the combinations in effect at the last such pass
-  };
-  std::vector<Pad> pads = {};  // in time order
-};
-PressJudge StartJudging(const SimulateOptions& options, const SessionFacts& facts);
-std::vector<PressJudged> JudgeAtPass(PressJudge& judge, std::size_t pass);
-// The script stopped (a load, or the end): the releases its key table held,
-// and those delivered until `untilMs` (the next run's start, or the end).
-std::vector<PressJudged> JudgeAtStop(PressJudge& judge, const ScriptStop& stop, bool atEnd,
-                                     std::uint64_t untilMs);
-// The pad presses no pass settled, once the session is over.
-std::vector<PressJudged> JudgePadsLeft(PressJudge& judge);
+SimulateResult BuildTimeline(const SessionFacts& facts);
 
 }  // namespace hourvane::simulate_internal

@@ -9,8 +9,6 @@
 #include "tools/common/tool_files.h"
 #include "tools/common/tool_text.h"
 #include "tools/simulate/simulate.h"
-#include "tools/simulate/simulate_svg.h"
-#include "tools/simulate/simulate_text.h"
 
 namespace hourvane {
 

@@ -13,12 +13,12 @@
 #include "host/pad_controls.h"
 #include "log/event_log.h"
 #include "plugin/module_entry.h"
+#include "sim/sim_files.h"
 #include "sim/sim_hook.h"
 #include "tools/common/settings_lint.h"
 #include "tools/common/tool_files.h"
 #include "tools/common/tool_text.h"
 #include "tools/simulate/simulate_facts.h"
-#include "tools/simulate/simulate_saves.h"
 
 namespace hourvane::simulate_internal {
 
@@ -32,26 +32,32 @@ constexpr std::uint64_t kLoadLinesKept = 100;
 struct Session {
   const SimulateOptions& options;
   SessionFacts facts = {};
-  std::string settingsPath = {};
-  const WorkCopy* copy = nullptr;
-  std::optional<std::string> fileHolds;            // whose content the settings file holds now
-  std::uint64_t loadLines = 0;                     // lines of the load under way
-  std::optional<std::string> startFileHolds = {};  // what it held when the script last started
-  bool inPass = false;                             // the script is inside a pass's waits (a glide)
+  std::uint64_t loadLines = 0;  // lines of the load under way
+  bool inPass = false;          // the script is inside a pass's waits (a glide)
   std::uint64_t lastReadingMs = 0;
   std::uint32_t lastPace = kGameMsPerMinute;
   bool gamePausedAtStart = false;            // the game's clock at the start of the pass under way
-  std::uint64_t notices = 0;                 // announcements so far
-  FramePassReport lastReport = {};           // the last pass's keys
-  std::vector<std::uint64_t> padDowns = {};  // when each planned pad press goes down, in order
-  std::size_t nextPadDown = 0;
+  std::vector<std::uint32_t> padsHeld = {};  // the presses holding controls as it began
+  std::vector<std::uint32_t> padsSeen = {};  // presses held at a pass kept before
+  bool runStarting = false;                  // the pass under way is a run's first
 };
 
 Session* g_session = nullptr;  // the script function finds the session here
 
+// The name the plug-in reads its settings file by: the simulated game serves
+// it as the file --ini names, then as the one each save saved. No file of
+// the user's has this name.
+constexpr const char* kSettingsName = "";
+
 // The script the simulated hook runs: the plug-in's own, on the session's
 // settings file (the plug-in's RunScript names the game's).
-void SessionScript() { Run(g_session->settingsPath.c_str()); }
+void SessionScript() { Run(kSettingsName); }
+
+// The file whose content the settings file holds now, as the game serves it.
+std::optional<std::string> FileHeld() {
+  const std::string* file = SimServedFile(kSettingsName);
+  return file != nullptr && !file->empty() ? std::optional(*file) : std::nullopt;
+}
 
 void CatchLogLine(void* context, const LogLineWritten& line) {
   Session& s = *static_cast<Session*>(context);
@@ -64,7 +70,7 @@ void CatchLogLine(void* context, const LogLineWritten& line) {
     notKept.back().lastTick = line.tick;
     return;
   }
-  s.facts.logLines.push_back({line.number, line.tick, line.ofARun, Printable(line.text)});
+  s.facts.log.push_back({line.number, line.tick, line.ofARun, Printable(line.text)});
 }
 
 void HoldLog(void* context, bool begin) {
@@ -72,99 +78,87 @@ void HoldLog(void* context, bool begin) {
 }
 
 // The records the game made since they were last taken: the plug-in's
-// clock settings, the game's own changes, the key events delivered.
+// clock settings, the game's own doings, the device's.
 void TakeRecords(Session& s) {
   GameModel& game = SimGame();
   for (const ClockSetting& set : game.clockSettings) {
-    s.facts.clockSets.push_back({set.tick, set.hour, set.minute});
+    s.facts.clock.push_back({MsAt(s.facts, set.tick), set.hour, set.minute});
   }
-  const std::size_t offset = s.facts.game.size();
-  for (GameChange change : game.changes) {
-    if (change.cause != kNoCause) change.cause += offset;
-    s.facts.game.push_back(change);
-  }
-  for (const HostCall& call : SimHostCalls()) {
-    if (call.kind != HostCallKind::KeyDelivered) continue;
-    s.facts.keyEvents.push_back(
-        {call.tick, static_cast<std::uint32_t>(call.value), call.detail != 0});
-  }
+  s.facts.game.insert(s.facts.game.end(), game.happened.begin(), game.happened.end());
+  s.facts.devices.insert(s.facts.devices.end(), game.deviceChanges.begin(),
+                         game.deviceChanges.end());
   SimClearRecords();
 }
 
-// Where the script stopped: its keys, as the key table holds them now.
-void TakeStop(Session& s) {
-  const FramePassReport& last = s.lastReport;
-  ScriptStop stop{SimTick(), last.presses[0].key.key, last.presses[1].key.key, {}};
-  for (const std::uint32_t key : {stop.cycleKey, stop.pauseKey}) {
-    const KeyReplaced replaced = PeekReplacedReleases(key);
-    stop.keysLeft.push_back({key, replaced.count, replaced.lastAt});
+// The releases the key table holds untested, key by key.
+std::vector<UntestedRelease> UntestedReleases() {
+  std::vector<UntestedRelease> untested;
+  for (std::uint32_t key = 0; key < kKeyStateSlots; ++key) {
+    if (const UntestedRelease release = UntestedReleaseOf(key); release.number != 0)
+      untested.push_back(release);
   }
-  s.facts.stops.push_back(std::move(stop));
+  return untested;
 }
 
-// A run's start, at its first pass.
-bool TakeRunStart(Session& s) {
-  const RunStartReport& start = RunStartOfScript();
-  if (start.run == s.facts.runs.size()) return false;
-  s.facts.runs.push_back({start, s.startFileHolds});
-  return true;
-}
-
-// Whether a planned pad press went down since the last pass: the pass that
-// first reads it is kept, with the combinations in effect then.
-bool PadWentDown(Session& s, std::uint64_t ms) {
-  bool down = false;
-  for (; s.nextPadDown < s.padDowns.size() && s.padDowns[s.nextPadDown] <= ms; ++s.nextPadDown) {
-    down = true;
+// Whether a press held as the pass began was held at no pass kept before.
+bool PadFirstHeld(Session& s) {
+  bool first = false;
+  for (const std::uint32_t pad : s.padsHeld) {
+    if (std::find(s.padsSeen.begin(), s.padsSeen.end(), pad) != s.padsSeen.end()) continue;
+    s.padsSeen.push_back(pad);
+    first = true;
   }
-  return down;
+  return first;
 }
 
 // Whether anything happened in the pass worth keeping it for.
-bool SomethingHappened(Session& s, const FramePassReport& r, bool gamePausedAtStart) {
-  if (r.actionCount > 0 || r.glideCount > 0 || r.pace.set || !SimGame().changes.empty())
-    return true;
-  if (r.pauseHeld != kNone && !gamePausedAtStart) return true;
+bool SomethingHappened(Session& s, const FramePassReport& r) {
+  const GameModel& game = SimGame();
+  if (r.actionCount > 0 || r.glideCount > 0 || r.pace.set || !game.happened.empty()) return true;
+  if (!game.padChanges.empty()) return true;
+  if (r.pauseHeld != kNone && !s.gamePausedAtStart) return true;
   for (const PressOutcome& press : r.presses) {
-    if (press.key.outcome != ReleaseOutcome::NotReported || press.key.replaced > 0) return true;
-    if (press.button.outcome != ReleaseOutcome::NotReported || press.button.heldUnseen) return true;
+    if (press.key.fate != PressFate::None) return true;
+    if (press.button.fate != PressFate::None && press.button.fate != PressFate::StillHeld)
+      return true;
   }
-  return PadWentDown(s, MsAt(s.options, s.facts, r.startedAt));
+  return PadFirstHeld(s);
 }
 
 // The texts the game rendered at the pass's end: the banner of the run, the
-// notice of the last announcement.
+// notice of the announcement the pass drew.
 void NoteShown(Session& s, const FramePassReport& r) {
   for (const TextDrawn& text : SimGame().texts) {
     const bool isNotice = text.source == r.notice.text;
     if (!isNotice && text.source != r.banner.text) continue;
     const std::size_t run = s.facts.runs.size() - 1;
-    const std::uint64_t notice = isNotice ? s.notices : 0;
+    const std::uint64_t announcement = isNotice ? r.notice.announcement : 0;
     auto same = std::find_if(s.facts.shown.rbegin(), s.facts.shown.rend(), [&](const TextShown& t) {
-      return t.isNotice == isNotice && t.run == run && t.notice == notice && t.text == text.text;
+      return t.announcement == announcement && t.run == run && t.text == text.text;
     });
     if (same != s.facts.shown.rend()) {
       same->untilTick = text.tick;
     } else {
-      s.facts.shown.push_back({isNotice, run, notice, text.text, text.tick, text.tick});
+      s.facts.shown.push_back({announcement, run, text.text, text.tick, text.tick});
     }
   }
 }
 
-// A pass is over (or was cut short): its report, what the game rendered at
-// its end, and the game's records since the last.
+// A pass is over (or was cut short): its report, what the game recorded
+// during it, and the game's records since the last.
 void TakePass(Session& s, PassEnd end) {
-  const bool firstOfRun = TakeRunStart(s);
   const FramePassReport& r = PassOfScript();
-  s.notices += r.noticeCount;
+  const bool firstOfRun = s.runStarting;
+  if (firstOfRun) s.facts.runs.back().start = RunStartOfScript();
+  s.runStarting = false;
   NoteShown(s, r);
-  if (firstOfRun || end != PassEnd::Finished || SomethingHappened(s, r, s.gamePausedAtStart)) {
+  if (SomethingHappened(s, r) || firstOfRun || end != PassEnd::Finished) {
+    const GameModel& game = SimGame();
     const std::size_t first = s.facts.game.size();
     s.facts.passes.push_back({s.facts.runs.size() - 1, r, SimTick(), end, s.gamePausedAtStart,
-                              first, first + SimGame().changes.size()});
+                              s.padsHeld, game.padAnswers, game.padChanges, game.sounds, first,
+                              first + game.happened.size()});
   }
-  s.lastReport.presses[0] = r.presses[0];
-  s.lastReport.presses[1] = r.presses[1];
   TakeRecords(s);
 }
 
@@ -184,7 +178,21 @@ void ReadTheClock(Session& s) {
   s.lastPace = game.msPerGameMinute;
   if (now - s.lastReadingMs < every && !paceChanged) return;
   s.lastReadingMs = now;
-  s.facts.clockReadings.push_back({SimTick(), game.hour, game.minute, game.msPerGameMinute});
+  s.facts.clock.push_back(
+      {now, game.hour, game.minute, ClockPoint::How::Read, game.msPerGameMinute});
+}
+
+// The presses holding down a control of the pad that is held now.
+std::vector<std::uint32_t> PadsHeldNow() {
+  const GameModel& game = SimGame();
+  std::vector<std::uint32_t> pads;
+  for (const HeldControl& held : game.pressedControls) {
+    const bool down = std::find(game.heldControls.begin(), game.heldControls.end(), held.control) !=
+                      game.heldControls.end();
+    if (down && std::find(pads.begin(), pads.end(), held.press) == pads.end())
+      pads.push_back(held.press);
+  }
+  return pads;
 }
 
 void WatchTheScript(Session& s) {
@@ -198,16 +206,25 @@ void WatchTheScript(Session& s) {
     TakePass(s, PassEnd::Finished);
   });
   SimSetResumeObserver([&s](std::uint32_t milliseconds) {
-    if (milliseconds == kScriptStarts) s.startFileHolds = s.fileHolds;
+    if (milliseconds == kScriptStarts) {
+      // A run starts: what the settings file holds, and what the key
+      // table holds untested (a run after a load clears it).
+      s.facts.runs.push_back({{}, FileHeld(), UntestedReleases()});
+      s.runStarting = true;
+    }
     if (milliseconds != 0 && milliseconds != kScriptStarts) return;
     s.gamePausedAtStart = SimGame().paused;
+    s.padsHeld = PadsHeldNow();
     ReadTheClock(s);
   });
   SimSetScriptDeletedObserver([&s] {
     // A load during a glide cuts its pass: what it did so far stays.
     if (s.inPass) TakePass(s, PassEnd::CutByLoad);
     s.inPass = false;
-    TakeStop(s);
+  });
+  SimSetKeyObserver([&s](const SimKeyEvent& event) {
+    s.facts.keys.push_back(
+        {SimTick(), event.key, event.isUp != 0, SimGame().menuOpen, LastKeyEvent(event.key)});
   });
 }
 
@@ -226,33 +243,25 @@ void ScheduleGameEvents(Session& s) {
   const SimulateOptions& o = s.options;
   const std::uint64_t endMs = o.startMs + o.forMs;
   for (const SimulateGameEvent& event : o.game) {
-    const std::string name = GameEventName(event.kind);
+    const std::string name = HappeningName(event.what);
     if (AfterTheEnd(s, name, event.atMs, "not played")) continue;
-    if (event.kind != SimulateGameEvent::Kind::Death && event.atMs + event.lengthMs > endMs) {
+    if (event.what != Happening::Death && event.atMs + event.lengthMs > endMs) {
       s.facts.warnings.push_back(fmt::format(
           "{} at {} lasts past the session's end at {}: what comes after the end is not played",
           name, Seconds(event.atMs), Seconds(endMs)));
     }
     const std::uint64_t at = event.atMs - o.startMs, until = at + event.lengthMs;
-    using Kind = SimGameEvent::Kind;
-    switch (event.kind) {
-      case SimulateGameEvent::Kind::Mission:
-        SimScheduleGame({.atMs = at, .kind = Kind::MissionStart, .holdHour = true});
-        SimScheduleGame({.atMs = until, .kind = Kind::MissionEnd});
-        break;
-      case SimulateGameEvent::Kind::Camp:
-        SimScheduleGame({.atMs = at, .kind = Kind::CampStart});
-        SimScheduleGame({.atMs = until, .kind = Kind::CampEnd});
-        break;
-      case SimulateGameEvent::Kind::Death:
-        SimScheduleGame({.atMs = at, .kind = Kind::Death, .wakeInCamp = true});
-        break;
-      case SimulateGameEvent::Kind::Menu:
-        SimScheduleGame({.atMs = at, .kind = Kind::Menu, .lengthMs = event.lengthMs});
-        break;
-      case SimulateGameEvent::Kind::Load:
-        SimScheduleGame({.atMs = at, .kind = Kind::Load, .lengthMs = event.lengthMs});
-        break;
+    SimScheduleGame({.atMs = at,
+                     .what = event.what,
+                     .lengthMs = event.lengthMs,
+                     .holdHour = true,
+                     .wakeInCamp = true});
+    // A mission and a camp end of themselves.
+    if (event.what == Happening::MissionStarts) {
+      SimScheduleGame({.atMs = until, .what = Happening::MissionEnds});
+    }
+    if (event.what == Happening::CampStarts) {
+      SimScheduleGame({.atMs = until, .what = Happening::CampEnds});
     }
   }
 }
@@ -267,17 +276,17 @@ void SchedulePlayer(Session& s) {
     SimScheduleKey({at >= 40 ? at - 40 : 0, key.key, 0, 0, 0});
     SimScheduleKey({at, key.key, 0, 1, 1});
   }
+  std::uint32_t number = 0;  // the presses', for the game's record
   for (const SimulateButtons& press : o.buttons) {
+    ++number;
     if (AfterTheEnd(s, ComboText(press.combo), press.atMs, "not pressed")) continue;
-    s.padDowns.push_back(press.atMs);
     const std::uint64_t at = press.atMs - o.startMs;
     for (std::size_t i = 0; i < press.combo.count; ++i) {
       const std::uint32_t control = PadButtonOf(press.combo.buttons[i]).control;
-      SimSchedulePad({at, SimPadEvent::Kind::Control, control, true});
-      SimSchedulePad({at + kButtonPressMs, SimPadEvent::Kind::Control, control, false});
+      SimSchedulePad({at, SimPadEvent::Kind::Control, control, true, number});
+      SimSchedulePad({at + kButtonPressMs, SimPadEvent::Kind::Control, control, false, number});
     }
   }
-  std::sort(s.padDowns.begin(), s.padDowns.end());
   for (const SimulateDevice& device : o.devices) {
     const char* change =
         device.keyboardAndMouse ? "the change to keyboard and mouse" : "the change to the pad";
@@ -288,22 +297,29 @@ void SchedulePlayer(Session& s) {
   for (const SimulateSave& save : o.saves) {
     if (AfterTheEnd(s, fmt::format("the save of {}", save.file), save.atMs, "not saved")) continue;
     SimScheduleCall(save.atMs - o.startMs, [&s, &save] {
-      const std::string error = SaveToWorkCopy(*s.copy, save);
-      if (error.empty()) s.fileHolds = save.file;
-      s.facts.saves.push_back({SimTick(), save.file, error});
+      // The saved file is served where it is; one that cannot be read now
+      // leaves the settings file as it was, saved all the same.
+      const OwnedFile file{OpenFileForReading(save.file.c_str())};
+      if (file) SimServeFile(kSettingsName, save.file);
+      SimFileSaved(kSettingsName);
+      s.facts.saves.push_back({SimTick(), save.file, file ? "" : SystemReason(errno)});
     });
   }
 }
 
-// The lint of the settings file and of each file a save copies, once each:
-// what check says of them, as warnings.
-void LintTheFiles(Session& s) {
+// The settings file and the files the saves save, each once.
+std::vector<std::string> InputFiles(const SimulateOptions& options) {
   std::vector<std::string> files;
-  if (s.options.ini) files.push_back(*s.options.ini);
-  for (const SimulateSave& save : s.options.saves) {
+  if (options.ini) files.push_back(*options.ini);
+  for (const SimulateSave& save : options.saves) {
     if (std::find(files.begin(), files.end(), save.file) == files.end()) files.push_back(save.file);
   }
-  for (const std::string& file : files) {
+  return files;
+}
+
+// What check says of each file, as warnings.
+void LintTheFiles(Session& s) {
+  for (const std::string& file : InputFiles(s.options)) {
     const SettingsFileLint lint = LintSettingsFile(file);
     for (const Finding& f : lint.report.findings) {
       if (f.level == FindingLevel::Note) continue;
@@ -318,24 +334,13 @@ void LintTheFiles(Session& s) {
   }
 }
 
-// Why the settings file cannot be read, or nothing when it can.
-std::optional<std::string> UnreadableIni(const std::string& path) {
-  if (auto why = NotASettingsFile(path)) return fmt::format("{} {}", path, *why);
-  const OwnedFile file{OpenFileForReading(path.c_str())};
-  if (!file) return fmt::format("cannot read {}: {}", path, SystemReason(errno));
-  return std::nullopt;
-}
-
-// Why the session cannot start: a settings file that cannot be read, or no
-// folder for the saves.
-std::optional<std::string> CannotStart(const SimulateOptions& options, WorkCopy& copy) {
-  if (options.ini) {
-    if (auto why = UnreadableIni(*options.ini)) return why;
+// Why the session cannot start: a file it reads that cannot be read.
+std::optional<std::string> CannotStart(const SimulateOptions& options) {
+  for (const std::string& path : InputFiles(options)) {
+    if (auto why = NotASettingsFile(path)) return fmt::format("{} {}", path, *why);
+    const OwnedFile file{OpenFileForReading(path.c_str())};
+    if (!file) return fmt::format("cannot read {}: {}", path, SystemReason(errno));
   }
-  for (const SimulateSave& save : options.saves) {
-    if (auto why = UnreadableIni(save.file)) return why;
-  }
-  if (!options.saves.empty()) return MakeWorkCopy(options, copy);
   return std::nullopt;
 }
 
@@ -343,6 +348,10 @@ std::optional<std::string> CannotStart(const SimulateOptions& options, WorkCopy&
 std::optional<std::string> RunSession(Session& s) {
   const SimulateOptions& o = s.options;
   s.facts.startTick = static_cast<std::uint32_t>(o.startMs);
+  s.facts.startMs = o.startMs;
+  s.facts.endMs = o.startMs + o.forMs;
+  s.facts.clockHour = o.clockHour;
+  s.facts.clockMinute = o.clockMinute;
   SimReset({.startTick = s.facts.startTick,
             .frameMs = o.frameMs,
             .clockHour = o.clockHour,
@@ -362,12 +371,16 @@ std::optional<std::string> RunSession(Session& s) {
   // The pause menu held a pass (a glide) when the session ended.
   if (s.inPass) TakePass(s, PassEnd::HeldAtEnd);
   g_session = nullptr;
+  s.facts.padsAfterTheLastPass = SimGame().padChanges;
+  s.facts.lastReport = PassOfScript();
   TakeRecords(s);
-  TakeStop(s);
+  s.facts.untestedAtEnd = UntestedReleases();
+  s.facts.endedWhileLoading = SimGame().script == ScriptState::Deleted;
   SimSetWaitObserver({});
   SimSetPassEndTest({});
   SimSetResumeObserver({});
   SimSetScriptDeletedObserver({});
+  SimSetKeyObserver({});
   InstallEventLogSink({});
   DllMain(module, kProcessDetach, nullptr);
   if (!SimGame().fault.empty())
@@ -384,18 +397,19 @@ namespace hourvane {
 using namespace simulate_internal;  // the session's facts and the timeline
 
 std::optional<SimulateResult> Simulate(const SimulateOptions& options, std::string& error) {
-  WorkCopy copy;
-  if (auto why = CannotStart(options, copy)) {
+  if (auto why = CannotStart(options)) {
     error = *why;
     return std::nullopt;
   }
-  Session s{.options = options, .copy = &copy, .fileHolds = options.ini};
-  s.settingsPath = !options.saves.empty() ? copy.file : options.ini ? *options.ini : std::string();
-  if (auto fault = RunSession(s)) {
+  Session s{.options = options};
+  SimServeFile(kSettingsName, options.ini.value_or(""));
+  const auto fault = RunSession(s);
+  SimServeFile(kSettingsName, std::nullopt);
+  if (fault) {
     error = *fault;
     return std::nullopt;
   }
-  return BuildTimeline(options, s.facts);
+  return BuildTimeline(s.facts);
 }
 
 }  // namespace hourvane

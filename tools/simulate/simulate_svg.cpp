@@ -1,21 +1,151 @@
-#include "tools/simulate/simulate_svg.h"
-
+// The session as a picture: the game clock against real time, with glides,
+// notices, key and pad presses and the game's events marked, from the
+// timeline's events.
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <optional>
+#include <string>
 
 #include "controller/day_pace.h"
 #include "tools/common/tool_text.h"
-#include "tools/simulate/simulate_svg_parts.h"
+#include "tools/simulate/simulate.h"
 
 namespace hourvane {
 
 namespace {
 
-using namespace svg_internal;
+constexpr double kWidth = 1000, kHeight = 400;
+constexpr double kLeft = 60, kRight = 20, kTop = 96, kBottom = 40;
+
+using Out = std::back_insert_iterator<std::string>;
+
+struct Scale {
+  std::uint64_t startMs, endMs;
+  double X(std::uint64_t ms) const {
+    const double span = static_cast<double>(endMs > startMs ? endMs - startMs : 1);
+    return kLeft + (kWidth - kLeft - kRight) * static_cast<double>(ms - startMs) / span;
+  }
+  static double Y(double hours) { return kTop + (kHeight - kTop - kBottom) * (1.0 - hours / 24.0); }
+};
+
+std::string Num(double v) { return fmt::format("{:.1f}", v); }
+
+double Hours(const ClockPoint& p) { return p.hour + p.minute / 60.0; }
+
+// ---- the clock's line ----
+
+// A day drawn narrower than this cannot be followed as a line: the clock's
+// stretches at such a pace are drawn as a band over the hours it ran through.
+constexpr double kNarrowestDayPx = 12;
+
+// A stretch drawn as a band: the clock's reading it starts from.
+struct Band {
+  double x;
+  ClockPoint from;
+};
+
+// The clock line as it is drawn: the polyline under way, the bands drawn so
+// far and the band under way.
+struct ClockDrawing {
+  Out svg;
+  std::string points, bands;
+  std::optional<Band> band;
+};
+
+void AddPoint(ClockDrawing& d, double x, double hours) {
+  fmt::format_to(std::back_inserter(d.points), "{},{} ", Num(x), Num(Scale::Y(hours)));
+}
+
+void EndPolyline(ClockDrawing& d) {
+  if (!d.points.empty()) fmt::format_to(d.svg, "<polyline points=\"{}\"/>\n", d.points);
+  d.points.clear();
+}
+
+// The band covers the hours the clock went through: all of them once it
+// went round the clock (or past midnight), else from where it was to where
+// it got (the day's hours of a day too fast and a night slow enough to see).
+void EndBand(ClockDrawing& d, double x, const ClockPoint& to) {
+  if (!d.band) return;
+  const ClockPoint& from = d.band->from;
+  const std::uint64_t day = std::uint64_t{from.msPerGameMinute} * 24 * 60;
+  const bool partOfADay = to.atMs - from.atMs < day && Hours(to) >= Hours(from);
+  const double top = Scale::Y(partOfADay ? Hours(to) : 24);
+  const double bottom = Scale::Y(partOfADay ? Hours(from) : 0);
+  fmt::format_to(std::back_inserter(d.bands),
+                 "<rect class=\"clock-band\" x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\">"
+                 "<title>a game day every {} here: too fast to draw as a line</title></rect>\n",
+                 Num(d.band->x), Num(top), Num(std::max(1.0, x - d.band->x)),
+                 Num(std::max(1.0, bottom - top)), Seconds(day));
+  d.band.reset();
+}
+
+// From the clock's point before to this one: a band while the day is too
+// fast to follow, else the line, flat up to a setting and through midnight.
+void DrawStretch(ClockDrawing& d, const Scale& scale, const ClockPoint& last, const ClockPoint& p) {
+  using How = ClockPoint::How;
+  const double x = scale.X(p.atMs), after = Hours(p);
+  const double lastX = scale.X(last.atMs), before = Hours(last);
+  const double dayPxPerPace =
+      scale.X(scale.startMs + std::uint64_t{24} * 60) - scale.X(scale.startMs);
+  // A clock that stands (paused) is a line at any pace.
+  const bool tooFast = last.msPerGameMinute * dayPxPerPace < kNarrowestDayPx &&
+                       (p.hour != last.hour || p.minute != last.minute);
+  if (p.how == How::Read && tooFast) {
+    if (!d.band) {
+      EndPolyline(d);
+      d.band = Band{lastX, last};
+    }
+    return;
+  }
+  if (d.band) {
+    EndBand(d, lastX, last);
+    AddPoint(d, lastX, before);
+  }
+  if (p.how != How::Read) AddPoint(d, x, before);  // flat up to a setting
+  if (p.how != How::Jumped && after < before - 12) {
+    // Forward past midnight: up to 24:00 where it crossed, on from 0:00.
+    const double startX = p.how == How::Read ? lastX : x;
+    const double crossX = startX + (x - startX) * (24 - before) / (after + 24 - before);
+    AddPoint(d, crossX, 24);
+    EndPolyline(d);
+    AddPoint(d, crossX, 0);
+  }
+  AddPoint(d, x, after);
+}
+
+// Flat from a setting to the next, stepping through each glide, sloped where
+// the clock ran on, up to 24:00 and on from 0:00 past midnight, a jump where
+// the game set it, bands where the day goes too fast. Whether it drew a band.
+bool ClockLine(Out svg, const Scale& scale, const SimulateResult& result) {
+  fmt::format_to(svg,
+                 "<g class=\"clock\" fill=\"none\" stroke=\"#2563eb\" stroke-width=\"1.5\">\n");
+  ClockDrawing d{svg, {}, {}, {}};
+  for (std::size_t i = 0; i < result.clock.size(); ++i) {
+    if (i == 0) {
+      AddPoint(d, scale.X(result.clock[0].atMs), Hours(result.clock[0]));
+    } else {
+      DrawStretch(d, scale, result.clock[i - 1], result.clock[i]);
+    }
+  }
+  if (d.band) {
+    EndBand(d, scale.X(result.endMs), result.clock.back());
+  } else {
+    AddPoint(d, scale.X(result.endMs), Hours(result.clock.back()));
+  }
+  EndPolyline(d);
+  fmt::format_to(svg, "</g>\n");
+  if (!d.bands.empty()) {
+    fmt::format_to(
+        svg, "<g class=\"clock-bands\" fill=\"#2563eb\" fill-opacity=\"0.25\">\n{}</g>\n", d.bands);
+  }
+  return !d.bands.empty();
+}
+
+// ---- the rest of the picture ----
 
 // Key labels go in rows above the plot, so labels that fall together stack.
 constexpr int kLabelRows = 6;
@@ -37,20 +167,6 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
-// What the picture draws besides the clock, from the timeline's events.
-struct Shown {
-  std::string text;
-  std::uint64_t fromMs, untilMs;
-};
-struct Glide {
-  std::uint64_t startMs;
-  GlideMade made;
-};
-struct KeyMark {
-  std::uint64_t atMs;
-  std::uint32_t key;
-  bool accepted;
-};
 // Along the foot: the game's events (a span, or a moment), the saves of the
 // settings file, and the pad presses.
 struct Mark {
@@ -59,53 +175,51 @@ struct Mark {
   std::string label;
   bool acted = false;  // Pad: the press acted
 };
-struct Picture {
-  std::vector<Shown> shown;  // the banners first
-  std::vector<Glide> glides;
-  std::vector<KeyMark> keys;
-  std::vector<Mark> marks;
-};
 
 // The label and span of a game event on the foot, if it has one.
-std::optional<Mark> GameMark(const SimulateEvent& e, const GameDid& did, std::uint64_t endMs) {
-  const auto span = [&](const char* label, std::uint64_t untilMs) {
-    return Mark{Mark::Kind::Game, e.atMs, std::min(untilMs, endMs), label};
-  };
-  switch (did.kind) {
-    case GameDid::Kind::MissionStarts: return span("mission", did.untilMs);
-    case GameDid::Kind::CampStarts: return span("camp", did.untilMs);
-    case GameDid::Kind::MenuOpens: return span("pause menu", did.untilMs);
-    case GameDid::Kind::SaveLoaded: return span("load", did.untilMs);
-    case GameDid::Kind::Death: return span("death", e.atMs);
-    default: return std::nullopt;
+std::optional<Mark> GameMark(const SimulateEvent& e, const GameRecord& r, std::uint64_t endMs) {
+  switch (r.what) {
+    case Happening::MissionStarts:
+    case Happening::CampStarts:
+    case Happening::MenuOpens:
+    case Happening::SaveLoaded:
+    case Happening::Death:
+      return Mark{Mark::Kind::Game, e.atMs, std::min(e.untilMs, endMs), HappeningName(r.what)};
+    case Happening::MissionEnds:
+    case Happening::MissionHoldsHour:
+    case Happening::CampEnds:
+    case Happening::MenuCloses:
+    case Happening::LoadingEnds:
+    case Happening::StartUp:
+    case Happening::PaceSet: break;
   }
+  return std::nullopt;
 }
 
-Picture FromTimeline(const SimulateResult& result) {
-  Picture p;
-  std::vector<Shown> notices;
+// The marks along the foot, in time order.
+std::vector<Mark> MarksOf(const SimulateResult& result) {
+  std::vector<Mark> marks;
   for (const SimulateEvent& e : result.timeline) {
-    if (const auto* banner = std::get_if<BannerShown>(&e.what)) {
-      p.shown.push_back({banner->text, e.atMs, banner->untilMs});
-    } else if (const auto* notice = std::get_if<NoticeShown>(&e.what)) {
-      if (notice->drawn) notices.push_back({notice->text, e.atMs, notice->untilMs});
-    } else if (const auto* glide = std::get_if<GlideMade>(&e.what)) {
-      p.glides.push_back({e.atMs, *glide});
-    } else if (const auto* key = std::get_if<KeyReleased>(&e.what)) {
-      p.keys.push_back({e.atMs, key->key, key->verdict == PressVerdict::Accepted});
-    } else if (const auto* pad = std::get_if<PadPressed>(&e.what)) {
-      p.marks.push_back({Mark::Kind::Pad, e.atMs, e.atMs, ComboText(pad->combo),
-                         pad->verdict == PressVerdict::Accepted});
+    if (const auto* pad = std::get_if<PadPressed>(&e.what)) {
+      marks.push_back({Mark::Kind::Pad, e.atMs, e.atMs, ComboText(pad->combo),
+                       pad->told.fate == PressFate::Acted});
     } else if (const auto* save = std::get_if<SettingsSaved>(&e.what)) {
-      p.marks.push_back({Mark::Kind::Save, e.atMs, e.atMs, fmt::format("save: {}", save->file)});
-    } else if (const auto* did = std::get_if<GameDid>(&e.what)) {
-      if (auto mark = GameMark(e, *did, result.endMs)) p.marks.push_back(*mark);
+      marks.push_back({Mark::Kind::Save, e.atMs, e.atMs, fmt::format("save: {}", save->file)});
+    } else if (const auto* record = std::get_if<GameRecord>(&e.what)) {
+      if (auto mark = GameMark(e, *record, result.endMs)) marks.push_back(*mark);
     }
   }
-  p.shown.insert(p.shown.end(), notices.begin(), notices.end());
-  std::stable_sort(p.marks.begin(), p.marks.end(),
+  std::stable_sort(marks.begin(), marks.end(),
                    [](const Mark& a, const Mark& b) { return a.fromMs < b.fromMs; });
-  return p;
+  return marks;
+}
+
+// Calls `draw(event, what)` for each event of the timeline that holds a `What`.
+template <class What, class Draw>
+void ForEach(const SimulateResult& result, Draw&& draw) {
+  for (const SimulateEvent& e : result.timeline) {
+    if (const auto* what = std::get_if<What>(&e.what)) draw(e, *what);
+  }
 }
 
 // A round step that gives at most about a dozen labels along the foot.
@@ -185,25 +299,29 @@ void NightHours(Out svg, const SimulateResult& result) {
   }
 }
 
-void Notices(Out svg, const Scale& scale, const Picture& picture) {
-  for (const Shown& n : picture.shown) {
-    fmt::format_to(svg,
-                   "<g class=\"notice\" data-text=\"{}\" data-from-ms=\"{}\" data-until-ms=\"{}\">"
-                   "<rect x=\"{}\" y=\"8\" width=\"{}\" height=\"14\" fill=\"#fde68a\"/>"
-                   "<title>{}</title></g>\n",
-                   Escape(n.text), n.fromMs, n.untilMs, Num(scale.X(n.fromMs)),
-                   Num(std::max(1.0, scale.X(n.untilMs) - scale.X(n.fromMs))), Escape(n.text));
+// The banners first, then the notices that were drawn.
+void Notices(Out svg, const Scale& scale, const SimulateResult& result) {
+  for (const bool banners : {true, false}) {
+    ForEach<TextShown>(result, [&](const SimulateEvent& e, const TextShown& n) {
+      if ((n.announcement == 0) != banners || !n.drawn) return;
+      fmt::format_to(svg,
+                     "<g class=\"notice\" data-text=\"{}\" data-from-ms=\"{}\" "
+                     "data-until-ms=\"{}\"><rect x=\"{}\" y=\"8\" width=\"{}\" height=\"14\" "
+                     "fill=\"#fde68a\"/><title>{}</title></g>\n",
+                     Escape(n.text), e.atMs, e.untilMs, Num(scale.X(e.atMs)),
+                     Num(std::max(1.0, scale.X(e.untilMs) - scale.X(e.atMs))), Escape(n.text));
+    });
   }
 }
 
-void Glides(Out svg, const Scale& scale, const SimulateResult& result, const Picture& picture) {
+void Glides(Out svg, const Scale& scale, const SimulateResult& result) {
   std::size_t point = 0;
-  for (const Glide& glide : picture.glides) {
-    const GlideMade& g = glide.made;
+  ForEach<GlideMade>(result, [&](const SimulateEvent& glide, const GlideMade& g) {
     fmt::format_to(svg, "<g class=\"glide-steps\" fill=\"#1e40af\">");
-    for (; point < result.clock.size() && result.clock[point].atMs < glide.startMs; ++point) {
+    for (; point < result.clock.size() && result.clock[point].atMs < glide.atMs; ++point) {
     }
-    for (std::size_t i = point; i < result.clock.size() && result.clock[i].atMs <= g.untilMs; ++i) {
+    for (std::size_t i = point; i < result.clock.size() && result.clock[i].atMs <= glide.untilMs;
+         ++i) {
       if (result.clock[i].how == ClockPoint::How::Read) continue;
       fmt::format_to(svg, "<circle cx=\"{}\" cy=\"{}\" r=\"1.2\"/>",
                      Num(scale.X(result.clock[i].atMs)), Num(Scale::Y(Hours(result.clock[i]))));
@@ -218,57 +336,64 @@ void Glides(Out svg, const Scale& scale, const SimulateResult& result, const Pic
         "</g>\n<g class=\"glide\" data-from=\"{}\" data-to=\"{}\" data-start-ms=\"{}\" "
         "data-end-ms=\"{}\"{}><circle cx=\"{}\" cy=\"{}\" r=\"3\" fill=\"#2563eb\"/>"
         "<title>glide to {}{}</title></g>\n",
-        ClockText(g.fromHour, g.fromMinute), ClockText(g.toHour, g.toMinute), glide.startMs,
-        g.untilMs, stopped ? fmt::format(" data-stopped=\"{}\"", ClockText(hour, minute)) : "",
-        Num(scale.X(g.untilMs)), Num(Scale::Y(hour + minute / 60.0)),
+        ClockText(g.fromHour, g.fromMinute), ClockText(g.toHour, g.toMinute), glide.atMs,
+        glide.untilMs, stopped ? fmt::format(" data-stopped=\"{}\"", ClockText(hour, minute)) : "",
+        Num(scale.X(glide.untilMs)), Num(Scale::Y(hour + minute / 60.0)),
         ClockText(g.toHour, g.toMinute),
         stopped ? fmt::format(", {} at {}", g.cut ? "cut by a load" : "held by the pause menu",
                               ClockText(hour, minute))
                 : "");
+  });
+}
+
+// The first of the rows where a label at `x` clears the one before it, now
+// taken up to the label's end; none when every row is taken.
+template <std::size_t Rows>
+std::optional<std::size_t> LabelRow(double (&rowEnd)[Rows], double x, std::size_t length) {
+  for (std::size_t row = 0; row < Rows; ++row) {
+    if (x + 2 <= rowEnd[row]) continue;
+    rowEnd[row] = x + 2 + kLabelWidth * static_cast<double>(length) / 8.0 + 2;
+    return row;
   }
+  return std::nullopt;
 }
 
 // Green when acted on, red when dropped. A label goes in the first row where
 // it clears the one before it; with every row taken it is left out (the mark
 // and its tooltip stay).
-void Keys(Out svg, const Scale& scale, const Picture& picture) {
+void Keys(Out svg, const Scale& scale, const SimulateResult& result) {
   double rowEnd[kLabelRows];
   std::fill(std::begin(rowEnd), std::end(rowEnd), -1e9);
-  for (const KeyMark& k : picture.keys) {
-    const char* colour = k.accepted ? "#16a34a" : "#dc2626";
-    const double x = scale.X(k.atMs);
+  ForEach<KeyReleased>(result, [&](const SimulateEvent& e, const KeyReleased& k) {
+    const bool accepted = k.told.fate == PressFate::Acted;
+    const char* colour = accepted ? "#16a34a" : "#dc2626";
+    const double x = scale.X(e.atMs);
     const std::string name = KeyText(k.key);
     fmt::format_to(svg,
                    "<g class=\"key\" data-key=\"{}\" data-at-ms=\"{}\" data-accepted=\"{}\"><line "
                    "x1=\"{}\" x2=\"{}\" y1=\"{}\" y2=\"{}\" stroke=\"{}\" "
                    "stroke-dasharray=\"3,3\"/><title>{} at {}</title>",
-                   name, k.atMs, k.accepted, Num(x), Num(x), kTop, kHeight - kBottom, colour, name,
-                   Seconds(k.atMs));
-    const auto row =
-        std::find_if(std::begin(rowEnd), std::end(rowEnd), [&](double end) { return x + 2 > end; });
-    if (row != std::end(rowEnd)) {
-      const double y = kTop - 6 - kLabelRowHeight * static_cast<double>(row - std::begin(rowEnd));
-      fmt::format_to(svg, "<text x=\"{}\" y=\"{}\" fill=\"{}\">{}</text>", Num(x + 2), Num(y),
-                     colour, name);
-      *row = x + 2 + kLabelWidth * static_cast<double>(name.size()) / 8.0 + 2;
+                   name, e.atMs, accepted, Num(x), Num(x), kTop, kHeight - kBottom, colour, name,
+                   Seconds(e.atMs));
+    if (const auto row = LabelRow(rowEnd, x, name.size())) {
+      fmt::format_to(svg, "<text x=\"{}\" y=\"{}\" fill=\"{}\">{}</text>", Num(x + 2),
+                     Num(kTop - 6 - kLabelRowHeight * static_cast<double>(*row)), colour, name);
     }
     fmt::format_to(svg, "</g>\n");
-  }
+  });
 }
 
-// A strip below the picture, added when there is something to mark: the
-// game's events as labelled bands (a moment as a line), the saves and the
-// pad presses as labelled lines, green when a press acted, red when not.
-// Labels that would fall on the one before wait for the next free place in
-// one of two rows.
+// A strip below the picture, when there is something to mark: the game's
+// events as labelled bands (a moment as a line), the saves and the pad
+// presses as labelled lines (green acted, red not), labels in two rows.
 constexpr double kMarksHeight = 44;
 
-void Marks(Out svg, const Scale& scale, const Picture& picture) {
+void Marks(Out svg, const Scale& scale, const std::vector<Mark>& marks) {
   constexpr double kStripTop = kHeight, kStripHeight = 26;
   constexpr const char* kKinds[] = {"game", "save", "pad"};
   constexpr const char* kColours[] = {"#7c3aed", "#0891b2"};
   double rowEnd[2] = {-1e9, -1e9};
-  for (const Mark& m : picture.marks) {
+  for (const Mark& m : marks) {
     const auto kind = static_cast<std::size_t>(m.kind);
     const char* colour = m.kind != Mark::Kind::Pad ? kColours[kind]
                          : m.acted                 ? "#16a34a"
@@ -287,13 +412,9 @@ void Marks(Out svg, const Scale& scale, const Picture& picture) {
       fmt::format_to(svg, "<line x1=\"{}\" x2=\"{}\" y1=\"{}\" y2=\"{}\" stroke=\"{}\"/>", Num(x),
                      Num(x), Num(kStripTop), Num(kStripTop + kStripHeight), colour);
     }
-    const auto row =
-        std::find_if(std::begin(rowEnd), std::end(rowEnd), [&](double end) { return x + 2 > end; });
-    if (row != std::end(rowEnd)) {
-      const double y = kStripTop + 10 + 12 * static_cast<double>(row - std::begin(rowEnd));
-      fmt::format_to(svg, "<text x=\"{}\" y=\"{}\" fill=\"{}\">{}</text>", Num(x + 2), Num(y),
-                     colour, Escape(m.label));
-      *row = x + 2 + kLabelWidth * static_cast<double>(m.label.size()) / 8.0 + 2;
+    if (const auto row = LabelRow(rowEnd, x, m.label.size())) {
+      fmt::format_to(svg, "<text x=\"{}\" y=\"{}\" fill=\"{}\">{}</text>", Num(x + 2),
+                     Num(kStripTop + 10 + 12 * static_cast<double>(*row)), colour, Escape(m.label));
     }
     fmt::format_to(svg, "<title>{} at {}{}</title></g>\n", Escape(m.label), Seconds(m.fromMs),
                    m.untilMs > m.fromMs ? fmt::format(" until {}", Seconds(m.untilMs)) : "");
@@ -303,9 +424,9 @@ void Marks(Out svg, const Scale& scale, const Picture& picture) {
 }  // namespace
 
 std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& result) {
-  const Picture picture = FromTimeline(result);
+  const std::vector<Mark> marks = MarksOf(result);
   const Scale scale{options.startMs, result.endMs};
-  const double height = kHeight + (picture.marks.empty() ? 0 : kMarksHeight);
+  const double height = kHeight + (marks.empty() ? 0 : kMarksHeight);
   std::string text;
   const Out svg = std::back_inserter(text);
   fmt::format_to(svg,
@@ -318,18 +439,18 @@ std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& re
   Axes(svg, scale);
   NightHours(svg, result);
   PausedSpans(svg, scale, result);
-  Notices(svg, scale, picture);
+  Notices(svg, scale, result);
   const bool banded = ClockLine(svg, scale, result);
-  Glides(svg, scale, result, picture);
-  Keys(svg, scale, picture);
-  Marks(svg, scale, picture);
+  Glides(svg, scale, result);
+  Keys(svg, scale, result);
+  Marks(svg, scale, marks);
   fmt::format_to(svg,
                  "<text class=\"legend\" x=\"{}\" y=\"{}\" text-anchor=\"end\" fill=\"#555\">blue: "
                  "game clock (time of day), dots: glide steps - yellow: notice on screen - grey: "
                  "clock paused - green/red dashes: key acted on/dropped{}{}</text>\n",
                  kWidth - kRight, kHeight - 2, banded ? " - blue band: days too fast to draw" : "",
                  result.nightsOwnPace ? " - shaded: night hours" : "");
-  if (!picture.marks.empty()) {
+  if (!marks.empty()) {
     fmt::format_to(svg,
                    "<text class=\"legend\" x=\"{}\" y=\"{}\" text-anchor=\"end\" "
                    "fill=\"#555\">below: the game's events (purple), saves of the settings file "

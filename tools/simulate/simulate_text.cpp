@@ -5,7 +5,7 @@
 #include "controller/day_pace.h"
 #include "host/key_state.h"
 #include "tools/common/tool_text.h"
-#include "tools/simulate/simulate_text.h"
+#include "tools/simulate/simulate.h"
 
 namespace hourvane {
 
@@ -29,173 +29,206 @@ std::string ComboOrNone(const ButtonCombo& combo) {
   return combo.count ? ComboText(combo) : std::string("none");
 }
 
-// Why a press did what it did, as both kinds of press share the words.
-std::string VerdictText(PressVerdict verdict, ControllerAction action, std::uint64_t lastActionMs) {
-  switch (verdict) {
-    case PressVerdict::Accepted: return fmt::format("accepted, {}", ActionText(action));
-    case PressVerdict::TooSoon:
+constexpr char kHeldAlready[] =
+    "no effect: its buttons were held already (a press acts when they go down)";
+
+// What became of a press, as both kinds share the words; `other`: what is
+// said of a press that is none of the plug-in's.
+std::string ToldText(const PressTold& t, const std::string& other) {
+  switch (t.fate) {
+    case PressFate::Acted: return fmt::format("accepted, {}", ActionText(t.action));
+    case PressFate::TooSoon:
       return fmt::format("dropped, within {} ms of the last action (at {})", kDebounceMs,
-                         Seconds(lastActionMs));
-    case PressVerdict::TooOld:
+                         Seconds(t.lastActionMs));
+    case PressFate::TooOld:
+      if (t.circumstance == Circumstance::InTheMenu) {
+        return "dropped: released while the pause menu was open, too old when the script resumed";
+      }
       return fmt::format(
           "dropped, too old: not tested within {} ms (the frame loop was busy "
           "gliding, or frames are too long)",
           kReleaseWindowMs);
-    case PressVerdict::ReleasedInMenu:
-      return "dropped: released while the pause menu was open, too old when the script resumed";
-    case PressVerdict::Replaced:
+    case PressFate::Replaced:
       return "dropped, replaced by a later event of the key before it was tested";
-    case PressVerdict::LoadedBeforeTest: return "dropped: a save was loaded before it was tested";
-    case PressVerdict::NotYetTested: return "not yet tested when the session ended";
-    case PressVerdict::OtherPressActed:
+    case PressFate::NotABinding: return other;
+    case PressFate::Untested:
+      if (t.circumstance == Circumstance::Loading) {
+        return "dropped: a save was loaded before it was tested";
+      }
+      return "not yet tested when the session ended";
+    case PressFate::Dropped:
       return "dropped: another press acted in the same frame (one press, one action)";
-    case PressVerdict::KeyboardInUse:
+    case PressFate::HeldAtRunStart: return "held when the script started: waits for a new press";
+    case PressFate::HeldAfterAHold: return "held when the pause menu closed: waits for a new press";
+    case PressFate::StillHeld: return kHeldAlready;
+    case PressFate::None: break;
+  }
+  switch (t.circumstance) {
+    case Circumstance::KeyboardInUse:
       return "no effect: keyboard and mouse are in use, and combinations act only while the pad "
              "is";
-    case PressVerdict::ScriptNotRunning:
-      return "no effect: the script is not running (a save is loading)";
-    case PressVerdict::HeldWhenResumed:
-      return "held when the pause menu closed: waits for a new press";
-    case PressVerdict::HeldWhenStarted:
-      return "held when the script started: waits for a new press";
-    case PressVerdict::HeldDuringGlide:
+    case Circumstance::NotACombination: return other;
+    case Circumstance::ButtonsHeldAlready: return kHeldAlready;
+    case Circumstance::LetGoBetweenPasses:
+      return "no effect: let go before the next frame pass read the pad";
+    case Circumstance::DuringAGlide:
       return "no effect: held only during a glide, while the frame loop was busy";
-    case PressVerdict::PressedInMenu:
+    case Circumstance::InTheMenu:
       return "no effect: pressed and let go while the pause menu was open (the script did not run)";
-    case PressVerdict::AlreadyHeld:
-      return "no effect: its buttons were held already (a press acts when they go down)";
-    case PressVerdict::NotTheKeys:
-    case PressVerdict::NotTheCombinations: break;
+    case Circumstance::Loading: return "no effect: the script is not running (a save is loading)";
+    case Circumstance::SessionOver: return "not yet tested when the session ended";
+    case Circumstance::None: break;
   }
   return {};
 }
 
-std::string Text(const ScriptStarted& e) {
-  return fmt::format("script starts{}: settings loaded from {}", e.again ? " again" : "",
-                     e.file ? *e.file : "defaults (no file)");
+// Each event's words; `e` is the event itself, with its times.
+std::string Text(const ScriptStarted& w, const SimulateEvent&) {
+  return fmt::format("script starts{}: settings loaded from {}", w.again ? " again" : "",
+                     w.file ? *w.file : "defaults (no file)");
 }
-std::string Text(const BannerShown& e) {
-  return fmt::format("banner \"{}\" on screen until {}", e.text, Seconds(e.untilMs));
-}
-std::string Text(const NoticeShown& e) {
-  return fmt::format("notice \"{}\" {}", e.text,
-                     e.drawn ? fmt::format("on screen until {}", Seconds(e.untilMs))
+std::string Text(const TextShown& w, const SimulateEvent& e) {
+  if (w.announcement == 0) {
+    return fmt::format("banner \"{}\" on screen until {}", w.text, Seconds(e.untilMs));
+  }
+  return fmt::format("notice \"{}\" {}", w.text,
+                     w.drawn ? fmt::format("on screen until {}", Seconds(e.untilMs))
                              : "never drawn (replaced at once, or DisplayDuration 0)");
 }
-std::string Text(const KeyReleased& e) {
-  const std::string why = e.verdict == PressVerdict::NotTheKeys
-                              ? fmt::format("not one of the plug-in's keys (cycle: {}, pause: {})",
-                                            KeyText(e.cycleKey), KeyText(e.pauseKey))
-                              : VerdictText(e.verdict, e.action, e.lastActionMs);
-  return fmt::format("{} released: {}", KeyText(e.key), why);
+std::string Text(const KeyReleased& w, const SimulateEvent&) {
+  return fmt::format(
+      "{} released: {}", KeyText(w.key),
+      ToldText(w.told, fmt::format("not one of the plug-in's keys (cycle: {}, pause: {})",
+                                   KeyText(w.otherThan.cycle), KeyText(w.otherThan.pause))));
 }
-std::string Text(const PadPressed& e) {
-  const std::string why =
-      e.verdict == PressVerdict::NotTheCombinations
-          ? fmt::format("not one of the plug-in's combinations (cycle: {}, pause: {})",
-                        ComboOrNone(e.cycle), ComboOrNone(e.pause))
-          : VerdictText(e.verdict, e.action, e.lastActionMs);
-  return fmt::format("{} pressed: {}", ComboText(e.combo), why);
+std::string Text(const PadPressed& w, const SimulateEvent&) {
+  return fmt::format(
+      "{} pressed: {}", ComboText(w.combo),
+      ToldText(w.told, fmt::format("not one of the plug-in's combinations (cycle: {}, pause: {})",
+                                   ComboOrNone(w.cycle), ComboOrNone(w.pause))));
 }
-std::string Text(const DeviceChanged& e) {
-  return e.keyboardAndMouse ? "keyboard and mouse in use" : "the pad in use";
+std::string Text(const DeviceChange& w, const SimulateEvent&) {
+  return w.keyboardAndMouse ? "keyboard and mouse in use" : "the pad in use";
 }
-std::string Text(const GlideMade& e, std::uint64_t atMs) {
-  const std::string glide = fmt::format("glide {} -> {}", ClockText(e.fromHour, e.fromMinute),
-                                        ClockText(e.toHour, e.toMinute));
-  if (e.heldAtEnd) {
+std::string Text(const GlideMade& w, const SimulateEvent& e) {
+  const std::string glide = fmt::format("glide {} -> {}", ClockText(w.fromHour, w.fromMinute),
+                                        ClockText(w.toHour, w.toMinute));
+  if (w.heldAtEnd) {
     return fmt::format(
         "{}, held by the pause menu when the session ended at {}, with the clock at {} (it goes "
         "on once the menu closes)",
-        glide, Seconds(e.untilMs), ClockText(e.stoppedHour, e.stoppedMinute));
+        glide, Seconds(e.untilMs), ClockText(w.stoppedHour, w.stoppedMinute));
   }
-  if (e.cut) {
+  if (w.cut) {
     return fmt::format(
         "{}, cut short at {} with the clock at {}: a save is loaded, and the script is deleted "
         "mid-glide (no sound, notice or time.log line for it)",
-        glide, Seconds(e.untilMs), ClockText(e.stoppedHour, e.stoppedMinute));
+        glide, Seconds(e.untilMs), ClockText(w.stoppedHour, w.stoppedMinute));
   }
-  return fmt::format("{}, until {} ({})", glide, Seconds(e.untilMs), Seconds(e.untilMs - atMs));
+  return fmt::format("{}, until {} ({})", glide, Seconds(e.untilMs), Seconds(e.untilMs - e.atMs));
 }
-std::string Text(const PauseCalled& e) {
-  if (e.heldAgain) {
+std::string Text(const PauseCalled& w, const SimulateEvent&) {
+  if (w.heldAgain) {
     return "game clock paused again: the player's pause holds (the game had set the clock "
            "running)";
   }
-  return e.pause ? "game clock paused" : "game clock set running";
+  return w.pause ? "game clock paused" : "game clock set running";
 }
-std::string Text(const SoundHeard& e) {
-  return fmt::format("sound {} ({}), {}", e.name, e.soundSet,
-                     e.heard ? "heard" : "not heard: not a sound the game is known to play");
+std::string Text(const SoundPlayed& w, const SimulateEvent&) {
+  return fmt::format("sound {} ({}), {}", w.name, w.soundSet,
+                     w.heard ? "heard" : "not heard: not a sound the game is known to play");
 }
-std::string Text(const LogLineWrittenEvent& e) { return fmt::format("time.log: {}", e.text); }
-std::string Text(const LogLinesNotShown& e) {
+std::string Text(const LogLine& w, const SimulateEvent&) {
+  return fmt::format("time.log: {}", w.text);
+}
+std::string Text(const LogLinesNotShown& w, const SimulateEvent&) {
   return fmt::format("time.log: {} more lines of skipped settings (the first {} are above)",
-                     e.count, e.shown);
+                     w.count, w.shown);
 }
-std::string Text(const PaceSetByPlugin& e) {
+std::string Text(const PaceSetByPlugin& w, const SimulateEvent&) {
   std::string why = "pace set for DayLength: ";
-  if (e.hour) {
-    why = fmt::format("pace set for the {} (hour {}): ", IsNightHour(*e.hour) ? "night" : "day",
-                      *e.hour);
+  if (w.hour) {
+    why = fmt::format("pace set for the {} (hour {}): ", IsNightHour(*w.hour) ? "night" : "day",
+                      *w.hour);
   }
-  if (e.pace == kStandardMsPerGameMinute && !e.hour) {
-    why = e.missionRuns ? "pace set to the game's standard while a mission runs: "
+  if (w.pace == kStandardMsPerGameMinute && !w.hour) {
+    why = w.missionRuns ? "pace set to the game's standard while a mission runs: "
                         : "pace set back to the game's standard: ";
   }
-  return fmt::format("{}{} (the game's pace was {})", why, PaceText(e.pace), e.found);
+  return fmt::format("{}{} (the game's pace was {})", why, PaceText(w.pace), w.found);
 }
-std::string Text(const GameDid& e) {
-  switch (e.kind) {
-    case GameDid::Kind::MissionStarts:
-      return fmt::format("mission starts: the game pauses the clock and sets {}{}",
-                         ClockText(e.hour.value_or(0), 0), e.holdsHour ? ", which it holds" : "");
-    case GameDid::Kind::MissionEnds: return "mission ends: its cleanup sets the game clock running";
-    case GameDid::Kind::MissionHoldsHour:
+
+// What a record of the game says it did to the clock: "pauses the clock
+// and sets 21:00", "sets the game clock running".
+std::string ClockDone(const GameRecord& r, const char* running) {
+  std::string done = r.setsPause ? (r.paused ? "pauses the clock" : running) : "";
+  if (r.setsTime) {
+    fmt::format_to(std::back_inserter(done), "{}sets {}", done.empty() ? "" : " and ",
+                   ClockText(r.hour, r.minute));
+  }
+  return done;
+}
+// A pace a record of the game set, as the game means it.
+std::string PaceDone(std::uint32_t pace) {
+  const char* what = pace == kStandardMsPerGameMinute       ? "its standard pace"
+                     : pace == 2 * kStandardMsPerGameMinute ? "the day at half speed"
+                                                            : "a pace of its own";
+  return fmt::format("{} ({})", what, PaceText(pace));
+}
+std::string Text(const GameRecord& w, const SimulateEvent& e) {
+  const std::string clock = ClockDone(w, "sets the clock running");
+  switch (w.what) {
+    case Happening::MissionStarts:
+      return fmt::format("mission starts{}{}{}", clock.empty() ? "" : ": the game ", clock,
+                         w.holdsHour >= 0 ? ", which it holds" : "");
+    case Happening::MissionEnds:
+      return fmt::format("mission ends{}", w.setsPause && !w.paused
+                                               ? ": its cleanup sets the game clock running"
+                                               : "");
+    case Happening::MissionHoldsHour:
       return fmt::format("the mission sets its hour again: {} (it holds its time while it runs)",
-                         ClockText(e.hour.value_or(0), 0));
-    case GameDid::Kind::CampStarts:
-      return fmt::format("camp: the game runs the day at half speed ({})",
-                         PaceText(e.pace.value_or(0)));
-    case GameDid::Kind::CampEnds:
-      return fmt::format("camp ends: the game sets its standard pace ({})",
-                         PaceText(e.pace.value_or(0)));
-    case GameDid::Kind::Death:
+                         ClockText(w.hour, w.minute));
+    case Happening::CampStarts:
+      return fmt::format("camp{}", w.pace ? ": the game runs " + PaceDone(w.pace) : "");
+    case Happening::CampEnds:
+      return fmt::format("camp ends{}", w.pace ? ": the game sets " + PaceDone(w.pace) : "");
+    case Happening::Death:
       return fmt::format(
-          "death: the respawn sets the game clock running{}",
-          e.hour ? fmt::format(", waking in camp at {}", ClockText(*e.hour, 0)) : "");
-    case GameDid::Kind::MenuOpens:
+          "death: the respawn {}{}", w.setsPause && !w.paused ? "sets the game clock running" : "",
+          w.setsTime ? fmt::format(", waking in camp at {}", ClockText(w.hour, w.minute)) : "");
+    case Happening::MenuOpens:
       return fmt::format("pause menu open until {}: the script waits, keys still arrive",
                          Seconds(e.untilMs));
-    case GameDid::Kind::SaveLoaded:
-      if (!e.restartMs) {
-        return fmt::format(
-            "save loaded: the script is deleted where it waits; the loading ends at {}, the script "
-            "starts again after the session",
-            Seconds(e.untilMs));
-      }
+    case Happening::SaveLoaded:
       return fmt::format(
           "save loaded: the script is deleted where it waits; the loading ends at {}, the script "
-          "starts again at {}",
-          Seconds(e.untilMs), Seconds(*e.restartMs));
+          "starts again {}",
+          Seconds(e.untilMs),
+          e.restartMs ? fmt::format("at {}", Seconds(*e.restartMs)) : "after the session");
+    case Happening::PaceSet: return fmt::format("a script of the game sets {}", PaceDone(w.pace));
+    case Happening::MenuCloses:
+    case Happening::LoadingEnds:
+    case Happening::StartUp: break;  // told as the end of what they end
   }
-  return {};
+  return HappeningName(w.what);
 }
-std::string Text(const SettingsSaved& e) {
-  return e.error.empty()
-             ? fmt::format("settings file saved: it now holds {}", e.file)
-             : fmt::format("settings file saved: cannot copy {} into it: {}", e.file, e.error);
+std::string Text(const SettingsSaved& w, const SimulateEvent&) {
+  return w.error.empty()
+             ? fmt::format("settings file saved: it now holds {}", w.file)
+             : fmt::format("settings file saved: cannot copy {} into it: {}", w.file, w.error);
 }
-std::string Text(const SettingsReadAgain&) { return "settings file read again: saved and settled"; }
-std::string Text(const SessionCarriedOn& e, std::uint64_t) {
+std::string Text(const SettingsReadAgain&, const SimulateEvent&) {
+  return "settings file read again: saved and settled";
+}
+std::string Text(const SessionCarriedOn& w, const SimulateEvent&) {
   return fmt::format(
       "--for ends the session here, but a glide is under way{}: the plug-in glides "
       "within one frame pass, which the simulated game does not cut short, so the "
       "session ends with that pass at {}",
-      e.glideFromMs
-          ? fmt::format(" (from {} to {})", Seconds(*e.glideFromMs), Seconds(*e.glideToMs))
+      w.glideFromMs
+          ? fmt::format(" (from {} to {})", Seconds(*w.glideFromMs), Seconds(*w.glideToMs))
           : std::string(),
-      Seconds(e.endMs));
+      Seconds(w.endMs));
 }
 
 }  // namespace
@@ -207,16 +240,7 @@ std::string PaceText(std::uint32_t msPerGameMinute) {
 }
 
 std::string EventText(const SimulateEvent& event) {
-  return std::visit(
-      [&](const auto& what) -> std::string {
-        using T = std::decay_t<decltype(what)>;
-        if constexpr (std::is_same_v<T, GlideMade> || std::is_same_v<T, SessionCarriedOn>) {
-          return Text(what, event.atMs);
-        } else {
-          return Text(what);
-        }
-      },
-      event.what);
+  return std::visit([&](const auto& what) { return Text(what, event); }, event.what);
 }
 
 void PrintTimeline(const SimulateOptions& options, const SimulateResult& result,
