@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <vector>
+
 namespace hourvane {
 
 // Converts `utf8` into `wide`; false when it does not fit or is not UTF-8.
@@ -15,6 +18,16 @@ inline bool ToWidePath(const char* utf8, wchar_t* wide, int capacity) {
 // UTF-8.
 inline int WidePathLength(const char* utf8) {
   return MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+}
+
+// Opens the file of the UTF-8 name `utf8` for reading, in binary, through
+// its wide name; nullptr when it cannot.
+inline std::FILE* OpenWideForReading(const char* utf8) {
+  const int length = WidePathLength(utf8);
+  if (length <= 0) return nullptr;
+  std::vector<wchar_t> wide(static_cast<std::size_t>(length));
+  if (!ToWidePath(utf8, wide.data(), length)) return nullptr;
+  return _wfopen(wide.data(), L"rb");
 }
 
 }  // namespace hourvane
