@@ -290,6 +290,71 @@ TEST_F(SimulateTool, AReleaseDuringAGlideIsTooOld) {
   EXPECT_EQ(Of(KeyAt(*r, 21000, 0x71).told), (Verdict{PressFate::TooOld}));
 }
 
+// The plug-in draws neither its banner nor its notices while it glides (the
+// glide's steps are frames of its own pass): a banner on screen across a
+// glide is two spans, the second drawn again after the glide and told under
+// it; a notice ends at its last frame before the timer's glide. In the text
+// and in the picture, at 16 ms and at 250 ms frames.
+TEST_F(SimulateTool, AGlideDrawsNoBannerOrNotice) {
+  WriteFileBytes("two.ini", "Time1=6,0\nTime2=18,0\nCycleInterval=4\n");
+  struct Span {
+    std::uint64_t fromMs, untilMs;
+    bool operator==(const Span&) const = default;
+  };
+  struct Case {
+    const char* frame;
+    std::vector<Span> banner;  // its spans, in turn
+    Span firstNotice;          // F1's notice (never drawn: from == until == 0)
+    std::uint64_t timerGlideMs;
+  };
+  const Case cases[] = {
+      {"16ms", {{10000, 11504}, {13872, 14992}}, {13856, 15504}, 15520},
+      // The glide (5.25 s) outlasts the banner: it is not drawn again; F1's
+      // notice is replaced at once by the timer's.
+      {"250ms", {{10000, 11500}}, {0, 0}, 16750},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame);
+    SimulateOptions options;
+    ASSERT_FALSE(ParseSimulateArgs(
+        {"--ini", "two.ini", "--keys", "F1@11.5s", "--for", "14s", "--frame", c.frame}, options));
+    std::string error;
+    const auto r = Simulate(options, error);
+    ASSERT_TRUE(r) << error;
+    std::vector<Span> banner;
+    for (const std::size_t i : Banners(*r)) {
+      const SimulateEvent& e = r->timeline[i];
+      banner.push_back({e.atMs, e.untilMs});
+      if (!std::get<TextShown>(e.what).again) continue;
+      ASSERT_NE(e.cause, kNoEvent) << Told(*r);
+      EXPECT_TRUE(std::holds_alternative<GlideMade>(r->timeline[e.cause].what)) << Told(*r);
+      EXPECT_EQ(r->timeline[e.cause].untilMs, e.atMs - 16) << "the frame after the glide's last";
+      EXPECT_NE(EventText(e).find("on screen again until 14.992 s"), std::string::npos);
+    }
+    EXPECT_EQ(banner, c.banner) << Told(*r);
+    const std::size_t notice = Notices(*r).front();
+    const auto& n = std::get<TextShown>(r->timeline[notice].what);
+    const Span noticeSpan =
+        n.drawn ? Span{r->timeline[notice].atMs, r->timeline[notice].untilMs} : Span{0, 0};
+    EXPECT_EQ(noticeSpan, c.firstNotice) << Told(*r);
+    EXPECT_EQ(Where<GlideMade>(*r,
+                               [&](const SimulateEvent& e, const GlideMade&) {
+                                 return e.atMs == c.timerGlideMs && e.cause == kNoEvent;
+                               })
+                  .size(),
+              1u)
+        << Told(*r);
+    // The picture's band of the banner has the glide's gap in it.
+    const std::string svg = SimulateSvg(options, *r);
+    for (const Span& span : c.banner) {
+      EXPECT_NE(svg.find("data-from-ms=\"" + std::to_string(span.fromMs) + "\" data-until-ms=\"" +
+                         std::to_string(span.untilMs) + "\""),
+                std::string::npos)
+          << svg;
+    }
+  }
+}
+
 // Two announcements in one pass (F1's glide, then the timer at once): each
 // has its notice, the first never drawn.
 TEST_F(SimulateTool, EveryAnnouncementHasItsNotice) {
@@ -930,6 +995,51 @@ TEST_F(SimulateTool, ThePictureDrawsTheClockAsItWent) {
   const std::string minutes = svgOf({"--ini", "fast.ini", "--for", "10min"});
   EXPECT_EQ(count(minutes, "class=\"clock-band\""), 0u);
   EXPECT_EQ(count(minutes, "<polyline"), 11u) << "a line for each of the ten days and a bit";
+}
+
+// Every row of the picture's legends lies wholly inside it, whatever
+// entries the picture has (each character counted 0.6 em wide, more than a
+// sans-serif's average), each row on a line of its own.
+TEST_F(SimulateTool, TheLegendFitsThePicture) {
+  WriteFileBytes("fast.ini", "DayLength=1\nNightLength=2\n");
+  const std::vector<std::vector<std::string>> sessions{
+      {"--for", "30s"},
+      {"--ini", "fast.ini", "--for", "2h"},  // a band of days too fast, and the nights shaded
+      {"--ini", "fast.ini", "--for", "2h", "--game", "mission@60min-70min,load@80min+5s"},
+  };
+  const auto number = [](const std::string& svg, std::size_t from, const std::string& name) {
+    const std::size_t at = svg.find(name + "=\"", from) + name.size() + 2;
+    return std::stod(svg.substr(at, svg.find('"', at) - at));
+  };
+  for (const auto& args : sessions) {
+    SimulateOptions options;
+    ASSERT_FALSE(ParseSimulateArgs(args, options));
+    std::string error;
+    const auto r = Simulate(options, error);
+    ASSERT_TRUE(r) << error;
+    const std::string svg = SimulateSvg(options, *r);
+    SCOPED_TRACE(svg);
+    const double width = number(svg, svg.find("<svg"), "width");
+    const double height = number(svg, svg.find("<svg"), "height");
+    std::vector<double> lines;
+    for (std::size_t at = svg.find("<text class=\"legend\""); at != std::string::npos;
+         at = svg.find("<text class=\"legend\"", at + 1)) {
+      const std::size_t from = svg.find('>', at) + 1;
+      std::string text = svg.substr(from, svg.find("</text>", from) - from);
+      for (std::size_t amp = text.find('&'); amp != std::string::npos;
+           amp = text.find('&', amp + 1))
+        text.erase(amp + 1, text.find(';', amp) - amp);
+      const double x = number(svg, at, "x"), y = number(svg, at, "y");
+      EXPECT_NE(svg.substr(at, from - at).find("text-anchor=\"end\""), std::string::npos);
+      EXPECT_GE(x - 0.6 * 11 * static_cast<double>(text.size()), 0) << text;
+      EXPECT_LE(x, width) << text;
+      EXPECT_GE(y - 11, 0) << text;
+      EXPECT_LE(y, height) << text;
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), y), 0) << text;
+      lines.push_back(y);
+    }
+    EXPECT_FALSE(lines.empty());
+  }
 }
 
 TEST(SimulateArgs, BadArgumentsAreNamed) {

@@ -27,13 +27,17 @@ struct ScriptStarted {
 };
 
 // A text the game rendered, from its first frame to its last: the banner of
-// a run, or the notice of an announcement; or a notice never drawn.
+// a run, or the notice of an announcement; or a notice never drawn. A glide
+// draws neither (the frames of its steps are the pass's own), so a text on
+// screen across one is two spans: the second drawn again after the glide.
 struct TextShown {
   std::uint64_t announcement = {};  // 0: the banner
   std::size_t run = {};
   std::string text = {};
   std::uint32_t fromTick = {}, untilTick = {};
   bool drawn = true;
+  bool again = false;        // a span after frames that drew it not
+  std::size_t gapPass = {};  // again: the pass whose frames those were (its index)
 };
 
 // Why a press the plug-in told no fate of did nothing, as the game saw it

@@ -28,6 +28,13 @@ namespace {
 // and at a reload) are kept up to this many; the rest are counted.
 constexpr std::uint64_t kLoadLinesKept = 100;
 
+// Where a text's span on screen was last drawn: the game's frame, and the
+// pass (the index it has, or would have, in the session's passes).
+struct SpanDrawn {
+  std::uint64_t frame = 0;
+  std::size_t pass = 0;
+};
+
 // The session under way: its facts, and what gathering them needs.
 struct Session {
   const SimulateOptions& options;
@@ -40,6 +47,8 @@ struct Session {
   std::vector<std::uint32_t> padsHeld = {};  // the presses holding controls as it began
   std::vector<std::uint32_t> padsSeen = {};  // presses held at a pass kept before
   bool runStarting = false;                  // the pass under way is a run's first
+  std::uint64_t passFirstFrame = 0;          // the game's frame the pass under way began in
+  std::vector<SpanDrawn> lastDrawn = {};     // of each span in facts.shown
 };
 
 Session* g_session = nullptr;  // the script function finds the session here
@@ -125,23 +134,44 @@ bool SomethingHappened(Session& s, const FramePassReport& r) {
   return PadFirstHeld(s);
 }
 
-// The texts the game rendered at the pass's end: the banner of the run, the
-// notice of the announcement the pass drew.
-void NoteShown(Session& s, const FramePassReport& r) {
+// The texts the game rendered in the pass's frames: the banner of the run,
+// the notice of the announcement the pass drew. A text whose last span was
+// last drawn before the frame before begins a span again: frames of a pass
+// drew it not, this pass's before it was drawn, or else the pass's that
+// drew it last (each is a pass that glided, so kept). Whether one did.
+bool NoteShown(Session& s, const FramePassReport& r) {
+  const std::size_t pass = s.facts.passes.size();
+  bool again = false;
   for (const TextDrawn& text : SimGame().texts) {
     const bool isNotice = text.source == r.notice.text;
     if (!isNotice && text.source != r.banner.text) continue;
     const std::size_t run = s.facts.runs.size() - 1;
     const std::uint64_t announcement = isNotice ? r.notice.announcement : 0;
-    auto same = std::find_if(s.facts.shown.rbegin(), s.facts.shown.rend(), [&](const TextShown& t) {
-      return t.announcement == announcement && t.run == run && t.text == text.text;
-    });
-    if (same != s.facts.shown.rend()) {
+    const auto same =
+        std::find_if(s.facts.shown.rbegin(), s.facts.shown.rend(), [&](const TextShown& t) {
+          return t.announcement == announcement && t.run == run && t.text == text.text;
+        });
+    const bool seen = same != s.facts.shown.rend();
+    SpanDrawn* last = seen ? &s.lastDrawn[s.lastDrawn.size() - 1 -
+                                          static_cast<std::size_t>(same - s.facts.shown.rbegin())]
+                           : nullptr;
+    if (last != nullptr && last->frame + 1 == text.frame) {
       same->untilTick = text.tick;
-    } else {
-      s.facts.shown.push_back({announcement, run, text.text, text.tick, text.tick});
+      *last = {text.frame, pass};
+      continue;
     }
+    s.facts.shown.push_back(
+        {.announcement = announcement,
+         .run = run,
+         .text = text.text,
+         .fromTick = text.tick,
+         .untilTick = text.tick,
+         .again = seen,
+         .gapPass = text.frame > s.passFirstFrame || !seen ? pass : last->pass});
+    s.lastDrawn.push_back({text.frame, pass});
+    again = again || seen;
   }
+  return again;
 }
 
 // A pass is over (or was cut short): its report, what the game recorded
@@ -151,8 +181,8 @@ void TakePass(Session& s, PassEnd end) {
   const bool firstOfRun = s.runStarting;
   if (firstOfRun) s.facts.runs.back().start = RunStartOfScript();
   s.runStarting = false;
-  NoteShown(s, r);
-  if (SomethingHappened(s, r) || firstOfRun || end != PassEnd::Finished) {
+  const bool shownAgain = NoteShown(s, r);
+  if (SomethingHappened(s, r) || firstOfRun || shownAgain || end != PassEnd::Finished) {
     const GameModel& game = SimGame();
     const std::size_t first = s.facts.game.size();
     s.facts.passes.push_back({s.facts.runs.size() - 1, r, SimTick(), end, s.gamePausedAtStart,
@@ -212,6 +242,7 @@ void WatchTheScript(Session& s) {
       s.facts.runs.push_back({{}, FileHeld(), UntestedReleases()});
       s.runStarting = true;
     }
+    if (!s.inPass) s.passFirstFrame = SimGame().frame;
     if (milliseconds != 0 && milliseconds != kScriptStarts) return;
     s.gamePausedAtStart = SimGame().paused;
     s.padsHeld = PadsHeldNow();

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "controller/day_pace.h"
 #include "tools/common/tool_text.h"
@@ -388,8 +390,8 @@ void Keys(Out svg, const Scale& scale, const SimulateResult& result) {
 // presses as labelled lines (green acted, red not), labels in two rows.
 constexpr double kMarksHeight = 44;
 
-void Marks(Out svg, const Scale& scale, const std::vector<Mark>& marks) {
-  constexpr double kStripTop = kHeight, kStripHeight = 26;
+void Marks(Out svg, const Scale& scale, const std::vector<Mark>& marks, double top) {
+  constexpr double kStripHeight = 26;
   constexpr const char* kKinds[] = {"game", "save", "pad"};
   constexpr const char* kColours[] = {"#7c3aed", "#0891b2"};
   double rowEnd[2] = {-1e9, -1e9};
@@ -407,26 +409,82 @@ void Marks(Out svg, const Scale& scale, const std::vector<Mark>& marks) {
       fmt::format_to(svg,
                      "<rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\" fill=\"{}\" "
                      "fill-opacity=\"0.15\"/>",
-                     Num(x), Num(kStripTop), Num(std::max(1.0, width)), Num(kStripHeight), colour);
+                     Num(x), Num(top), Num(std::max(1.0, width)), Num(kStripHeight), colour);
     } else {
       fmt::format_to(svg, "<line x1=\"{}\" x2=\"{}\" y1=\"{}\" y2=\"{}\" stroke=\"{}\"/>", Num(x),
-                     Num(x), Num(kStripTop), Num(kStripTop + kStripHeight), colour);
+                     Num(x), Num(top), Num(top + kStripHeight), colour);
     }
     if (const auto row = LabelRow(rowEnd, x, m.label.size())) {
       fmt::format_to(svg, "<text x=\"{}\" y=\"{}\" fill=\"{}\">{}</text>", Num(x + 2),
-                     Num(kStripTop + 10 + 12 * static_cast<double>(*row)), colour, Escape(m.label));
+                     Num(top + 10 + 12 * static_cast<double>(*row)), colour, Escape(m.label));
     }
     fmt::format_to(svg, "<title>{} at {}{}</title></g>\n", Escape(m.label), Seconds(m.fromMs),
                    m.untilMs > m.fromMs ? fmt::format(" until {}", Seconds(m.untilMs)) : "");
   }
 }
 
+// ---- the legends ----
+
+// A legend's entries, flowed into rows right-aligned at the right margin,
+// each row as wide as fits from the left edge: a character counted 0.6 em
+// wide, more than the sans-serif's average, so that a row's text fits.
+constexpr double kLegendCharPx = 0.6 * 11, kLegendRowHeight = 12, kLegendLeft = 4;
+
+std::vector<std::string> LegendRows(const std::vector<std::string>& entries) {
+  constexpr std::string_view kBetween = " - ";
+  std::vector<std::string> rows;
+  for (const std::string& entry : entries) {
+    const double wide =
+        static_cast<double>(rows.empty() ? 0 : rows.back().size() + kBetween.size() + entry.size());
+    if (!rows.empty() && wide * kLegendCharPx <= kWidth - kRight - kLegendLeft) {
+      rows.back().append(kBetween).append(entry);
+    } else {
+      rows.push_back(entry);
+    }
+  }
+  return rows;
+}
+
+double LegendHeight(const std::vector<std::string>& rows) {
+  return kLegendRowHeight * static_cast<double>(rows.size() - 1);
+}
+
+void Legend(Out svg, const std::vector<std::string>& rows, double firstY) {
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    fmt::format_to(svg,
+                   "<text class=\"legend\" x=\"{}\" y=\"{}\" text-anchor=\"end\" "
+                   "fill=\"#555\">{}</text>\n",
+                   kWidth - kRight, firstY + kLegendRowHeight * static_cast<double>(row),
+                   Escape(rows[row]));
+  }
+}
+
+// What the clock's part of the picture holds, and what the strip below does.
+std::vector<std::string> LegendOfTheClock(bool banded, bool nightsOwnPace) {
+  std::vector<std::string> entries = {"blue: game clock (time of day), dots: glide steps",
+                                      "yellow: notice on screen", "grey: clock paused",
+                                      "green/red dashes: key acted on/dropped"};
+  if (banded) entries.emplace_back("blue band: days too fast to draw");
+  if (nightsOwnPace) entries.emplace_back("shaded: night hours");
+  return LegendRows(entries);
+}
+const std::vector<std::string> kLegendOfTheStrip = LegendRows(
+    {"below: the game's events (purple), saves of the settings file (teal), pad presses (green "
+     "acted on, red not)"});
+
 }  // namespace
 
 std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& result) {
   const std::vector<Mark> marks = MarksOf(result);
   const Scale scale{options.startMs, result.endMs};
-  const double height = kHeight + (marks.empty() ? 0 : kMarksHeight);
+  // The clock's band is drawn when the line drawn goes too fast: drawn
+  // apart first, so that the legend's rows are known before the height.
+  std::string clock;
+  const bool banded = ClockLine(std::back_inserter(clock), scale, result);
+  const std::vector<std::string> legend = LegendOfTheClock(banded, result.nightsOwnPace);
+  const double stripTop = kHeight + LegendHeight(legend);
+  const double height =
+      stripTop + (marks.empty() ? 0 : kMarksHeight + LegendHeight(kLegendOfTheStrip));
   std::string text;
   const Out svg = std::back_inserter(text);
   fmt::format_to(svg,
@@ -440,23 +498,12 @@ std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& re
   NightHours(svg, result);
   PausedSpans(svg, scale, result);
   Notices(svg, scale, result);
-  const bool banded = ClockLine(svg, scale, result);
+  text += clock;
   Glides(svg, scale, result);
   Keys(svg, scale, result);
-  Marks(svg, scale, marks);
-  fmt::format_to(svg,
-                 "<text class=\"legend\" x=\"{}\" y=\"{}\" text-anchor=\"end\" fill=\"#555\">blue: "
-                 "game clock (time of day), dots: glide steps - yellow: notice on screen - grey: "
-                 "clock paused - green/red dashes: key acted on/dropped{}{}</text>\n",
-                 kWidth - kRight, kHeight - 2, banded ? " - blue band: days too fast to draw" : "",
-                 result.nightsOwnPace ? " - shaded: night hours" : "");
-  if (!marks.empty()) {
-    fmt::format_to(svg,
-                   "<text class=\"legend\" x=\"{}\" y=\"{}\" text-anchor=\"end\" "
-                   "fill=\"#555\">below: the game's events (purple), saves of the settings file "
-                   "(teal), pad presses (green acted on, red not)</text>\n",
-                   kWidth - kRight, height - 4);
-  }
+  Marks(svg, scale, marks, stripTop);
+  Legend(svg, legend, kHeight - 2);
+  if (!marks.empty()) Legend(svg, kLegendOfTheStrip, height - 4 - LegendHeight(kLegendOfTheStrip));
   fmt::format_to(svg, "</svg>\n");
   return text;
 }

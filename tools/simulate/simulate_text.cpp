@@ -88,12 +88,13 @@ std::string Text(const ScriptStarted& w, const SimulateEvent&) {
                      w.file ? *w.file : "defaults (no file)");
 }
 std::string Text(const TextShown& w, const SimulateEvent& e) {
-  if (w.announcement == 0) {
-    return fmt::format("banner \"{}\" on screen until {}", w.text, Seconds(e.untilMs));
-  }
+  const std::string onScreen =
+      w.again ? fmt::format("on screen again until {} (the glide drew nothing of it)",
+                            Seconds(e.untilMs))
+              : fmt::format("on screen until {}", Seconds(e.untilMs));
+  if (w.announcement == 0) return fmt::format("banner \"{}\" {}", w.text, onScreen);
   return fmt::format("notice \"{}\" {}", w.text,
-                     w.drawn ? fmt::format("on screen until {}", Seconds(e.untilMs))
-                             : "never drawn (replaced at once, or DisplayDuration 0)");
+                     w.drawn ? onScreen : "never drawn (replaced at once, or DisplayDuration 0)");
 }
 std::string Text(const KeyReleased& w, const SimulateEvent&) {
   return fmt::format(

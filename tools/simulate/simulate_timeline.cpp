@@ -76,6 +76,7 @@ struct Builder {
   std::vector<bool> releaseTold = {};  // by index in f.keys
   std::vector<PadPress> pads = {};     // in the order they first went down
   std::vector<std::pair<std::uint64_t, bool>> pauseChanges = {};  // for the paused spans
+  std::vector<std::size_t> glideOfPass = {};  // by pass: the event of its first glide
 };
 
 inline std::uint64_t Ms(const Builder& b, std::uint32_t tick) { return MsAt(b.f, tick); }
@@ -234,14 +235,28 @@ void TellLoadLinesNotShown(Builder& b, std::uint64_t first, std::uint64_t count,
 
 // ---- texts on screen ----
 
+// A text's span on screen; one drawn again comes under the glide that drew
+// it not (LinkTextsDrawnAgain, once every pass is told).
+void TellSpan(Builder& b, const TextShown& shown, std::size_t cause) {
+  b.events[Add(b, Ms(b, shown.fromTick), shown, shown.again ? kNoEvent : cause)].untilMs =
+      Ms(b, shown.untilTick);
+}
+
 // The notice of an announcement: its frames on screen, or never drawn.
 void TellNotice(Builder& b, const NoticeMade& made, std::size_t cause) {
+  bool drawn = false;
   for (const TextShown& shown : b.f.shown) {
     if (shown.announcement != made.announcement) continue;
-    b.events[Add(b, Ms(b, shown.fromTick), shown, cause)].untilMs = Ms(b, shown.untilTick);
-    return;
+    TellSpan(b, shown, cause);
+    drawn = true;
   }
-  Add(b, Ms(b, made.at), TextShown{made.announcement, 0, made.text, made.at, made.at, false},
+  if (drawn) return;
+  Add(b, Ms(b, made.at),
+      TextShown{.announcement = made.announcement,
+                .text = made.text,
+                .fromTick = made.at,
+                .untilTick = made.at,
+                .drawn = false},
       cause);
 }
 
@@ -298,7 +313,8 @@ void TellButtonFates(Builder& b, const PassFacts& pass, std::vector<std::size_t>
 // ---- what each action made ----
 
 // The pass's glides: an action's under it; the timer's heads its action.
-void TellGlides(Builder& b, const PassFacts& pass, std::vector<std::size_t>& heads) {
+void TellGlides(Builder& b, std::size_t p, std::vector<std::size_t>& heads) {
+  const PassFacts& pass = b.f.passes[p];
   const FramePassReport& r = pass.report;
   for (std::uint8_t g = 0; g < r.glideCount; ++g) {
     const ClockGlide& glide = r.glides[g];
@@ -317,6 +333,7 @@ void TellGlides(Builder& b, const PassFacts& pass, std::vector<std::size_t>& hea
     const std::size_t cause = owner == kNoEvent || timer ? kNoEvent : heads[owner];
     const std::size_t index = Add(b, Ms(b, glide.startTick), made, cause);
     b.events[index].untilMs = Ms(b, glide.landed ? glide.endTick : pass.endedAt);
+    if (b.glideOfPass[p] == kNoEvent) b.glideOfPass[p] = index;
     if (timer) heads[owner] = index;  // the timer's glide heads its action's lines
   }
 }
@@ -400,7 +417,7 @@ void TellPass(Builder& b, std::size_t p) {
   }
   TellKeyFates(b, r, heads);
   TellButtonFates(b, pass, heads);
-  TellGlides(b, pass, heads);
+  TellGlides(b, p, heads);
   TellAnnouncements(b, pass, heads);
   if (reload != nullptr) {
     TellLoadLinesNotShown(b, reload->firstLoadLine, reload->loadLines,
@@ -483,11 +500,20 @@ void TellReleasesLeft(Builder& b) {
 
 // ---- texts on screen ----
 
-// The banners a run showed: one, or one more for each reload that renamed it.
+// The banners a run showed: one, or one more for each reload that renamed
+// it; and a span more for each glide it was on screen across.
 void TellBanners(Builder& b) {
   for (const TextShown& shown : b.f.shown) {
-    if (shown.announcement == 0) {
-      b.events[Add(b, Ms(b, shown.fromTick), shown)].untilMs = Ms(b, shown.untilTick);
+    if (shown.announcement == 0) TellSpan(b, shown, kNoEvent);
+  }
+}
+
+// A text drawn again after a glide comes under that glide.
+void LinkTextsDrawnAgain(Builder& b) {
+  for (SimulateEvent& e : b.events) {
+    const auto* shown = std::get_if<TextShown>(&e.what);
+    if (shown != nullptr && shown->again && shown->gapPass < b.glideOfPass.size()) {
+      e.cause = b.glideOfPass[shown->gapPass];
     }
   }
 }
@@ -567,6 +593,7 @@ std::vector<SimulateEvent> Ordered(std::vector<SimulateEvent>& events) {
 SimulateResult BuildTimeline(const SessionFacts& facts) {
   Builder b{facts};
   b.releaseTold.assign(facts.keys.size(), false);
+  b.glideOfPass.assign(facts.passes.size(), kNoEvent);
   b.result.warnings = facts.warnings;
   for (const PassFacts& pass : facts.passes) GatherPads(b, pass.pads, pass.report);
   GatherPads(b, facts.padsAfterTheLastPass, facts.lastReport);
@@ -582,6 +609,7 @@ SimulateResult BuildTimeline(const SessionFacts& facts) {
   TellReleasesLeft(b);
   TellPadsLeft(b);
   TellBanners(b);
+  LinkTextsDrawnAgain(b);
   MakePausedSpans(b);
   MakeClock(b);
   b.result.timeline = Ordered(b.events);
