@@ -770,7 +770,8 @@ def check_clock(build):
 
 def simulate_log(build, settings, args):
     """What hourvane.exe simulate says time.log gets: (text, ms after the
-    script's start), for a session starting at its default 10 s."""
+    script's start), for a session starting at its default 10 s; and the
+    banner's spans on screen it tells: (first frame, last frame)."""
     work = tempfile.mkdtemp(prefix="hourvane-wine-sim-")
     shutil.copy(os.path.join(build, "hourvane.exe"), work)
     with open(os.path.join(work, "s.ini"), "wb") as f:
@@ -785,8 +786,25 @@ def simulate_log(build, settings, args):
         time.sleep(2)
     shutil.rmtree(work, ignore_errors=True)
     check(proc.returncode == 0, f"simulate {args}: exit {proc.returncode}: {proc.stderr[-300:]}")
-    return [(m.group(1), int(m.group(2)) - 10000)
-            for m in re.finditer(r"time\.log: (.*) at (\d+)$", proc.stdout, re.M)]
+    log = [(m.group(1), int(m.group(2)) - 10000)
+           for m in re.finditer(r"time\.log: (.*) at (\d+)$", proc.stdout, re.M)]
+    banners = [(round(float(m.group(1)) * 1000) - 10000, round(float(m.group(2)) * 1000) - 10000)
+               for m in re.finditer(r"^ *([\d.]+) s +banner \".*\" on screen (?:again )?until ([\d.]+) s",
+                                    proc.stdout, re.M)]
+    return log, banners
+
+
+def spans_drawn(ticks, frame):
+    """The spans a text was drawn in, frame after frame: (first, last). The
+    stand-in's frames come when the machine wakes it, now and then a few
+    late; a glide (2.1 s at least) or a load leaves a gap far longer."""
+    spans = []
+    for tick in ticks:
+        if spans and tick - spans[-1][1] <= max(4 * frame, 500):
+            spans[-1][1] = tick
+        else:
+            spans.append([tick, tick])
+    return [tuple(span) for span in spans]
 
 
 def glide_waits(lines):
@@ -810,7 +828,8 @@ def check_simulate_agrees(build):
     apart. A release during a glide is too old by the glide's end, which comes
     at the frame after each step's wait (2.35 s at 16 ms frames, 5.25 s at
     250 ms), and a load that cuts a glide gives the script back one loading
-    later."""
+    later. The banner's spans on screen agree too: a glide draws none of it,
+    so one on screen across a glide is drawn again after it."""
     settings = b"Time1=6,0\r\nTime2=18,0\r\n"
     sessions = [
         # (frame, length, host's keys, host's game events, simulate's arguments)
@@ -837,7 +856,8 @@ def check_simulate_agrees(build):
         for raw in log[len(EARLIER):].decode().splitlines():
             text, _, at = raw.rpartition(" at ")
             dll.append((text, int(at) - start))
-        simulated = simulate_log(build, settings, [*args, "--for", f"{length}ms", "--frame", f"{frame}ms"])
+        simulated, banners = simulate_log(build, settings,
+                                          [*args, "--for", f"{length}ms", "--frame", f"{frame}ms"])
         told = f"at {frame} ms frames, {' '.join(args)}: DLL {dll}, simulate {simulated}"
         check([t for t, _ in dll] == [t for t, _ in simulated], f"the same time.log lines {told}")
         # simulate's frames come exactly on time; the stand-in's come when
@@ -850,9 +870,15 @@ def check_simulate_agrees(build):
         waits = glide_waits(lines)
         def off(tick, sign):
             return sum(max(0, sign * (step - took)) for at, took in waits if at - start < tick)
-        check(all(-frame - off(a, 1) <= a - b <= 2 * frame + 150 + off(a, -1)
-                  for (_, a), (_, b) in zip(dll, simulated)),
+        def near(a, b):
+            return -frame - off(a, 1) <= a - b <= 2 * frame + 150 + off(a, -1)
+        check(all(near(a, b) for (_, a), (_, b) in zip(dll, simulated)),
               f"at times a frame or two apart {told}; the glide's waits took {[t for _, t in waits]} ms")
+        drawn = spans_drawn([t - start for t, d in of(lines, "draw") if d.endswith(BANNER)], frame)
+        check(len(drawn) == len(banners) and all(near(a, b) and near(c, d)
+                                                 for (a, c), (b, d) in zip(drawn, banners)),
+              f"the banner's spans on screen at {frame} ms frames, {' '.join(args)}: "
+              f"DLL {drawn}, simulate {banners}")
         shutil.rmtree(work, ignore_errors=True)
 
 
