@@ -256,7 +256,7 @@ TEST_F(SimulateTool, TheWordsOfWholeSessions) {
 
 // With the clock on screen a glide waits frame by frame: the session still
 // tells each pass once, and a glide under way at its end runs to its end,
-// word for word as without the clock.
+// word for word as without the clock, but for the lines of the clock itself.
 TEST_F(SimulateTool, TheClockOnScreenLeavesTheTimelineAsItWas) {
   WriteFileBytes("plain.ini", "CycleInterval=5\n");
   WriteFileBytes("clock.ini", "CycleInterval=5\nShowClock=1\n");
@@ -273,7 +273,14 @@ TEST_F(SimulateTool, TheClockOnScreenLeavesTheTimelineAsItWas) {
       ASSERT_FALSE(ParseSimulateArgs(with, options));
       std::ostringstream out, err;
       ASSERT_EQ(RunSimulateCommand(options, out, err), 0) << err.str();
-      told[clock] = out.str();
+      std::istringstream lines(out.str());
+      bool clockTold = false;
+      for (std::string line; std::getline(lines, line);) {
+        const bool ofTheClock = line.find("  clock on screen until ") != std::string::npos;
+        clockTold = clockTold || ofTheClock;
+        if (!ofTheClock) told[clock] += line + "\n";
+      }
+      EXPECT_EQ(clockTold, clock == 1);
       const std::string name = clock ? "clock.ini" : "plain.ini";
       for (std::size_t at; (at = told[clock].find(name)) != std::string::npos;)
         told[clock].replace(at, name.size(), "FILE");
