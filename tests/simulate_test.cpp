@@ -289,6 +289,108 @@ TEST_F(SimulateTool, TheClockOnScreenLeavesTheTimelineAsItWas) {
   }
 }
 
+// The clock on screen, session by session: each press of its key or
+// combination told as the toggle it made (no action: nothing under it), and
+// each stretch of frames it was drawn on, with what it read first and last;
+// a glide's frames in it, a load between two.
+TEST_F(SimulateTool, TheClockOnScreenAndItsToggles) {
+  struct Toggle {
+    std::uint64_t atMs;
+    bool shown;
+  };
+  struct Shown {
+    std::uint64_t fromMs, untilMs;
+    std::string first, last;
+    bool throughAGlide;
+  };
+  const struct {
+    const char* name;
+    std::string ini;
+    std::vector<std::string> args;
+    std::vector<Toggle> toggles;
+    std::vector<Shown> shown;
+  } cases[] = {
+      {"shown from the start",
+       "ShowClock=1\n",
+       {"--for", "5s"},
+       {},
+       {{10000, 14992, "12:00", "12:02", false}}},
+      {"hidden, then toggled by its key",
+       "ClockKey=F3\n",
+       {"--keys", "F3@12s,F3@14s"},
+       {{12000, true}, {14000, false}},
+       {{12000, 13984, "12:01", "12:01", false}}},
+      {"toggled by its combination",
+       "ClockButton=LB+Up\n",
+       {"--keys", "LB+Up@12s,LB+Up@14s"},
+       {{12000, true}, {14000, false}},
+       {{12000, 13984, "12:01", "12:01", false}}},
+      {"shown during a glide",
+       "ClockKey=F3\n",
+       {"--keys", "F1@12s,F3@13s", "--for", "5s"},
+       {{13000, true}},
+       {{13008, 14992, "10:01", "6:00", true}}},
+      {"hidden during a glide by its combination",
+       "ShowClock=1\nClockButton=LB+Up\n",
+       {"--keys", "F1@12s,LB+Up@13s", "--for", "5s"},
+       {{13008, false}},
+       {{10000, 12992, "12:00", "10:01", true}}},
+      {"shown in a mission",
+       "ClockKey=F3\n",
+       {"--keys", "F3@12s", "--game", "mission@11s-20s", "--for", "3s"},
+       {{12000, true}},
+       {{12000, 12992, "21:00", "21:00", false}}},
+      {"kept across a load",
+       "ClockKey=F3\n",
+       {"--keys", "F3@11s", "--game", "load@12s+2s", "--for", "5s"},
+       {{11000, true}},
+       {{11008, 11984, "12:00", "12:00", false}, {14000, 14992, "12:02", "12:02", false}}},
+      {"24-hour, paused",
+       "ShowClock=1\n",
+       {"--clock", "23:59", "--keys", "F2@12.5s", "--for", "4s"},
+       {},
+       {{10000, 13984, "23:59", "0:00 (paused)", false}}},
+      {"12-hour, paused",
+       "ShowClock=1\nClock12Hour=1\n",
+       {"--clock", "23:59", "--keys", "F2@12.5s", "--for", "4s"},
+       {},
+       {{10000, 13984, "11:59 PM", "12:00 AM (paused)", false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes("clock.ini", c.ini);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--ini", "clock.ini"});
+    std::string error;
+    const auto r = SimulateWithArgs(args, error);
+    ASSERT_TRUE(r) << error;
+    std::vector<std::pair<std::uint64_t, bool>> toggles;
+    std::vector<std::tuple<std::uint64_t, std::uint64_t, std::string, std::string, bool>> shown;
+    for (std::size_t i = 0; i < r->timeline.size(); ++i) {
+      const SimulateEvent& e = r->timeline[i];
+      const PressTold* told = nullptr;
+      if (const auto* key = std::get_if<KeyReleased>(&e.what); key && key->key == 0x72)
+        told = &key->told;
+      if (const auto* pad = std::get_if<PadPressed>(&e.what)) told = &pad->told;
+      if (told != nullptr) {
+        EXPECT_EQ(Of(*told), (Verdict{PressFate::Acted})) << Told(*r);
+        toggles.emplace_back(e.atMs, told->clockShown.value_or(false));
+        EXPECT_TRUE(TypesCausedBy(*r, i).empty()) << "a toggle is no action:\n" << Told(*r);
+      }
+      if (const auto* on = std::get_if<ClockOnScreen>(&e.what)) {
+        shown.emplace_back(e.atMs, e.untilMs, on->first, on->last, on->glideFrames > 0);
+      }
+    }
+    std::vector<std::pair<std::uint64_t, bool>> expectedToggles;
+    for (const Toggle& t : c.toggles) expectedToggles.emplace_back(t.atMs, t.shown);
+    EXPECT_EQ(toggles, expectedToggles) << Told(*r);
+    std::vector<std::tuple<std::uint64_t, std::uint64_t, std::string, std::string, bool>> expected;
+    for (const Shown& s : c.shown)
+      expected.emplace_back(s.fromMs, s.untilMs, s.first, s.last, s.throughAGlide);
+    EXPECT_EQ(shown, expected) << Told(*r);
+  }
+}
+
 TEST_F(SimulateTool, AReleaseDuringAGlideIsTooOld) {
   std::string error;
   const auto r =
