@@ -988,6 +988,27 @@ TEST_F(SimulateTool, ThePictureMarksTheGamesEventsSavesAndPadPresses) {
   EXPECT_NE(plainSvg.find("height=\"400\""), std::string::npos);
 }
 
+// The clock on screen as a row under the notices, one span per stretch it
+// was drawn (a load between two), labelled only when it was shown.
+TEST_F(SimulateTool, ThePictureShowsWhenTheClockWasOnScreen) {
+  for (const bool shown : {true, false}) {
+    WriteFileBytes("clock.ini", shown ? "ShowClock=1\n" : "ClockKey=F3\n");
+    SimulateOptions options;
+    ASSERT_FALSE(ParseSimulateArgs({"--ini", "clock.ini", "--game", "load@20s+2s", "--for", "20s"},
+                                   options));
+    std::string error;
+    const auto result = Simulate(options, error);
+    ASSERT_TRUE(result) << error;
+    const std::string svg = SimulateSvg(options, *result);
+    for (const char* span :
+         {"class=\"clock-shown\" data-from-ms=\"10000\" data-until-ms=\"19984\"",
+          "class=\"clock-shown\" data-from-ms=\"22000\" data-until-ms=\"29984\""}) {
+      EXPECT_EQ(svg.find(span) != std::string::npos, shown) << span;
+    }
+    EXPECT_EQ(svg.find(">clock</text>") != std::string::npos, shown);
+  }
+}
+
 // The clock line as the clock went: the game's jumps of more than 12 hours
 // drawn as jumps, not gaps; a glide cut by a load landing where it stopped;
 // a day too fast to follow at the picture's scale drawn as a band, and
