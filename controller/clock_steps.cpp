@@ -13,7 +13,7 @@ namespace {
 
 // The clock shown or hidden, noted in the report.
 void Toggle(CycleController& c, FramePassReport& report, std::uint32_t at, Trigger trigger,
-            bool inGlide) {
+            bool inGlide, std::uint32_t release = 0) {
   c.clock.shown = !c.clock.shown;
   ClockReport& clock = report.clock;
   clock.noted = true;
@@ -21,26 +21,24 @@ void Toggle(CycleController& c, FramePassReport& report, std::uint32_t at, Trigg
     ++clock.togglesNotKept;
     return;
   }
-  clock.toggles[clock.toggleCount++] = {at, trigger, c.clock.shown, inGlide};
+  clock.toggles[clock.toggleCount++] = {at, trigger, c.clock.shown, inGlide, release};
 }
 
 // Whether the clock's key was released (less than `windowMs` ago), at
-// `now`; the test's finding into `outcome` when there is one.
-bool ClockKeyReleased(const Settings& settings, std::uint32_t now, KeyOutcome* outcome,
+// `now`; the test's finding into `outcome`.
+bool ClockKeyReleased(const Settings& settings, std::uint32_t now, KeyOutcome& outcome,
                       std::uint32_t windowMs = kReleaseWindowMs) {
   if (settings.clockKey.value == 0) return false;
   const KeyReleaseTest test = TestKeyRelease(settings.clockKey.value, now, windowMs);
-  if (outcome != nullptr) {
-    outcome->key = settings.clockKey;
-    outcome->testedAt = now;
-    outcome->release = test.release;
-    if (test.reported) outcome->fate = PressFate::Acted;
-    if (test.stale) {
-      // A key no test looked at when it came: a reload made it the clock's since.
-      const bool other = test.otherThan.cycle != 0;
-      outcome->fate = other ? PressFate::NotABinding : PressFate::TooOld;
-      outcome->otherThan = test.otherThan;
-    }
+  outcome.key = settings.clockKey;
+  outcome.testedAt = now;
+  outcome.release = test.release;
+  if (test.reported) outcome.fate = PressFate::Acted;
+  if (test.stale) {
+    // A key no test looked at when it came: a reload made it the clock's since.
+    const bool other = test.otherThan.cycle != 0;
+    outcome.fate = other ? PressFate::NotABinding : PressFate::TooOld;
+    outcome.otherThan = test.otherThan;
   }
   return test.reported;
 }
@@ -63,9 +61,10 @@ void TestInGlide(ClockGlideContext& context) {
   const std::uint32_t now = ReadTickCount();
   const std::uint32_t window = WindowSinceLastLook(now, context.lookedAt);
   context.lookedAt = now;
-  if (ClockKeyReleased(c.settings, now, nullptr, window)) {
+  KeyOutcome found;
+  if (ClockKeyReleased(c.settings, now, found, window)) {
     if (c.settings.clockButton.count != 0) ReadClockCombination(c.pad, c.settings);
-    Toggle(c, report, now, Trigger::Key, true);
+    Toggle(c, report, now, Trigger::Key, true, found.release);
     return;
   }
   if (ReadClockCombination(c.pad, c.settings).pressed[kClockCombination])
@@ -84,6 +83,7 @@ void DrawGlideFrame(CycleController& c, FramePassReport& report, std::int32_t ho
                     std::int32_t minute) {
   DrawClock(c.clock, c.settings, hour, minute, c.clockPaused);
   report.clock.noted = true;
+  NoteDrawn(report.clock.drawn, true, c.clock.text);
   ++report.clock.glideFrames;
 }
 
@@ -136,13 +136,13 @@ void TestClockToggle(CycleController& c, FramePassReport& report, const PadReadi
   const bool buttonPressed = pad.pressed[kClockCombination];
   if (c.settings.clockKey.value != 0) {
     const std::uint32_t now = ReadTickCount();
-    if (ClockKeyReleased(c.settings, now, &press.key)) {
+    if (ClockKeyReleased(c.settings, now, press.key)) {
       // The combination pressed in the same pass is the same press.
       if (buttonPressed) {
         press.button.fate = PressFate::Dropped;
         press.button.testedAt = now;
       }
-      Toggle(c, report, now, Trigger::Key, false);
+      Toggle(c, report, now, Trigger::Key, false, press.key.release);
       return;
     }
   }

@@ -90,14 +90,16 @@ struct ActionTaken {
 };
 
 // A toggle of the clock on screen by its key or its combination: when, by
-// which, whether it showed the clock or hid it, and whether it came in a
-// glide's wait. A toggle is no action: it makes no sound, notice or log
-// line, and no debounce holds it.
+// which (a key's release by its number in the key table), whether it
+// showed the clock or hid it, and whether it came in a glide's wait. A
+// toggle is no action: it makes no sound, notice or log line, and no
+// debounce holds it.
 struct ClockToggle {
   std::uint32_t at;
   Trigger trigger;  // Key or Button
   bool shown;       // the clock is shown after it
   bool inGlide;
+  std::uint32_t release;  // Key: the release it took
 };
 inline constexpr std::size_t kClockTogglesKept = 8;
 
@@ -112,9 +114,9 @@ struct ClockReport {
   ClockToggle toggles[kClockTogglesKept];  // in their order: the pass's test, then its glides'
   std::uint8_t toggleCount = 0;
   std::uint32_t togglesNotKept = 0;  // past kClockTogglesKept
-  TextDrawnByPass drawn;             // the pass's own drawing, after the notice
-  bool hourShared = false;           // its hour is the one the day's pace step read
-  std::uint32_t glideFrames = 0;     // frames of the pass's glides it was drawn on
+  TextDrawnByPass drawn;    // the pass's last drawing: its own, after the notice, or a glide's
+  bool hourShared = false;  // its hour is the one the day's pace step read
+  std::uint32_t glideFrames = 0;  // frames of the pass's glides it was drawn on
 };
 
 // The steps of a pass that may act, each at most once a pass: the reload,

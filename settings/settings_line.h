@@ -48,8 +48,8 @@ namespace hourvane {
   X(ShowClock, Switch, showClock, kShowClockNote)                           \
   X(ClockKey, Key, clockKey, kClockNote)                                    \
   X(ClockButton, Combo, clockButton, kClockNote)                            \
-  X(ClockX, Position, clockX, kNoNote)                                      \
-  X(ClockY, Position, clockY, kNoNote)                                      \
+  X(ClockX, Position, clockX, kClockXNote)                                  \
+  X(ClockY, Position, clockY, kClockYNote)                                  \
   X(Clock12Hour, Switch, clock12Hour, kClock12HourNote)
 
 // The forms a value takes, each read, checked and shown by its codec,
@@ -81,9 +81,10 @@ decltype(auto) WithCodec(ValueForm form, F&& f) {
 }
 
 // What check says of a setting, beyond what its form says of every value:
-// a switch turned on and off; what a key, a combination or a sound is for,
-// and what a display time decides; what an empty value or 0 does, when it
-// does more than its form says.
+// a switch turned on and off; what a key, a combination, a sound or a
+// position is for, and what a display time decides; what a key or a
+// combination does beyond that (whenOn); what an empty value or 0 does,
+// when it does more than its form says.
 struct SettingNote {
   const char* whenOn = nullptr;
   const char* whenOff = nullptr;
@@ -138,7 +139,16 @@ inline constexpr SettingNote kShowClockNote{
     "the clock shows the game's time of day on screen from the start of the game's scripts, "
     "until its key or combination hides it",
     "ShowClock=0: the clock is hidden until its key or combination shows it", nullptr};
-inline constexpr SettingNote kClockNote{nullptr, nullptr, "shows and hides the clock"};
+inline constexpr SettingNote kClockNote{
+    "a toggle acts whenever the script runs (during glides and missions, and within the half "
+    "second after an action), and plays no sound, shows no notice and writes no time.log line",
+    nullptr, "shows and hides the clock"};
+inline constexpr SettingNote kClockXNote{
+    nullptr, nullptr,
+    "the clock's text starts this far across the screen (0 the left edge, 1 the right) and runs "
+    "right from there, so a larger TextScale needs a smaller ClockX to keep it on the screen"};
+inline constexpr SettingNote kClockYNote{
+    nullptr, nullptr, "the clock's text starts this far down the screen (0 the top, 1 the bottom)"};
 inline constexpr SettingNote kClock12HourNote{
     "the clock shows the 12-hour time: \"2:05 PM\" (12:00 PM noon, 12:00 AM midnight)",
     "Clock12Hour=0: the clock shows the 24-hour time: \"14:05\"", nullptr};

@@ -300,18 +300,21 @@ with tempfile.TemporaryDirectory() as work:
     helped = run("simulate", "--help").stdout
     check(documented and all(f"[{o} " in helped for o in documented),
           f"--help names every option of docs/tools.md's synopsis: {sorted(o for o in documented if o not in helped)}")
-    # The manual's two worked examples are what the tool prints today.
-    example_ini = readme[readme.index("For this `example.ini`:"):]
-    example_ini = example_ini[example_ini.index("```ini\n") + 7:example_ini.index("```\n\n")]
-    with open(os.path.join(work, "example.ini"), "w") as f:
-        f.write(example_ini)
-    for command in ("hourvane check example.ini",
-                    "hourvane simulate --keys F1@20s,F2@90s,F2@90.4s,F2@91s,F1@95s --for 90s"):
+    # The manual's worked examples, each with the files it names, are what
+    # the tool prints today.
+    inis = re.findall(r"For this\s+`(\w+\.ini)`:\n\n```ini\n(.*?)```\n\n", readme, re.S)
+    for name, content in inis:
+        with open(os.path.join(work, name), "w") as f:
+            f.write(content)
+    commands = re.findall(r"^\$ (hourvane .*)$", readme, re.M)
+    check(len(inis) >= 2 and len(commands) >= 3, f"docs/tools.md's worked examples are found: {commands}")
+    for command in commands:
         shown = readme[readme.index("$ " + command + "\n") + len(command) + 3:]
         shown = shown[:shown.index("```")]
         printed = run(*command.split()[1:], cwd=work).stdout
         check(printed == shown, f"docs/tools.md's `{command}` is what it prints: {printed!r}")
-    os.remove(os.path.join(work, "example.ini"))
+    for name, _ in inis:
+        os.remove(os.path.join(work, name))
     # The picture at the top of README.md is what its command draws today.
     front = open(os.path.join(root, "README.md")).read()
     drawn = re.search(r"^hourvane (simulate .*) --svg (docs/\S+\.svg)$", front, re.M)

@@ -247,8 +247,35 @@ INSTANTIATE_TEST_SUITE_P(
                    "clock (PauseKey): no key serves the clock and an action at once, so the clock "
                    "has none; time.log gets \"Invalid setting skipped: ClockKey=F5 at <tick>\"",
                    ":4: error: after the file the clock's combination is also the one that cycles "
-                   "time (CycleButton)"},
+                   "time (CycleButton)",
+                   ":1: note: with neither ClockKey nor ClockButton nothing hides the clock"},
                   1},
+        // Where the clock stands: said of its own lines, and warned of when
+        // it covers the banner and the notices (a larger TextScale reaches
+        // further); a clock that can never be shown is warned of instead.
+        CheckCase{"theClockOverTheNotices",
+                  "ClockKey=F3\nTextScale=0.7\nClockX=0.32\nClockY=0.49\n",
+                  {":1: note: F3 (virtual-key code 0x72) shows and hides the clock: a toggle acts "
+                   "whenever the script runs (during glides and missions, and within the half "
+                   "second after an action), and plays no sound, shows no notice and writes no "
+                   "time.log line\n",
+                   ":3: note: ClockX 0.32: the clock's text starts this far across the screen",
+                   ":4: note: ClockY 0.49: the clock's text starts this far down the screen",
+                   ":4: warning: the clock at ClockX 0.32, ClockY 0.49 stands where the banner "
+                   "and the notices are drawn (from TextX 0.5, TextY 0.5): at TextScale 0.7"},
+                  1},
+        CheckCase{
+            "theClockBesideTheNotices",
+            "ShowClock=1\nClockButton=LB+Up\nClockX=0.32\nClockY=0.5\n",
+            {":1: note: the clock shows", ":2: note: LB+Up held together", ":3: note", ":4: note"},
+            0},
+        CheckCase{"theClockNeverShown",
+                  "ClockX=0.6\nClock12Hour=0\nTextX=0.8\nTextY=0.03\n",
+                  {":1: note: ClockX 0.6", ":2: note: Clock12Hour=0: the clock shows the 24-hour",
+                   ":2: warning: the clock on screen can never be shown: ShowClock is off and it "
+                   "has neither ClockKey nor ClockButton, so its lines do nothing"},
+                  1},
+        CheckCase{"noClockNoPlaceOfIt", "TextX=0.8\nTextY=0.03\n", {}, 0},
         CheckCase{"badSoundName",
                   "PauseSound=BAD-NAME\n",
                   {":1: error: PauseSound value is not a sound name (1 to 63 letters, digits or "

@@ -256,7 +256,7 @@ TEST_F(SimulateTool, TheWordsOfWholeSessions) {
 
 // With the clock on screen a glide waits frame by frame: the session still
 // tells each pass once, and a glide under way at its end runs to its end,
-// word for word as without the clock.
+// word for word as without the clock, but for the lines of the clock itself.
 TEST_F(SimulateTool, TheClockOnScreenLeavesTheTimelineAsItWas) {
   WriteFileBytes("plain.ini", "CycleInterval=5\n");
   WriteFileBytes("clock.ini", "CycleInterval=5\nShowClock=1\n");
@@ -273,12 +273,121 @@ TEST_F(SimulateTool, TheClockOnScreenLeavesTheTimelineAsItWas) {
       ASSERT_FALSE(ParseSimulateArgs(with, options));
       std::ostringstream out, err;
       ASSERT_EQ(RunSimulateCommand(options, out, err), 0) << err.str();
-      told[clock] = out.str();
+      std::istringstream lines(out.str());
+      bool clockTold = false;
+      for (std::string line; std::getline(lines, line);) {
+        const bool ofTheClock = line.find("  clock on screen until ") != std::string::npos;
+        clockTold = clockTold || ofTheClock;
+        if (!ofTheClock) told[clock] += line + "\n";
+      }
+      EXPECT_EQ(clockTold, clock == 1);
       const std::string name = clock ? "clock.ini" : "plain.ini";
       for (std::size_t at; (at = told[clock].find(name)) != std::string::npos;)
         told[clock].replace(at, name.size(), "FILE");
     }
     EXPECT_EQ(told[1], told[0]);
+  }
+}
+
+// The clock on screen, session by session: each press of its key or
+// combination told as the toggle it made (no action: nothing under it), and
+// each stretch of frames it was drawn on, with what it read first and last;
+// a glide's frames in it, a load between two.
+TEST_F(SimulateTool, TheClockOnScreenAndItsToggles) {
+  struct Toggle {
+    std::uint64_t atMs;
+    bool shown;
+  };
+  struct Shown {
+    std::uint64_t fromMs, untilMs;
+    std::string first, last;
+    bool throughAGlide;
+  };
+  const struct {
+    const char* name;
+    std::string ini;
+    std::vector<std::string> args;
+    std::vector<Toggle> toggles;
+    std::vector<Shown> shown;
+  } cases[] = {
+      {"shown from the start",
+       "ShowClock=1\n",
+       {"--for", "5s"},
+       {},
+       {{10000, 14992, "12:00", "12:02", false}}},
+      {"hidden, then toggled by its key",
+       "ClockKey=F3\n",
+       {"--keys", "F3@12s,F3@14s"},
+       {{12000, true}, {14000, false}},
+       {{12000, 13984, "12:01", "12:01", false}}},
+      {"toggled by its combination",
+       "ClockButton=LB+Up\n",
+       {"--keys", "LB+Up@12s,LB+Up@14s"},
+       {{12000, true}, {14000, false}},
+       {{12000, 13984, "12:01", "12:01", false}}},
+      {"shown during a glide",
+       "ClockKey=F3\n",
+       {"--keys", "F1@12s,F3@13s", "--for", "5s"},
+       {{13000, true}},
+       {{13008, 14992, "10:01", "6:00", true}}},
+      {"hidden during a glide by its combination",
+       "ShowClock=1\nClockButton=LB+Up\n",
+       {"--keys", "F1@12s,LB+Up@13s", "--for", "5s"},
+       {{13008, false}},
+       {{10000, 12992, "12:00", "10:01", true}}},
+      {"shown in a mission",
+       "ClockKey=F3\n",
+       {"--keys", "F3@12s", "--game", "mission@11s-20s", "--for", "3s"},
+       {{12000, true}},
+       {{12000, 12992, "21:00", "21:00", false}}},
+      {"kept across a load",
+       "ClockKey=F3\n",
+       {"--keys", "F3@11s", "--game", "load@12s+2s", "--for", "5s"},
+       {{11000, true}},
+       {{11008, 11984, "12:00", "12:00", false}, {14000, 14992, "12:02", "12:02", false}}},
+      {"24-hour, paused",
+       "ShowClock=1\n",
+       {"--clock", "23:59", "--keys", "F2@12.5s", "--for", "4s"},
+       {},
+       {{10000, 13984, "23:59", "0:00 (paused)", false}}},
+      {"12-hour, paused",
+       "ShowClock=1\nClock12Hour=1\n",
+       {"--clock", "23:59", "--keys", "F2@12.5s", "--for", "4s"},
+       {},
+       {{10000, 13984, "11:59 PM", "12:00 AM (paused)", false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes("clock.ini", c.ini);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--ini", "clock.ini"});
+    std::string error;
+    const auto r = SimulateWithArgs(args, error);
+    ASSERT_TRUE(r) << error;
+    std::vector<std::pair<std::uint64_t, bool>> toggles;
+    std::vector<std::tuple<std::uint64_t, std::uint64_t, std::string, std::string, bool>> shown;
+    for (std::size_t i = 0; i < r->timeline.size(); ++i) {
+      const SimulateEvent& e = r->timeline[i];
+      const PressTold* told = nullptr;
+      if (const auto* key = std::get_if<KeyReleased>(&e.what); key && key->key == 0x72)
+        told = &key->told;
+      if (const auto* pad = std::get_if<PadPressed>(&e.what)) told = &pad->told;
+      if (told != nullptr) {
+        EXPECT_EQ(Of(*told), (Verdict{PressFate::Acted})) << Told(*r);
+        toggles.emplace_back(e.atMs, told->clockShown.value_or(false));
+        EXPECT_TRUE(TypesCausedBy(*r, i).empty()) << "a toggle is no action:\n" << Told(*r);
+      }
+      if (const auto* on = std::get_if<ClockOnScreen>(&e.what)) {
+        shown.emplace_back(e.atMs, e.untilMs, on->first, on->last, on->glideFrames > 0);
+      }
+    }
+    std::vector<std::pair<std::uint64_t, bool>> expectedToggles;
+    for (const Toggle& t : c.toggles) expectedToggles.emplace_back(t.atMs, t.shown);
+    EXPECT_EQ(toggles, expectedToggles) << Told(*r);
+    std::vector<std::tuple<std::uint64_t, std::uint64_t, std::string, std::string, bool>> expected;
+    for (const Shown& s : c.shown)
+      expected.emplace_back(s.fromMs, s.untilMs, s.first, s.last, s.throughAGlide);
+    EXPECT_EQ(shown, expected) << Told(*r);
   }
 }
 
@@ -942,6 +1051,27 @@ TEST_F(SimulateTool, ThePictureMarksTheGamesEventsSavesAndPadPresses) {
   const std::string plainSvg = SimulateSvg(plain, *quiet);
   EXPECT_EQ(plainSvg.find("class=\"mark\""), std::string::npos);
   EXPECT_NE(plainSvg.find("height=\"400\""), std::string::npos);
+}
+
+// The clock on screen as a row under the notices, one span per stretch it
+// was drawn (a load between two), labelled only when it was shown.
+TEST_F(SimulateTool, ThePictureShowsWhenTheClockWasOnScreen) {
+  for (const bool shown : {true, false}) {
+    WriteFileBytes("clock.ini", shown ? "ShowClock=1\n" : "ClockKey=F3\n");
+    SimulateOptions options;
+    ASSERT_FALSE(ParseSimulateArgs({"--ini", "clock.ini", "--game", "load@20s+2s", "--for", "20s"},
+                                   options));
+    std::string error;
+    const auto result = Simulate(options, error);
+    ASSERT_TRUE(result) << error;
+    const std::string svg = SimulateSvg(options, *result);
+    for (const char* span :
+         {"class=\"clock-shown\" data-from-ms=\"10000\" data-until-ms=\"19984\"",
+          "class=\"clock-shown\" data-from-ms=\"22000\" data-until-ms=\"29984\""}) {
+      EXPECT_EQ(svg.find(span) != std::string::npos, shown) << span;
+    }
+    EXPECT_EQ(svg.find(">clock</text>") != std::string::npos, shown);
+  }
 }
 
 // The clock line as the clock went: the game's jumps of more than 12 hours

@@ -105,6 +105,13 @@ with tempfile.TemporaryDirectory() as work:
     check(folder.returncode == 2 and b"is a folder" in folder.stderr, "a folder is refused with 'is a folder'")
     same(["simulate", "--keys", "F1@20s,F2@90s,F2@90.4s,F2@91s,F1@95s", "--for", "90s"], work,
          "simulate of the worked session")
+    # The clock on screen: what check says of its lines, and a session that
+    # toggles it by key and combination and draws it through a glide.
+    with open(os.path.join(work, "clock.ini"), "w") as f:
+        f.write("ClockKey=F3\nClockButton=LB+Up\nClock12Hour=1\nTextScale=0.7\nClockX=0.32\nClockY=0.5\n")
+    same(["check", "clock.ini"], work, "check of the clock's lines")
+    same(["simulate", "--ini", "clock.ini", "--keys", "F3@12s,F1@14s,F2@18s,LB+Up@18.2s,F4@19s,F3@20s",
+          "--for", "11s"], work, "simulate of a session with the clock")
     same(["--help"], work, "--help")
 
     # The traps a new user meets, alike on both builds.

@@ -81,6 +81,9 @@ void Check(MillisecondsCodec, LintReport& report, std::size_t line, const Settin
 void Check(PositionCodec, LintReport& report, std::size_t line, const SettingsLine& effect,
            const SettingRow& row) {
   CheckTrailingText(PositionCodec{}, report, line, effect, row);
+  if (row.note.role != nullptr) {
+    report.Note(line, fmt::format("{} {}: {}", row.name, FloatText(effect.real), row.note.role));
+  }
   if (!(effect.real >= 0.0f && effect.real <= 1.0f)) {
     report.Warning(line, fmt::format("{} {} is outside 0 to 1: the text is drawn off the screen",
                                      row.name, FloatText(effect.real)));
@@ -109,12 +112,18 @@ void Check(ColorCodec, LintReport& report, std::size_t line, const SettingsLine&
   }
 }
 
+// What a key or a combination does beyond its role, after it.
+std::string AndMore(const SettingNote& note) {
+  return note.whenOn != nullptr ? fmt::format(": {}", note.whenOn) : std::string();
+}
+
 void Check(KeyCodec, LintReport& report, std::size_t line, const SettingsLine& effect,
            const SettingRow& row) {
   const auto code = static_cast<std::uint32_t>(effect.integer);
   const std::string name = KeyText(code);
   const std::string hex = fmt::format("0x{:02X}", code);
-  report.Note(line, fmt::format("{} (virtual-key code {}) {}", name, hex, row.note.role));
+  report.Note(line, fmt::format("{} (virtual-key code {}) {}{}", name, hex, row.note.role,
+                                AndMore(row.note)));
   if (code == 1 || code == 2 || (code >= 4 && code <= 6)) {
     report.Warning(line, fmt::format("code {} is a mouse button, not a key of the keyboard: the "
                                      "plug-in hears only keyboard keys, so it never acts",
@@ -153,9 +162,9 @@ void Check(ComboCodec, LintReport& report, std::size_t line, const SettingsLine&
     return;
   }
   const std::string name = ComboText(effect.combo);
-  report.Note(line,
-              fmt::format("{} {} on a pad {} (not while keyboard and mouse are in use)", name,
-                          effect.combo.count == 1 ? "pressed" : "held together", row.note.role));
+  report.Note(line, fmt::format("{} {} on a pad {} (not while keyboard and mouse are in use){}",
+                                name, effect.combo.count == 1 ? "pressed" : "held together",
+                                row.note.role, AndMore(row.note)));
   if (effect.combo.count == 1) {
     report.Warning(line, fmt::format("{} alone is a button the game uses in play all the time: "
                                      "every press of it {}; a combination of two or three buttons "

@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 
+#include "controller/banner.h"
+#include "controller/clock_display.h"
 #include "controller/clock_transition.h"
 #include "controller/controller_state.h"
 #include "controller/day_pace.h"
@@ -81,6 +84,74 @@ void ClockKeyTakenLater(LintReport& report, const InteractionFacts& facts) {
 }
 void ClockCombinationTakenLater(LintReport& report, const InteractionFacts& facts) {
   ClockBindingTakenLater(report, facts.load->clockButtonClash, "combination");
+}
+
+// The lines of the clock's settings, and the last of them (0: none).
+constexpr SettingName kClockSettings[] = {SettingName::ShowClock,   SettingName::ClockKey,
+                                          SettingName::ClockButton, SettingName::ClockX,
+                                          SettingName::ClockY,      SettingName::Clock12Hour};
+template <std::size_t N>
+std::size_t LastLineOf(const SettingsSeen& seen, const SettingName (&settings)[N]) {
+  std::size_t last = 0;
+  for (const SettingName setting : settings) last = std::max(last, seen[setting]);
+  return last;
+}
+
+// A clock that nothing can show (its other lines do nothing), or that
+// nothing can hide. Said only of a file with lines of the clock's.
+void ClockShownOrHidden(LintReport& report, const InteractionFacts& facts) {
+  const Settings& s = facts.settings;
+  const std::size_t line = LastLineOf(facts.seen, kClockSettings);
+  if (line == 0 || ClockHasAToggle(s)) return;
+  if (!s.showClock) {
+    report.Warning(line,
+                   "the clock on screen can never be shown: ShowClock is off and it has neither "
+                   "ClockKey nor ClockButton, so its lines do nothing");
+    return;
+  }
+  report.Note(facts.seen[SettingName::ShowClock],
+              "with neither ClockKey nor ClockButton nothing hides the clock: it stays on screen "
+              "all the time, through cutscenes and photo mode too (the game gives a mod no sign "
+              "of them)");
+}
+
+// Where a text of ours stands on the screen, as far as the tools can tell:
+// the game draws it left-aligned from its point and publishes no sizes of
+// its font, so a line at a text size of s is taken as s x 0.07 of the
+// screen's height, and a character as s x 0.02 of its width (at 0.5, a
+// hundred characters across; the clock's "14:05 (paused)" from 0.85 to the
+// edge).
+struct TextBox {
+  float left, top, right, bottom;
+};
+TextBox BoxOf(ScreenPosition x, ScreenPosition y, TextSize size, std::size_t characters) {
+  return {x.value, y.value, x.value + static_cast<float>(characters) * size.value * 0.02f,
+          y.value + size.value * 0.07f};
+}
+
+// The clock where the banner and the notices are drawn: its longest text
+// and the banner (the longest of theirs, drawn where every notice starts)
+// cover each other. Told at the last line that placed either, or sized them.
+void ClockOverTheNotices(LintReport& report, const InteractionFacts& facts) {
+  const Settings& s = facts.settings;
+  if (!s.showClock && !ClockHasAToggle(s)) return;
+  char clock[kClockTextCapacity], banner[kBannerCapacity];
+  FormatClockText(clock, 12, 59, true, s.clock12Hour);
+  FormatBanner(banner, s);
+  const TextBox a = BoxOf(s.clockX, s.clockY, s.textScale, std::strlen(clock));
+  const TextBox b = BoxOf(s.textX, s.textY, s.textScale, std::strlen(banner));
+  if (a.left >= b.right || b.left >= a.right || a.top >= b.bottom || b.top >= a.bottom) return;
+  constexpr SettingName kPlaces[] = {SettingName::ClockX, SettingName::ClockY, SettingName::TextX,
+                                     SettingName::TextY, SettingName::TextScale};
+  report.Warning(
+      LastLineOf(facts.seen, kPlaces),
+      fmt::format("the clock at ClockX {}, ClockY {} stands where the banner and the notices are "
+                  "drawn (from TextX {}, TextY {}): at TextScale {} a line is about {} of the "
+                  "screen high and the clock's longest text, \"{}\", about {} wide, so the texts "
+                  "cover each other; move the clock or the notices",
+                  FloatText(s.clockX.value), FloatText(s.clockY.value), FloatText(s.textX.value),
+                  FloatText(s.textY.value), FloatText(s.textScale.value),
+                  FloatText(a.bottom - a.top), clock, FloatText(a.right - a.left)));
 }
 
 // One combination inside the other: on a real pad the player holds the
@@ -180,6 +251,8 @@ constexpr Interaction kInteractions[] = {
     {SettingName::CycleButton, SettingName::PauseButton, false, CombinationInsideTheOther},
     {SettingName::ClockKey, SettingName::CycleKey, false, ClockKeyTakenLater},
     {SettingName::ClockButton, SettingName::CycleButton, false, ClockCombinationTakenLater},
+    {SettingName::ShowClock, SettingName::ClockKey, false, ClockShownOrHidden},
+    {SettingName::ClockX, SettingName::TextX, false, ClockOverTheNotices},
     {SettingName::SoundSet, SettingName::CycleSound, false, SoundsWithTheirSet},
     {SettingName::NightLength, SettingName::DayLength, false, DaysAndNights},
 };

@@ -40,6 +40,17 @@ struct TextShown {
   std::size_t gapPass = {};  // again: the pass whose frames those were (its index)
 };
 
+// The clock on screen: a stretch of the frames the script ran on, in a
+// row, on each of which the plug-in drew it (the game's records of them),
+// and what it read on the first and the last.
+struct ClockOnScreen {
+  std::size_t run = {};
+  std::string first = {}, last = {};
+  std::uint32_t fromTick = {}, untilTick = {};
+  std::uint64_t fromFrame = {}, untilFrame = {};  // the game's numbers of those frames
+  std::uint64_t glideFrames = {};                 // of them, frames of a glide's waits
+};
+
 // Why a press the plug-in told no fate of did nothing, as the game saw it
 // (and what is said with some fates).
 enum class Circumstance : std::uint8_t {
@@ -61,6 +72,7 @@ struct PressTold {
   Circumstance circumstance = Circumstance::None;
   ControllerAction action = ControllerAction::CycleOn;  // Acted
   std::uint64_t lastActionMs = 0;                       // TooSoon
+  std::optional<bool> clockShown = {};  // Acted on the clock, not an action: shown after it
 };
 
 struct KeyReleased {
@@ -72,7 +84,7 @@ struct KeyReleased {
 struct PadPressed {
   ButtonCombo combo = {};
   PressTold told = {};
-  ButtonCombo cycle = {}, pause = {};  // NotACombination: the combinations in effect
+  ButtonCombo cycle = {}, pause = {}, clock = {};  // NotACombination: the combinations in effect
 };
 
 // A glide of the clock, and where it went.
@@ -126,7 +138,7 @@ struct SessionCarriedOn {
 using EventWhat =
     std::variant<ScriptStarted, TextShown, KeyReleased, PadPressed, DeviceChange, GlideMade,
                  PauseCalled, SoundPlayed, LogLine, LogLinesNotShown, PaceSetByPlugin, GameRecord,
-                 SettingsSaved, SettingsReadAgain, SessionCarriedOn>;
+                 SettingsSaved, SettingsReadAgain, SessionCarriedOn, ClockOnScreen>;
 
 inline constexpr std::size_t kNoEvent = ~std::size_t{0};
 

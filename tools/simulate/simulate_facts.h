@@ -69,6 +69,7 @@ struct SessionFacts {
   std::vector<RunFacts> runs = {};
   std::vector<PassFacts> passes = {};
   std::vector<TextShown> shown = {};
+  std::vector<ClockOnScreen> clockShown = {};
   std::vector<LogLine> log = {};
   std::vector<LoadLinesNotKept> linesNotKept = {};
   std::vector<KeyDelivery> keys = {};  // in the order delivered, so by number

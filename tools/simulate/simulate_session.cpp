@@ -120,17 +120,21 @@ bool PadFirstHeld(Session& s) {
   return first;
 }
 
+// Whether a pass's test of a key and a combination found a press to tell.
+bool PressToTell(const PressOutcome& press) {
+  const PressFate button = press.button.fate;
+  return press.key.fate != PressFate::None ||
+         (button != PressFate::None && button != PressFate::StillHeld);
+}
+
 // Whether anything happened in the pass worth keeping it for.
 bool SomethingHappened(Session& s, const FramePassReport& r) {
   const GameModel& game = SimGame();
   if (r.actionCount > 0 || r.glideCount > 0 || r.pace.set || !game.happened.empty()) return true;
   if (!game.padChanges.empty()) return true;
   if (r.pauseHeld != kNone && !s.gamePausedAtStart) return true;
-  for (const PressOutcome& press : r.presses) {
-    if (press.key.fate != PressFate::None) return true;
-    if (press.button.fate != PressFate::None && press.button.fate != PressFate::StillHeld)
-      return true;
-  }
+  if (std::any_of(std::begin(r.presses), std::end(r.presses), PressToTell)) return true;
+  if (PressToTell(r.clock.press) || r.clock.toggleCount > 0) return true;
   return PadFirstHeld(s);
 }
 
@@ -174,6 +178,32 @@ bool NoteShown(Session& s, const FramePassReport& r) {
   return again;
 }
 
+// The clock as the game rendered it in the pass: a frame that follows the
+// last one it was drawn on, in the same run, goes on with its stretch. Of
+// the pass's drawings of it, the first ones are its glides' (the pass's own
+// comes after the notice, at its end).
+void NoteClockShown(Session& s, const FramePassReport& r) {
+  const char* clock = r.clock.drawn.text;
+  if (!r.clock.drawn.drawn) return;
+  const std::size_t run = s.facts.runs.size() - 1;
+  std::uint64_t drawings = 0;
+  for (const TextDrawn& text : SimGame().texts) {
+    if (text.source != clock) continue;
+    const std::uint64_t inGlide = drawings++ < r.clock.glideFrames ? 1 : 0;
+    auto& shown = s.facts.clockShown;
+    if (!shown.empty() && shown.back().run == run && shown.back().untilFrame + 1 == text.frame) {
+      ClockOnScreen& on = shown.back();
+      on.last = text.text;
+      on.untilTick = text.tick;
+      on.untilFrame = text.frame;
+      on.glideFrames += inGlide;
+    } else {
+      shown.push_back(
+          {run, text.text, text.text, text.tick, text.tick, text.frame, text.frame, inGlide});
+    }
+  }
+}
+
 // A pass is over (or was cut short): its report, what the game recorded
 // during it, and the game's records since the last.
 void TakePass(Session& s, PassEnd end) {
@@ -182,6 +212,7 @@ void TakePass(Session& s, PassEnd end) {
   if (firstOfRun) s.facts.runs.back().start = RunStartOfScript();
   s.runStarting = false;
   const bool shownAgain = NoteShown(s, r);
+  NoteClockShown(s, r);
   if (SomethingHappened(s, r) || firstOfRun || shownAgain || end != PassEnd::Finished) {
     const GameModel& game = SimGame();
     const std::size_t first = s.facts.game.size();

@@ -316,6 +316,25 @@ void Notices(Out svg, const Scale& scale, const SimulateResult& result) {
   }
 }
 
+// The clock on screen: a thin row under the notices' for each stretch it
+// was drawn, labelled at the left when there is one.
+void ClockShown(Out svg, const Scale& scale, const SimulateResult& result) {
+  bool shown = false;
+  ForEach<ClockOnScreen>(result, [&](const SimulateEvent& e, const ClockOnScreen& c) {
+    shown = true;
+    fmt::format_to(svg,
+                   "<g class=\"clock-shown\" data-from-ms=\"{}\" data-until-ms=\"{}\"><rect "
+                   "x=\"{}\" y=\"24\" width=\"{}\" height=\"5\" fill=\"#60a5fa\"/><title>clock on "
+                   "screen: {} to {}</title></g>\n",
+                   e.atMs, e.untilMs, Num(scale.X(e.atMs)),
+                   Num(std::max(1.0, scale.X(e.untilMs) - scale.X(e.atMs))), Escape(c.first),
+                   Escape(c.last));
+  });
+  if (shown) {
+    fmt::format_to(svg, "<text class=\"legend\" x=\"8\" y=\"30\" fill=\"#555\">clock</text>\n");
+  }
+}
+
 void Glides(Out svg, const Scale& scale, const SimulateResult& result) {
   std::size_t point = 0;
   ForEach<GlideMade>(result, [&](const SimulateEvent& glide, const GlideMade& g) {
@@ -498,6 +517,7 @@ std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& re
   NightHours(svg, result);
   PausedSpans(svg, scale, result);
   Notices(svg, scale, result);
+  ClockShown(svg, scale, result);
   text += clock;
   Glides(svg, scale, result);
   Keys(svg, scale, result);

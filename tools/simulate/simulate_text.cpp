@@ -36,7 +36,9 @@ constexpr char kHeldAlready[] =
 // said of a press that is none of the plug-in's.
 std::string ToldText(const PressTold& t, const std::string& other) {
   switch (t.fate) {
-    case PressFate::Acted: return fmt::format("accepted, {}", ActionText(t.action));
+    case PressFate::Acted:
+      if (t.clockShown) return *t.clockShown ? "accepted, clock shown" : "accepted, clock hidden";
+      return fmt::format("accepted, {}", ActionText(t.action));
     case PressFate::TooSoon:
       return fmt::format("dropped, within {} ms of the last action (at {})", kDebounceMs,
                          Seconds(t.lastActionMs));
@@ -96,17 +98,32 @@ std::string Text(const TextShown& w, const SimulateEvent& e) {
   return fmt::format("notice \"{}\" {}", w.text,
                      w.drawn ? onScreen : "never drawn (replaced at once, or DisplayDuration 0)");
 }
+// ", clock: F3" when the clock has a key or a combination of its own.
+std::string ClocksToo(const std::string& name) {
+  return name.empty() ? name : fmt::format(", clock: {}", name);
+}
 std::string Text(const KeyReleased& w, const SimulateEvent&) {
+  const std::uint32_t clock = w.otherThan.clock;
   return fmt::format(
       "{} released: {}", KeyText(w.key),
-      ToldText(w.told, fmt::format("not one of the plug-in's keys (cycle: {}, pause: {})",
-                                   KeyText(w.otherThan.cycle), KeyText(w.otherThan.pause))));
+      ToldText(w.told, fmt::format("not one of the plug-in's keys (cycle: {}, pause: {}{})",
+                                   KeyText(w.otherThan.cycle), KeyText(w.otherThan.pause),
+                                   ClocksToo(clock ? KeyText(clock) : ""))));
 }
 std::string Text(const PadPressed& w, const SimulateEvent&) {
   return fmt::format(
       "{} pressed: {}", ComboText(w.combo),
-      ToldText(w.told, fmt::format("not one of the plug-in's combinations (cycle: {}, pause: {})",
-                                   ComboOrNone(w.cycle), ComboOrNone(w.pause))));
+      ToldText(w.told, fmt::format("not one of the plug-in's combinations (cycle: {}, pause: {}{})",
+                                   ComboOrNone(w.cycle), ComboOrNone(w.pause),
+                                   ClocksToo(w.clock.count ? ComboText(w.clock) : ""))));
+}
+std::string Text(const ClockOnScreen& w, const SimulateEvent& e) {
+  const std::uint64_t frames = w.untilFrame - w.fromFrame + 1;
+  return fmt::format(
+      "clock on screen until {}, drawn on every frame the script ran ({}{}): \"{}\"{}",
+      Seconds(e.untilMs), frames == 1 ? "1 frame" : fmt::format("{} frames", frames),
+      w.glideFrames > 0 ? fmt::format(", {} of them in glides", w.glideFrames) : "", w.first,
+      frames > 1 ? fmt::format(" at first, \"{}\" at last", w.last) : "");
 }
 std::string Text(const DeviceChange& w, const SimulateEvent&) {
   return w.keyboardAndMouse ? "keyboard and mouse in use" : "the pad in use";

@@ -29,6 +29,7 @@ enum class Rank : std::uint8_t {
   Sound,
   Banner,
   Notice,
+  Clock,
   Log,
   Pace
 };
@@ -52,6 +53,7 @@ constexpr Rank RankOf(const GameRecord& r) {
 constexpr Rank RankOf(const SettingsSaved&) { return Rank::Game; }
 constexpr Rank RankOf(const SettingsReadAgain&) { return Rank::Start; }
 constexpr Rank RankOf(const SessionCarriedOn&) { return Rank::Start; }
+constexpr Rank RankOf(const ClockOnScreen&) { return Rank::Clock; }
 
 Rank RankOf(const SimulateEvent& e) {
   return std::visit([](const auto& what) { return RankOf(what); }, e.what);
@@ -262,11 +264,29 @@ void TellNotice(Builder& b, const NoticeMade& made, std::size_t cause) {
 
 // ---- the presses of a pass ----
 
-// A test's fate, with the action it took or the last action's time.
+constexpr Trigger TriggerOf(const KeyOutcome&) { return Trigger::Key; }
+constexpr Trigger TriggerOf(const ButtonOutcome&) { return Trigger::Button; }
+
+// How the pass's own test of the clock's key or combination left the clock
+// (its toggles in a glide's waits come after it).
+std::optional<bool> ClockShownByTest(const ClockReport& clock, Trigger trigger) {
+  for (std::uint8_t i = 0; i < clock.toggleCount; ++i) {
+    const ClockToggle& toggle = clock.toggles[i];
+    if (!toggle.inGlide && toggle.trigger == trigger) return toggle.shown;
+  }
+  return std::nullopt;
+}
+
+// A test's fate, with the action it took (a test of the clock's: how it
+// left the clock) or the last action's time.
 template <class Outcome>
 PressTold ToldOf(const Builder& b, const FramePassReport& r, const Outcome& test) {
   PressTold told{test.fate};
-  if (test.fate == PressFate::Acted) told.action = r.actions[test.action].action;
+  if (test.fate == PressFate::Acted && test.action == kNone) {
+    told.clockShown = ClockShownByTest(r.clock, TriggerOf(test));
+  } else if (test.fate == PressFate::Acted) {
+    told.action = r.actions[test.action].action;
+  }
   if (test.fate == PressFate::TooSoon) told.lastActionMs = Ms(b, test.lastActionTime);
   return told;
 }
@@ -274,11 +294,13 @@ PressTold ToldOf(const Builder& b, const FramePassReport& r, const Outcome& test
 // What the pass's test of each action's key found, told of the release it
 // found; the index of the event that heads each action a release set off.
 void TellKeyFates(Builder& b, const FramePassReport& r, std::vector<std::size_t>& heads) {
-  for (const PressOutcome& press : r.presses) {
-    const KeyOutcome& test = press.key;
+  std::vector<const KeyOutcome*> tests{&r.clock.press.key};
+  for (const PressOutcome& press : r.presses) tests.push_back(&press.key);
+  for (const KeyOutcome* tested : tests) {
+    const KeyOutcome& test = *tested;
     if (test.fate == PressFate::None) continue;
     const std::size_t event = TellRelease(b, test.release, ToldOf(b, r, test), test.otherThan);
-    if (test.fate == PressFate::Acted) heads[test.action] = event;
+    if (test.fate == PressFate::Acted && test.action != kNone) heads[test.action] = event;
   }
 }
 
@@ -287,7 +309,7 @@ void TellKeyFates(Builder& b, const FramePassReport& r, std::vector<std::size_t>
 // is told as the one that acted.
 void TellButtonFates(Builder& b, const PassFacts& pass, std::vector<std::size_t>& heads) {
   const FramePassReport& r = pass.report;
-  std::vector<const ButtonOutcome*> tests;
+  std::vector<const ButtonOutcome*> tests{&r.clock.press.button};
   for (const PressOutcome& press : r.presses) tests.push_back(&press.button);
   std::stable_partition(tests.begin(), tests.end(),
                         [](const ButtonOutcome* t) { return t->fate == PressFate::Acted; });
@@ -303,9 +325,30 @@ void TellButtonFates(Builder& b, const PassFacts& pass, std::vector<std::size_t>
       }
       pad->told = true;
       const std::size_t event = Add(b, at, PadPressed{pad->combo, ToldOf(b, r, test)});
-      if (test.fate == PressFate::Acted && heads[test.action] == kNoEvent) {
+      if (test.fate == PressFate::Acted && test.action != kNone && heads[test.action] == kNoEvent) {
         heads[test.action] = event;
       }
+    }
+  }
+}
+
+// The clock's toggles in the pass's glides: a release of its key by its
+// number, a press of its combination as the glide's readings of the pad
+// found it.
+void TellToggleInGlides(Builder& b, const PassFacts& pass) {
+  const ClockReport& clock = pass.report.clock;
+  for (std::uint8_t i = 0; i < clock.toggleCount; ++i) {
+    const ClockToggle& toggle = clock.toggles[i];
+    if (!toggle.inGlide) continue;
+    PressTold told{PressFate::Acted};
+    told.clockShown = toggle.shown;
+    if (toggle.trigger == Trigger::Key) {
+      TellRelease(b, toggle.release, told, {});
+      continue;
+    }
+    for (PadPress* pad : PadsHolding(b, pass, clock.press.button.combo, true)) {
+      pad->told = true;
+      Add(b, Ms(b, toggle.at), PadPressed{pad->combo, told});
     }
   }
 }
@@ -417,6 +460,7 @@ void TellPass(Builder& b, std::size_t p) {
   }
   TellKeyFates(b, r, heads);
   TellButtonFates(b, pass, heads);
+  TellToggleInGlides(b, pass);
   TellGlides(b, p, heads);
   TellAnnouncements(b, pass, heads);
   if (reload != nullptr) {
@@ -447,9 +491,12 @@ void GatherPads(Builder& b, const std::vector<PadChange>& changes, const FramePa
 
 // Whether a press holds just the buttons of one of the combinations `r` read.
 bool OneOfTheCombinations(const PadPress& pad, const FramePassReport& r) {
-  return std::any_of(std::begin(r.presses), std::end(r.presses), [&](const PressOutcome& p) {
-    return p.button.combo.count > 0 && SameButtons(p.button.combo, pad.combo);
-  });
+  const auto same = [&](const ButtonCombo& combo) {
+    return combo.count > 0 && SameButtons(combo, pad.combo);
+  };
+  return same(r.clock.press.button.combo) ||
+         std::any_of(std::begin(r.presses), std::end(r.presses),
+                     [&](const PressOutcome& p) { return same(p.button.combo); });
 }
 
 // A press no pass told a fate of: what the first pass that began while it
@@ -465,6 +512,7 @@ void TellPadsLeft(Builder& b) {
     const FramePassReport& r = held != b.f.passes.end() ? held->report : *pad.report;
     pressed.cycle = r.presses[IndexOf(PlayerAction::Cycle)].button.combo;
     pressed.pause = r.presses[IndexOf(PlayerAction::Pause)].button.combo;
+    pressed.clock = r.clock.press.button.combo;
     Circumstance& why = pressed.told.circumstance;
     if (held != b.f.passes.end()) {
       why = r.keyboardInUse                ? Circumstance::KeyboardInUse
@@ -499,6 +547,13 @@ void TellReleasesLeft(Builder& b) {
 }
 
 // ---- texts on screen ----
+
+// The clock's stretches on screen.
+void TellClockShown(Builder& b) {
+  for (const ClockOnScreen& on : b.f.clockShown) {
+    b.events[Add(b, Ms(b, on.fromTick), on)].untilMs = Ms(b, on.untilTick);
+  }
+}
 
 // The banners a run showed: one, or one more for each reload that renamed
 // it; and a span more for each glide it was on screen across.
@@ -609,6 +664,7 @@ SimulateResult BuildTimeline(const SessionFacts& facts) {
   TellReleasesLeft(b);
   TellPadsLeft(b);
   TellBanners(b);
+  TellClockShown(b);
   LinkTextsDrawnAgain(b);
   MakePausedSpans(b);
   MakeClock(b);
