@@ -1098,9 +1098,14 @@ TEST_F(SimulateTool, ThePictureDrawsTheClockAsItWent) {
   EXPECT_EQ(count(jumps, "<polyline"), 1u) << jumps;
   EXPECT_NE(jumps.find("290.0,293.3 290.0,129.0 "), std::string::npos) << jumps;
   EXPECT_NE(jumps.find("750.0,128.3 750.0,272.0 "), std::string::npos) << jumps;
-  // A glide forward past midnight goes up to 24:00 and on from 0:00.
+  // A glide forward past midnight goes up to 24:00 and on from 0:00; a
+  // mission that starts during a glide and holds its 21:00 sets it back
+  // after each step: each step down from it is a jump, not a day gone round.
   EXPECT_EQ(count(svgOf({"--clock", "20:00", "--keys", "F1@20s", "--for", "20s"}), "<polyline"),
             2u);
+  EXPECT_EQ(
+      count(svgOf({"--keys", "F1@12s", "--game", "mission@13s-16s", "--for", "10s"}), "<polyline"),
+      1u);
 
   WriteFileBytes("two.ini", "Time1=6,0\nTime2=18,0\n");
   const std::string cut =

@@ -108,7 +108,11 @@ void DrawStretch(ClockDrawing& d, const Scale& scale, const ClockPoint& last, co
     AddPoint(d, lastX, before);
   }
   if (p.how != How::Read) AddPoint(d, x, before);  // flat up to a setting
-  if (p.how != How::Jumped && after < before - 12) {
+  // The plug-in's step goes on from its own last step, not from where the
+  // game put the clock (a mission that holds its hour sets it back at each
+  // frame of a glide): after the game's setting, a step is a jump.
+  const bool forward = p.how == How::Read || (p.how == How::Set && last.how != How::Jumped);
+  if (forward && after < before - 12) {
     // Forward past midnight: up to 24:00 where it crossed, on from 0:00.
     const double startX = p.how == How::Read ? lastX : x;
     const double crossX = startX + (x - startX) * (24 - before) / (after + 24 - before);
