@@ -176,7 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
                   1},
         CheckCase{"ctrlZEndsTheFile",
                   "Time1=6,0\n\x1aTime2=7,0\nTime3=8,0\n",
-                  {":2: warning: a byte 26 (Ctrl-Z) at byte 10 ends the file for the plug-in: "
+                  {":2: warning: a byte 26 (Ctrl-Z), byte 11 of the file (counting from 1), ends "
+                   "the file "
+                   "for the plug-in: "
                    "reading stops there, and "
                    "the 2 line(s) after it are not read"},
                   1},
@@ -372,7 +374,9 @@ INSTANTIATE_TEST_SUITE_P(
                   1},
         CheckCase{"ctrlZInTheMiddleOfALine",
                   "Time1=6,0\x1aTime2=7,0\nTime3=8,0\n",
-                  {":1: warning: a byte 26 (Ctrl-Z) at byte 9 ends the file for the plug-in: "
+                  {":1: warning: a byte 26 (Ctrl-Z), byte 10 of the file (counting from 1), ends "
+                   "the file "
+                   "for the plug-in: "
                    "reading stops there, and "
                    "the rest of line 1 and the 1 line(s) after it are not read"},
                   1},

@@ -106,8 +106,9 @@ void CheckEndOfFileByte(LintReport& report, ReadBehind& behind, const SettingsLo
   const LostToEndOfFileByte lost = LostAfter(Through(on), before == '\n');
   if (!lost.anything) return;
   const std::string stops = fmt::format(
-      "a byte 26 (Ctrl-Z) at byte {} ends the file for the plug-in: reading stops there, and ",
-      load.stop.offset);
+      "a byte 26 (Ctrl-Z), byte {} of the file (counting from 1), ends the file for the plug-in: "
+      "reading stops there, and ",
+      load.stop.offset + 1);
   if (lost.atLineStart) {
     // Its own line and those after it are lines the plug-in never reads.
     report.Warning(load.stop.lines + 1, fmt::format("{}the {} line(s) after it are not read", stops,
