@@ -317,7 +317,7 @@ with tempfile.TemporaryDirectory() as work:
         os.remove(os.path.join(work, name))
     # The picture at the top of README.md is what its command draws today.
     front = open(os.path.join(root, "README.md")).read()
-    drawn = re.search(r"^hourvane (simulate .*) --svg (docs/\S+\.svg)$", front, re.M)
+    drawn = re.search(r"^(?:build/native/tools/)?hourvane (simulate .*) --svg (docs/\S+\.svg)$", front, re.M)
     check(drawn is not None, "README.md shows the command that draws its picture")
     if drawn:
         fresh = os.path.join(work, "picture.svg")
