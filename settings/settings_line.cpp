@@ -48,7 +48,7 @@ SettingsLine ReadSettingsLine(std::string_view line) {
 }
 
 void RefuseActionsBindingOfClock(SettingsLine& effect, const Settings& settings) {
-  if (effect.verdict != LineVerdict::OptionSet) return;
+  if (effect.outcome != LineOutcome::OptionSet) return;
   if (effect.setting == SettingName::ClockKey) {
     const auto key = static_cast<std::uint32_t>(effect.integer);
     if (key == settings.cycleKey.value) effect.takenBy = SettingName::CycleKey;
@@ -57,7 +57,7 @@ void RefuseActionsBindingOfClock(SettingsLine& effect, const Settings& settings)
     if (SameButtons(effect.combo, settings.cycleButton)) effect.takenBy = SettingName::CycleButton;
     if (SameButtons(effect.combo, settings.pauseButton)) effect.takenBy = SettingName::PauseButton;
   }
-  if (effect.takenBy != SettingName::None) effect.verdict = LineVerdict::InvalidSetting;
+  if (effect.takenBy != SettingName::None) effect.outcome = LineOutcome::InvalidSetting;
 }
 
 void SetOption(const SettingsLine& effect, Settings& settings) {
@@ -82,12 +82,12 @@ void KeepSetting(SettingName setting, const Settings& from, Settings& to) {
 
 std::string SkippedLineLogMessage(const SettingsLine& effect, std::string_view line) {
   // The log's "%s" prints the line up to its first NUL byte, if it has one.
-  switch (effect.verdict) {
-    case LineVerdict::InvalidTime:
+  switch (effect.outcome) {
+    case LineOutcome::InvalidTime:
       return SkippedTimeLogMessage(std::string(line).c_str(), effect.time.hour, effect.time.minute);
-    case LineVerdict::InvalidTimeEntry:
+    case LineOutcome::InvalidTimeEntry:
       return SkippedTimeEntryLogMessage(std::string(line).c_str());
-    case LineVerdict::InvalidSetting: return InvalidSettingLogMessage(line);
+    case LineOutcome::InvalidSetting: return InvalidSettingLogMessage(line);
     default: return {};  // not a logged line: no copy of it
   }
 }

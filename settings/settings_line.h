@@ -193,10 +193,10 @@ constexpr std::string_view SettingNameText(SettingName setting) {
   return row == nullptr ? std::string_view() : row->name;
 }
 
-// The verdicts that write a line to the event log.
-constexpr bool IsLogged(LineVerdict verdict) {
-  return verdict == LineVerdict::InvalidTime || verdict == LineVerdict::InvalidTimeEntry ||
-         verdict == LineVerdict::InvalidSetting;
+// The outcomes that write a line to the event log.
+constexpr bool IsLogged(LineOutcome outcome) {
+  return outcome == LineOutcome::InvalidTime || outcome == LineOutcome::InvalidTimeEntry ||
+         outcome == LineOutcome::InvalidSetting;
 }
 
 // The bytes a setting name starts with.
@@ -237,15 +237,15 @@ void KeepSetting(SettingName setting, const Settings& from, Settings& to);
 
 // Whether the line names a setting and gives it a value: a preset added, an
 // option set. A line that names one and is skipped does not.
-constexpr bool GivesAValue(LineVerdict verdict) {
-  return verdict == LineVerdict::PresetAdded || verdict == LineVerdict::OptionSet;
+constexpr bool GivesAValue(LineOutcome outcome) {
+  return outcome == LineOutcome::PresetAdded || outcome == LineOutcome::OptionSet;
 }
 
 // What the line changes in the settings: appends the preset or sets the
 // option. Writes nothing.
 inline void UpdateSettings(const SettingsLine& effect, Settings& settings) {
-  if (effect.verdict == LineVerdict::PresetAdded) settings.presets.push_back(effect.time);
-  if (effect.verdict == LineVerdict::OptionSet) SetOption(effect, settings);
+  if (effect.outcome == LineOutcome::PresetAdded) settings.presets.push_back(effect.time);
+  if (effect.outcome == LineOutcome::OptionSet) SetOption(effect, settings);
 }
 
 // The message time.log gets for a skipped line, with `line` as read (the
@@ -258,7 +258,7 @@ inline void UpdateSettings(const SettingsLine& effect, Settings& settings) {
 // Writes the message of a skipped line to time.log; nothing for other lines.
 // Inline: the loader calls it for every line of the file.
 inline void LogSkippedLine(const SettingsLine& effect, std::string_view line) {
-  if (IsLogged(effect.verdict)) AppendLogMessage(SkippedLineLogMessage(effect, line));
+  if (IsLogged(effect.outcome)) AppendLogMessage(SkippedLineLogMessage(effect, line));
 }
 
 }  // namespace hourvane

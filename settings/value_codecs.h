@@ -21,7 +21,7 @@ namespace hourvane {
 
 enum class SettingName : std::uint8_t;  // settings_line.h names them
 
-enum class LineVerdict {
+enum class LineOutcome {
   Ignored,            // no setting name stands at the line's first byte
   PresetAdded,        // a valid Time line
   TimeWithoutEquals,  // Time line skipped silently: no "="
@@ -36,7 +36,7 @@ enum class LineVerdict {
 // it, and what its value read as (by its setting's codec).
 struct SettingsLine {
   SettingName setting{};  // None
-  LineVerdict verdict = LineVerdict::Ignored;
+  LineOutcome outcome = LineOutcome::Ignored;
   TimePreset time{0, 0};     // PresetAdded and InvalidTime: the numbers read
   std::int32_t integer = 0;  // an integer form's number; a key's code
   float real = 0.0f;         // a float form's number (out of range too)
@@ -64,8 +64,8 @@ void ReadNumber(const settings_internal::ParsedNumber<Number>& parsed, SettingsL
   using settings_internal::NumberStatus;
   out.trailingText = parsed.trailingText;
   out.outOfRange = parsed.status == NumberStatus::OutOfRange;
-  out.verdict =
-      parsed.status == NumberStatus::Ok ? LineVerdict::OptionSet : LineVerdict::InvalidSetting;
+  out.outcome =
+      parsed.status == NumberStatus::Ok ? LineOutcome::OptionSet : LineOutcome::InvalidSetting;
 }
 inline void ReadInteger(SettingsLine& out) {
   const auto parsed = settings_internal::ParseIntegerForm(out.value);
@@ -80,11 +80,11 @@ inline void ReadFloat(SettingsLine& out) {
 // A value of text, trimmed of the number forms' white space; invalid until
 // it reads as one (without "=" it never does).
 inline std::string_view TextOf(SettingsLine& out) {
-  out.verdict = LineVerdict::InvalidSetting;
+  out.outcome = LineOutcome::InvalidSetting;
   return settings_internal::TrimBlanks(out.value);
 }
 inline void Valid(SettingsLine& out, bool valid) {
-  if (out.verdict == LineVerdict::OptionSet && !valid) out.verdict = LineVerdict::InvalidSetting;
+  if (out.outcome == LineOutcome::OptionSet && !valid) out.outcome = LineOutcome::InvalidSetting;
 }
 
 template <class Number>
@@ -119,20 +119,20 @@ struct PresetCodec {
     using namespace settings_internal;
     const std::size_t comma = out.value.find(',');
     if (!out.hasEquals || comma == std::string_view::npos) {
-      out.verdict = out.hasEquals ? LineVerdict::TimeWithoutComma : LineVerdict::TimeWithoutEquals;
+      out.outcome = out.hasEquals ? LineOutcome::TimeWithoutComma : LineOutcome::TimeWithoutEquals;
       return;
     }
     const auto hour = ParseIntegerForm(out.value.substr(0, comma));
     const auto minute = ParseIntegerForm(out.value.substr(comma + 1));
     out.trailingText = hour.trailingText || minute.trailingText;
     if (hour.status != NumberStatus::Ok || minute.status != NumberStatus::Ok) {
-      out.verdict = LineVerdict::InvalidTimeEntry;
+      out.outcome = LineOutcome::InvalidTimeEntry;
       return;
     }
     out.time = {hour.value, minute.value};
     const bool valid = hour.value >= 0 && hour.value <= kLastHour && minute.value >= 0 &&
                        minute.value <= kLastMinute;
-    out.verdict = valid ? LineVerdict::PresetAdded : LineVerdict::InvalidTime;
+    out.outcome = valid ? LineOutcome::PresetAdded : LineOutcome::InvalidTime;
   }
   static void Set(const SettingsLine&, Field&) {}  // appended by UpdateSettings
   static std::string Show(const Field& presets) {
@@ -217,7 +217,7 @@ struct ColorCodec {
     return true;
   }
   static void Read(SettingsLine& out) {
-    out.verdict = LineVerdict::InvalidSetting;
+    out.outcome = LineOutcome::InvalidSetting;
     if (!out.hasEquals) return;
     std::string_view value = out.value;
     std::uint8_t* channels[] = {&out.color.red, &out.color.green, &out.color.blue,
@@ -231,7 +231,7 @@ struct ColorCodec {
       if (comma == std::string_view::npos) break;
       value.remove_prefix(comma + 1);
     }
-    if (count >= 3) out.verdict = LineVerdict::OptionSet;
+    if (count >= 3) out.outcome = LineOutcome::OptionSet;
   }
   static void Set(const SettingsLine& line, Field& field) { field = line.color; }
   static std::string Show(const Field& c) {
@@ -252,7 +252,7 @@ struct KeyCodec {
     const auto code = out.hasEquals ? ParseKeyName(text) : std::nullopt;
     if (!code) return;
     out.integer = static_cast<std::int32_t>(*code);
-    out.verdict = LineVerdict::OptionSet;
+    out.outcome = LineOutcome::OptionSet;
   }
   static void Set(const SettingsLine& line, Field& field) {
     field = {static_cast<std::uint32_t>(line.integer)};
@@ -284,7 +284,7 @@ struct SoundCodec {
     const std::string_view text = codec_detail::TextOf(out);
     if (!out.hasEquals || !IsName(text)) return;
     out.text = text;
-    out.verdict = LineVerdict::OptionSet;
+    out.outcome = LineOutcome::OptionSet;
   }
   static void Set(const SettingsLine& line, Field& field) { field = MakeSoundName(line.text); }
   static std::string Show(const Field& name) { return name.text[0] ? name.text : "(off)"; }
@@ -303,7 +303,7 @@ struct ComboCodec {
     const auto combo = out.hasEquals ? ParseButtonCombo(text) : std::nullopt;
     if (!combo) return;
     out.combo = *combo;
-    out.verdict = LineVerdict::OptionSet;
+    out.outcome = LineOutcome::OptionSet;
   }
   static void Set(const SettingsLine& line, Field& field) { field = line.combo; }
   static std::string Show(const Field& combo) {

@@ -45,7 +45,7 @@ TEST(PadSettings, ButtonValues) {
     EXPECT_TRUE(effect.setting == SettingName::CycleButton ||
                 effect.setting == SettingName::PauseButton)
         << c.line;
-    ASSERT_EQ(effect.verdict, c.valid ? LineVerdict::OptionSet : LineVerdict::InvalidSetting)
+    ASSERT_EQ(effect.outcome, c.valid ? LineOutcome::OptionSet : LineOutcome::InvalidSetting)
         << c.line;
     char written[kComboNameCapacity];
     FormatButtonCombo(effect.combo, written);

@@ -11,23 +11,23 @@ TEST(SettingsLine, SaysWhatEachLineDoes) {
   struct Case {
     const char* line;
     SettingName setting;
-    LineVerdict verdict;
+    LineOutcome outcome;
     bool trailing;
   };
   for (const Case& c :
-       {Case{"Time1=6,0", SettingName::Time, LineVerdict::PresetAdded, false},
-        Case{"Time3=20,15 evening", SettingName::Time, LineVerdict::PresetAdded, true},
-        Case{"Time1", SettingName::Time, LineVerdict::TimeWithoutEquals, false},
-        Case{"Time5=dawn", SettingName::Time, LineVerdict::TimeWithoutComma, false},
-        Case{"Time6=dusk,0", SettingName::Time, LineVerdict::InvalidTimeEntry, false},
-        Case{"Time4=25,0", SettingName::Time, LineVerdict::InvalidTime, false},
-        Case{"TextXY=1", SettingName::TextX, LineVerdict::OptionSet, false},
-        Case{"DisplayDuration=2s", SettingName::DisplayDuration, LineVerdict::OptionSet, true},
-        Case{"TextY=x", SettingName::TextY, LineVerdict::InvalidSetting, false},
-        Case{"; Time1=6,0", SettingName::None, LineVerdict::Ignored, false}}) {
+       {Case{"Time1=6,0", SettingName::Time, LineOutcome::PresetAdded, false},
+        Case{"Time3=20,15 evening", SettingName::Time, LineOutcome::PresetAdded, true},
+        Case{"Time1", SettingName::Time, LineOutcome::TimeWithoutEquals, false},
+        Case{"Time5=dawn", SettingName::Time, LineOutcome::TimeWithoutComma, false},
+        Case{"Time6=dusk,0", SettingName::Time, LineOutcome::InvalidTimeEntry, false},
+        Case{"Time4=25,0", SettingName::Time, LineOutcome::InvalidTime, false},
+        Case{"TextXY=1", SettingName::TextX, LineOutcome::OptionSet, false},
+        Case{"DisplayDuration=2s", SettingName::DisplayDuration, LineOutcome::OptionSet, true},
+        Case{"TextY=x", SettingName::TextY, LineOutcome::InvalidSetting, false},
+        Case{"; Time1=6,0", SettingName::None, LineOutcome::Ignored, false}}) {
     const SettingsLine effect = ReadSettingsLine(c.line);
     EXPECT_EQ(effect.setting, c.setting) << c.line;
-    EXPECT_EQ(effect.verdict, c.verdict) << c.line;
+    EXPECT_EQ(effect.outcome, c.outcome) << c.line;
     EXPECT_EQ(effect.trailingText, c.trailing) << c.line;
   }
 }
@@ -37,27 +37,27 @@ TEST(SettingsLine, SaysWhatEachLineDoes) {
 TEST(SettingsLine, DayLengthValues) {
   struct Case {
     const char* line;
-    LineVerdict verdict;
+    LineOutcome outcome;
     std::uint32_t minutes;  // in the settings after the line (from 48)
   };
-  for (const Case& c : {Case{"DayLength=96", LineVerdict::OptionSet, 96},
-                        Case{"DayLength = 100 ", LineVerdict::OptionSet, 100},
-                        Case{"DayLength=1.5", LineVerdict::OptionSet, 1},
-                        Case{"DayLength=0", LineVerdict::OptionSet, 0},
-                        Case{"DayLength=1440", LineVerdict::OptionSet, 1440},
-                        Case{"DayLength=1441", LineVerdict::InvalidSetting, 48},
-                        Case{"DayLength=-1", LineVerdict::InvalidSetting, 48},
-                        Case{"DayLength=99999999999", LineVerdict::InvalidSetting, 48},
-                        Case{"DayLength=long", LineVerdict::InvalidSetting, 48},
-                        Case{"DayLength", LineVerdict::InvalidSetting, 48}}) {
+  for (const Case& c : {Case{"DayLength=96", LineOutcome::OptionSet, 96},
+                        Case{"DayLength = 100 ", LineOutcome::OptionSet, 100},
+                        Case{"DayLength=1.5", LineOutcome::OptionSet, 1},
+                        Case{"DayLength=0", LineOutcome::OptionSet, 0},
+                        Case{"DayLength=1440", LineOutcome::OptionSet, 1440},
+                        Case{"DayLength=1441", LineOutcome::InvalidSetting, 48},
+                        Case{"DayLength=-1", LineOutcome::InvalidSetting, 48},
+                        Case{"DayLength=99999999999", LineOutcome::InvalidSetting, 48},
+                        Case{"DayLength=long", LineOutcome::InvalidSetting, 48},
+                        Case{"DayLength", LineOutcome::InvalidSetting, 48}}) {
     const SettingsLine effect = ReadSettingsLine(c.line);
     EXPECT_EQ(effect.setting, SettingName::DayLength) << c.line;
-    EXPECT_EQ(effect.verdict, c.verdict) << c.line;
+    EXPECT_EQ(effect.outcome, c.outcome) << c.line;
     Settings settings;
     settings.dayLengthMinutes = {48};
     UpdateSettings(effect, settings);
     EXPECT_EQ(settings.dayLengthMinutes.value, c.minutes) << c.line;
-    EXPECT_EQ(SkippedLineLogMessage(effect, c.line).empty(), c.verdict == LineVerdict::OptionSet)
+    EXPECT_EQ(SkippedLineLogMessage(effect, c.line).empty(), c.outcome == LineOutcome::OptionSet)
         << c.line;
   }
 }
@@ -90,9 +90,9 @@ TEST(SettingsLine, KeyValues) {
                         Case{"CycleKey=-5", 0},         Case{"PauseKey=F5;comment", 0}}) {
     const SettingsLine effect = ReadSettingsLine(c.line);
     if (c.code == 0) {
-      EXPECT_EQ(effect.verdict, LineVerdict::InvalidSetting) << c.line;
+      EXPECT_EQ(effect.outcome, LineOutcome::InvalidSetting) << c.line;
     } else {
-      ASSERT_EQ(effect.verdict, LineVerdict::OptionSet) << c.line;
+      ASSERT_EQ(effect.outcome, LineOutcome::OptionSet) << c.line;
       EXPECT_EQ(static_cast<std::uint32_t>(effect.integer), c.code) << c.line;
     }
   }
@@ -112,7 +112,7 @@ TEST(SettingsLine, SoundValues) {
         Case{"CycleSound=" + longest + "A", false, ""}, Case{"CycleSound=BAD-NAME", false, ""},
         Case{"SoundSet=two words", false, ""}, Case{"PauseSound", false, ""}}) {
     const SettingsLine effect = ReadSettingsLine(c.line);
-    EXPECT_EQ(effect.verdict, c.valid ? LineVerdict::OptionSet : LineVerdict::InvalidSetting)
+    EXPECT_EQ(effect.outcome, c.valid ? LineOutcome::OptionSet : LineOutcome::InvalidSetting)
         << c.line;
     if (c.valid) {
       EXPECT_EQ(effect.text, c.name) << c.line;
@@ -137,9 +137,9 @@ TEST(SettingsLine, TextScaleValues) {
     const SettingsLine effect = ReadSettingsLine(c.line);
     EXPECT_EQ(effect.setting, SettingName::TextScale) << c.line;
     if (c.scale == 0) {
-      EXPECT_EQ(effect.verdict, LineVerdict::InvalidSetting) << c.line;
+      EXPECT_EQ(effect.outcome, LineOutcome::InvalidSetting) << c.line;
     } else {
-      ASSERT_EQ(effect.verdict, LineVerdict::OptionSet) << c.line;
+      ASSERT_EQ(effect.outcome, LineOutcome::OptionSet) << c.line;
       EXPECT_EQ(effect.real, c.scale) << c.line;
     }
   }
@@ -177,7 +177,7 @@ TEST(SettingsLine, TextColorValues) {
                         Case{"TextColor=99999999999999999999,0,0", false, {}}}) {
     const SettingsLine effect = ReadSettingsLine(c.line);
     EXPECT_EQ(effect.setting, SettingName::TextColor) << c.line;
-    EXPECT_EQ(effect.verdict, c.valid ? LineVerdict::OptionSet : LineVerdict::InvalidSetting)
+    EXPECT_EQ(effect.outcome, c.valid ? LineOutcome::OptionSet : LineOutcome::InvalidSetting)
         << c.line;
     if (c.valid) {
       EXPECT_EQ(effect.color, c.color) << c.line;

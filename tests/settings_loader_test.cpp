@@ -359,8 +359,8 @@ TEST_F(SettingsFile, ShippedSampleGivesExactlyTheDefaults) {
       return;
     }
     ++settingLines;
-    EXPECT_TRUE(effect.verdict == LineVerdict::PresetAdded ||
-                effect.verdict == LineVerdict::OptionSet)
+    EXPECT_TRUE(effect.outcome == LineOutcome::PresetAdded ||
+                effect.outcome == LineOutcome::OptionSet)
         << line;
     EXPECT_FALSE(effect.trailingText) << line;
   });

@@ -89,13 +89,13 @@ const KeyReleased& KeyAt(const SimulateResult& result, std::uint64_t atMs, std::
 }
 
 // What became of a press: the plug-in's fate, and what the game saw.
-struct Verdict {
+struct Fate {
   PressFate fate;
   Circumstance circumstance = Circumstance::None;
-  friend bool operator==(const Verdict&, const Verdict&) = default;
+  friend bool operator==(const Fate&, const Fate&) = default;
 };
-Verdict Of(const PressTold& told) { return {told.fate, told.circumstance}; }
-void PrintTo(const Verdict& v, std::ostream* os) {
+Fate Of(const PressTold& told) { return {told.fate, told.circumstance}; }
+void PrintTo(const Fate& v, std::ostream* os) {
   *os << "fate " << static_cast<int>(v.fate) << ", circumstance "
       << static_cast<int>(v.circumstance);
 }
@@ -165,7 +165,7 @@ TEST_F(SimulateTool, TheWorkedSequence) {
   const std::size_t pause = One<KeyReleased>(
       *r, 90000, [](const auto& k) { return k.told.action == ControllerAction::Pause; });
   EXPECT_TRUE(Announced(*r, pause, false, true));
-  EXPECT_EQ(Of(KeyAt(*r, 90400, 0x71).told), (Verdict{PressFate::TooSoon}));
+  EXPECT_EQ(Of(KeyAt(*r, 90400, 0x71).told), (Fate{PressFate::TooSoon}));
   EXPECT_EQ(KeyAt(*r, 90400, 0x71).told.lastActionMs, 90000u);
   EXPECT_EQ(KeyAt(*r, 91000, 0x71).told.action, ControllerAction::Resume);
   EXPECT_EQ(KeyAt(*r, 95000, 0x70).told.action, ControllerAction::CycleOn);
@@ -373,7 +373,7 @@ TEST_F(SimulateTool, TheClockOnScreenAndItsToggles) {
         told = &key->told;
       if (const auto* pad = std::get_if<PadPressed>(&e.what)) told = &pad->told;
       if (told != nullptr) {
-        EXPECT_EQ(Of(*told), (Verdict{PressFate::Acted})) << Told(*r);
+        EXPECT_EQ(Of(*told), (Fate{PressFate::Acted})) << Told(*r);
         toggles.emplace_back(e.atMs, told->clockShown.value_or(false));
         EXPECT_TRUE(TypesCausedBy(*r, i).empty()) << "a toggle is no action:\n" << Told(*r);
       }
@@ -396,7 +396,7 @@ TEST_F(SimulateTool, AReleaseDuringAGlideIsTooOld) {
   const auto r =
       SimulateWithArgs({"--keys", "F1@20s,F2@21s", "--for", "20s", "--clock", "6:00"}, error);
   ASSERT_TRUE(r) << error;
-  EXPECT_EQ(Of(KeyAt(*r, 21000, 0x71).told), (Verdict{PressFate::TooOld}));
+  EXPECT_EQ(Of(KeyAt(*r, 21000, 0x71).told), (Fate{PressFate::TooOld}));
 }
 
 // The plug-in draws neither its banner nor its notices while it glides (the
@@ -492,7 +492,7 @@ TEST_F(SimulateTool, ConfiguredKeysAndOtherKeys) {
   for (const auto& [at, key] :
        {std::pair<std::uint64_t, std::uint32_t>{30000, 0x70}, {40000, 0x21}}) {
     const KeyReleased& other = KeyAt(*r, at, key);
-    EXPECT_EQ(Of(other.told), (Verdict{PressFate::NotABinding}));
+    EXPECT_EQ(Of(other.told), (Fate{PressFate::NotABinding}));
     EXPECT_EQ(other.otherThan.cycle, 0x74u);
     EXPECT_EQ(other.otherThan.pause, 0x71u);
   }
@@ -525,9 +525,9 @@ TEST_F(SimulateTool, PadCombinationsAndTheDeviceInUse) {
       *r, 20000, [](const auto& p) { return p.told.action == ControllerAction::CycleOn; });
   EXPECT_EQ(LogTextCausedBy(*r, cycle), "Time cycle enabled at 6:00 with RB+Left at 22352");
   EXPECT_EQ(PadAt(*r, 25312).told.action, ControllerAction::Pause);
-  EXPECT_EQ(Of(PadAt(*r, 30000).told), (Verdict{PressFate::None, Circumstance::NotACombination}));
+  EXPECT_EQ(Of(PadAt(*r, 30000).told), (Fate{PressFate::None, Circumstance::NotACombination}));
   One<DeviceChange>(*r, 35000, [](const auto& d) { return d.keyboardAndMouse; });
-  EXPECT_EQ(Of(PadAt(*r, 40000).told), (Verdict{PressFate::None, Circumstance::KeyboardInUse}));
+  EXPECT_EQ(Of(PadAt(*r, 40000).told), (Fate{PressFate::None, Circumstance::KeyboardInUse}));
 }
 
 // Why a pad press did nothing, from what the session did: judged by the
@@ -539,30 +539,30 @@ TEST_F(SimulateTool, PadPressesThatDidNothingSayWhy) {
   const struct {
     std::vector<std::string> args;
     std::uint64_t atMs;
-    Verdict verdict;
+    Fate fate;
   } cases[] = {
       // Before the save that makes it a combination, and after it.
       {{"--ini", "none.ini", "--keys", "RB+Up@15s,RB+Up@25s", "--save", "20s=up.ini"},
        15000,
-       Verdict{PressFate::None, Circumstance::NotACombination}},
+       Fate{PressFate::None, Circumstance::NotACombination}},
       {{"--ini", "none.ini", "--keys", "RB+Up@15s,RB+Up@25s", "--save", "20s=up.ini"},
        25008,
-       Verdict{PressFate::Acted}},
+       Fate{PressFate::Acted}},
       {{"--ini", "up.ini", "--keys", "RB+Up@21s", "--game", "load@20s+3s"},
        21000,
-       Verdict{PressFate::None, Circumstance::Loading}},
+       Fate{PressFate::None, Circumstance::Loading}},
       {{"--ini", "up.ini", "--keys", "RB+Up@21s", "--game", "menu@20s+3s"},
        21000,
-       Verdict{PressFate::None, Circumstance::InTheMenu}},
+       Fate{PressFate::None, Circumstance::InTheMenu}},
       {{"--ini", "up.ini", "--keys", "RB+Up@22.9s", "--game", "menu@20s+3s"},
        23008,
-       Verdict{PressFate::HeldAfterAHold}},
+       Fate{PressFate::HeldAfterAHold}},
       {{"--ini", "up.ini", "--keys", "RB+Up@22.9s", "--game", "load@20s+3s"},
        23008,
-       Verdict{PressFate::HeldAtRunStart}},
+       Fate{PressFate::HeldAtRunStart}},
       {{"--ini", "up.ini", "--keys", "F1@20s,RB+Up@21s"},
        21000,
-       Verdict{PressFate::None, Circumstance::DuringAGlide}},
+       Fate{PressFate::None, Circumstance::DuringAGlide}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
@@ -570,7 +570,7 @@ TEST_F(SimulateTool, PadPressesThatDidNothingSayWhy) {
     std::string error;
     const auto r = SimulateWithArgs(args, error);
     ASSERT_TRUE(r) << error;
-    EXPECT_EQ(Of(PadAt(*r, c.atMs).told), c.verdict) << args[3] << " at " << c.atMs << Told(*r);
+    EXPECT_EQ(Of(PadAt(*r, c.atMs).told), c.fate) << args[3] << " at " << c.atMs << Told(*r);
   }
 }
 
@@ -696,7 +696,7 @@ TEST_F(SimulateTool, EachActionIsCausedByWhatSetItOff) {
   ASSERT_TRUE(r) << error;
   const std::size_t f1 = One<KeyReleased>(*r, 20000, [](const auto&) { return true; });
   EXPECT_TRUE(Announced(*r, f1, true, false));
-  EXPECT_EQ(Of(KeyAt(*r, 21000, 0x71).told), (Verdict{PressFate::Replaced}))
+  EXPECT_EQ(Of(KeyAt(*r, 21000, 0x71).told), (Fate{PressFate::Replaced}))
       << "by the next press's down";
   const std::size_t f2 =
       One<KeyReleased>(*r, 22380, [](const auto& k) { return k.told.fate == PressFate::Acted; });
@@ -744,7 +744,7 @@ TEST_F(SimulateTool, TheSessionEndsAtItsLength) {
   One<GlideMade>(*held, 99008, [](const SimulateEvent& e, const GlideMade& g) {
     return g.heldAtEnd && !g.cut && e.untilMs == 100000;
   });
-  EXPECT_EQ(Of(KeyAt(*held, 99000, 0x70).told), (Verdict{PressFate::Acted}));
+  EXPECT_EQ(Of(KeyAt(*held, 99000, 0x70).told), (Fate{PressFate::Acted}));
 }
 
 // A press at the very end was not tested, whatever it was pressed on and
@@ -760,14 +760,14 @@ TEST_F(SimulateTool, APressAtTheEndIsNotYetTested) {
     const auto r = SimulateWithArgs(args, error);
     ASSERT_TRUE(r) << error;
     EXPECT_EQ(Of(KeyAt(*r, 30000, 0x71).told),
-              (Verdict{PressFate::Untested, Circumstance::SessionOver}));
+              (Fate{PressFate::Untested, Circumstance::SessionOver}));
     const auto pads = Where<PadPressed>(*r, [](auto&, auto&) { return true; });
     ASSERT_EQ(pads.size(), 2u);
     for (const std::size_t i : pads) {
       const auto& pad = std::get<PadPressed>(r->timeline[i].what);
       EXPECT_EQ(Of(pad.told),
-                (Verdict{PressFate::None, pad.combo.count == 2 ? Circumstance::SessionOver
-                                                               : Circumstance::NotACombination}));
+                (Fate{PressFate::None, pad.combo.count == 2 ? Circumstance::SessionOver
+                                                            : Circumstance::NotACombination}));
     }
   }
 }
@@ -866,7 +866,7 @@ TEST_F(SimulateTool, TheGamesOwnEventsAreShown) {
   });
   One<ScriptStarted>(*r, 63008, [](const auto& s) { return s.again && !s.file; });
   One<GameRecord>(*r, 70000, [](const GameRecord& g) { return g.what == Happening::MenuOpens; });
-  EXPECT_EQ(Of(KeyAt(*r, 72000, 0x70).told), (Verdict{PressFate::TooOld, Circumstance::InTheMenu}));
+  EXPECT_EQ(Of(KeyAt(*r, 72000, 0x70).told), (Fate{PressFate::TooOld, Circumstance::InTheMenu}));
   EXPECT_EQ(Banners(*r).size(), 2u) << "each run shows its banner";
   EXPECT_EQ(Where<TextShown>(
                 *r, [](auto&, const TextShown& n) { return n.text == "Not during a mission!"; })

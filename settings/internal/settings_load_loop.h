@@ -61,7 +61,7 @@ struct LineOfFile {
 struct LastActionLines {
   LineOfFile key, button, clockKey, clockButton;
   void Note(std::string_view line, std::size_t lineNumber, const SettingsLine& effect) {
-    if (effect.verdict != LineVerdict::OptionSet) return;
+    if (effect.outcome != LineOutcome::OptionSet) return;
     const bool setsCombo = effect.combo.count > 0;
     switch (effect.setting) {
       case SettingName::CycleKey:
@@ -132,8 +132,8 @@ struct NamedSettings {
   static_assert(kSettingNameCount < 32, "a bit for each setting");
   void Note(const SettingsLine& effect) {
     const std::uint32_t bit = 1u << static_cast<unsigned>(effect.setting);
-    if (effect.verdict != LineVerdict::TimeWithoutEquals) named |= bit;
-    if (GivesAValue(effect.verdict)) valued |= bit;
+    if (effect.outcome != LineOutcome::TimeWithoutEquals) named |= bit;
+    if (GivesAValue(effect.outcome)) valued |= bit;
   }
   bool AllSkipped(SettingName setting) const {
     const std::uint32_t bit = 1u << static_cast<unsigned>(setting);

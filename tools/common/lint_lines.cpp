@@ -33,11 +33,11 @@ void CheckTextBeforeEquals(LintReport& report, std::size_t number, std::string_v
   });
   if (usual) return;
   std::string does = fmt::format("it is read as a {} line", row.name);
-  if (effect.verdict == LineVerdict::PresetAdded) {
+  if (effect.outcome == LineOutcome::PresetAdded) {
     does = fmt::format("it adds the preset {}", ClockText(effect.time.hour, effect.time.minute));
-  } else if (effect.verdict == LineVerdict::OptionSet && unit != nullptr) {
+  } else if (effect.outcome == LineOutcome::OptionSet && unit != nullptr) {
     does = fmt::format("it sets {} to {} {}", row.name, effect.integer, unit);
-  } else if (effect.verdict == LineVerdict::OptionSet) {
+  } else if (effect.outcome == LineOutcome::OptionSet) {
     does = fmt::format("it sets {}", row.name);
   }
   report.Warning(number, fmt::format("'{}' starts with '{}', and the plug-in ignores what stands "
@@ -47,7 +47,7 @@ void CheckTextBeforeEquals(LintReport& report, std::size_t number, std::string_v
 
 void CheckOption(LintReport& report, SettingsSeen& seen, const Settings& settings,
                  std::string_view line, std::size_t number, const SettingsLine& effect) {
-  if (effect.verdict == LineVerdict::InvalidSetting) {
+  if (effect.outcome == LineOutcome::InvalidSetting) {
     report.Error(number, fmt::format("{}; the line is skipped and the setting keeps its value; {}",
                                      InvalidValueReason(effect),
                                      LogQuote(SkippedLineLogMessage(effect, line))));
@@ -81,26 +81,26 @@ void CheckPresetWithoutComma(LintReport& report, std::size_t number, std::string
 void CheckPreset(LintReport& report, std::size_t number, std::string_view line,
                  const SettingsLine& effect) {
   const std::string_view name = SettingNameText(effect.setting);
-  switch (effect.verdict) {
-    case LineVerdict::PresetAdded:
+  switch (effect.outcome) {
+    case LineOutcome::PresetAdded:
       CheckTextBeforeEquals(report, number, line, effect);
       if (effect.trailingText) {
         report.Warning(number, fmt::format("text after a number is ignored: the line reads as {}",
                                            ClockText(effect.time.hour, effect.time.minute)));
       }
       break;
-    case LineVerdict::TimeWithoutEquals:
+    case LineOutcome::TimeWithoutEquals:
       report.Warning(number, fmt::format("a line starting with '{}' is a {} line, but it has no "
                                          "'=': skipped silently",
                                          name, name));
       break;
-    case LineVerdict::TimeWithoutComma: CheckPresetWithoutComma(report, number, line, name); break;
-    case LineVerdict::InvalidTimeEntry:
+    case LineOutcome::TimeWithoutComma: CheckPresetWithoutComma(report, number, line, name); break;
+    case LineOutcome::InvalidTimeEntry:
       report.Error(number, fmt::format("the hour or the minute is not a number (or too large); the "
                                        "line is skipped; {}",
                                        LogQuote(SkippedLineLogMessage(effect, line))));
       break;
-    case LineVerdict::InvalidTime:
+    case LineOutcome::InvalidTime:
       report.Error(number, fmt::format("hour {}, minute {} is not a time of day ({}); the line is "
                                        "skipped; {}",
                                        effect.time.hour, effect.time.minute, PresetCodec::Range(),
