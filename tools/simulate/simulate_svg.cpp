@@ -14,148 +14,11 @@
 
 #include "controller/day_pace.h"
 #include "tools/common/tool_text.h"
-#include "tools/simulate/simulate.h"
+#include "tools/simulate/simulate_svg_parts.h"
 
 namespace hourvane {
 
-namespace {
-
-constexpr double kWidth = 1000, kHeight = 400;
-constexpr double kLeft = 60, kRight = 20, kTop = 96, kBottom = 40;
-
-using Out = std::back_insert_iterator<std::string>;
-
-struct Scale {
-  std::uint64_t startMs, endMs;
-  double X(std::uint64_t ms) const {
-    const double span = static_cast<double>(endMs > startMs ? endMs - startMs : 1);
-    return kLeft + (kWidth - kLeft - kRight) * static_cast<double>(ms - startMs) / span;
-  }
-  static double Y(double hours) { return kTop + (kHeight - kTop - kBottom) * (1.0 - hours / 24.0); }
-};
-
-std::string Num(double v) { return fmt::format("{:.1f}", v); }
-
-double Hours(const ClockPoint& p) { return p.hour + p.minute / 60.0; }
-
-// ---- the clock's line ----
-
-// A day drawn narrower than this cannot be followed as a line: the clock's
-// stretches at such a pace are drawn as a band over the hours it ran through.
-constexpr double kNarrowestDayPx = 12;
-
-// A stretch drawn as a band: the clock's reading it starts from.
-struct Band {
-  double x;
-  ClockPoint from;
-};
-
-// The clock line as it is drawn: the polyline under way, the bands drawn so
-// far and the band under way.
-struct ClockDrawing {
-  Out svg;
-  std::string points, bands;
-  std::optional<Band> band;
-};
-
-void AddPoint(ClockDrawing& d, double x, double hours) {
-  fmt::format_to(std::back_inserter(d.points), "{},{} ", Num(x), Num(Scale::Y(hours)));
-}
-
-void EndPolyline(ClockDrawing& d) {
-  if (!d.points.empty()) fmt::format_to(d.svg, "<polyline points=\"{}\"/>\n", d.points);
-  d.points.clear();
-}
-
-// The band covers the hours the clock went through: all of them once it
-// went round the clock (or past midnight), else from where it was to where
-// it got (the day's hours of a day too fast and a night slow enough to see).
-void EndBand(ClockDrawing& d, double x, const ClockPoint& to) {
-  if (!d.band) return;
-  const ClockPoint& from = d.band->from;
-  const std::uint64_t day = std::uint64_t{from.msPerGameMinute} * 24 * 60;
-  const bool partOfADay = to.atMs - from.atMs < day && Hours(to) >= Hours(from);
-  const double top = Scale::Y(partOfADay ? Hours(to) : 24);
-  const double bottom = Scale::Y(partOfADay ? Hours(from) : 0);
-  fmt::format_to(std::back_inserter(d.bands),
-                 "<rect class=\"clock-band\" x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\">"
-                 "<title>a game day every {} here: too fast to draw as a line</title></rect>\n",
-                 Num(d.band->x), Num(top), Num(std::max(1.0, x - d.band->x)),
-                 Num(std::max(1.0, bottom - top)), Seconds(day));
-  d.band.reset();
-}
-
-// From the clock's point before to this one: a band while the day is too
-// fast to follow, else the line, flat up to a setting and through midnight.
-void DrawStretch(ClockDrawing& d, const Scale& scale, const ClockPoint& last, const ClockPoint& p) {
-  using How = ClockPoint::How;
-  const double x = scale.X(p.atMs), after = Hours(p);
-  const double lastX = scale.X(last.atMs), before = Hours(last);
-  const double dayPxPerPace =
-      scale.X(scale.startMs + std::uint64_t{24} * 60) - scale.X(scale.startMs);
-  // A clock that stands (paused) is a line at any pace.
-  const bool tooFast = last.msPerGameMinute * dayPxPerPace < kNarrowestDayPx &&
-                       (p.hour != last.hour || p.minute != last.minute);
-  if (p.how == How::Read && tooFast) {
-    if (!d.band) {
-      EndPolyline(d);
-      d.band = Band{lastX, last};
-    }
-    return;
-  }
-  if (d.band) {
-    EndBand(d, lastX, last);
-    AddPoint(d, lastX, before);
-  }
-  if (p.how != How::Read) AddPoint(d, x, before);  // flat up to a setting
-  // The plug-in's step goes on from its own last step, not from where the
-  // game put the clock (a mission that holds its hour sets it back at each
-  // frame of a glide): after the game's setting, a step is a jump.
-  const bool forward = p.how == How::Read || (p.how == How::Set && last.how != How::Jumped);
-  if (forward && after < before - 12) {
-    // Forward past midnight: up to 24:00 where it crossed, on from 0:00.
-    const double startX = p.how == How::Read ? lastX : x;
-    const double crossX = startX + (x - startX) * (24 - before) / (after + 24 - before);
-    AddPoint(d, crossX, 24);
-    EndPolyline(d);
-    AddPoint(d, crossX, 0);
-  }
-  AddPoint(d, x, after);
-}
-
-// Flat from a setting to the next, stepping through each glide, sloped where
-// the clock ran on, up to 24:00 and on from 0:00 past midnight, a jump where
-// the game set it, bands where the day goes too fast. Whether it drew a band.
-bool ClockLine(Out svg, const Scale& scale, const SimulateResult& result) {
-  fmt::format_to(svg,
-                 "<g class=\"clock\" fill=\"none\" stroke=\"#2563eb\" stroke-width=\"1.5\">\n");
-  ClockDrawing d{svg, {}, {}, {}};
-  for (std::size_t i = 0; i < result.clock.size(); ++i) {
-    if (i == 0) {
-      AddPoint(d, scale.X(result.clock[0].atMs), Hours(result.clock[0]));
-    } else {
-      DrawStretch(d, scale, result.clock[i - 1], result.clock[i]);
-    }
-  }
-  if (d.band) {
-    EndBand(d, scale.X(result.endMs), result.clock.back());
-  } else {
-    AddPoint(d, scale.X(result.endMs), Hours(result.clock.back()));
-  }
-  EndPolyline(d);
-  fmt::format_to(svg, "</g>\n");
-  if (!d.bands.empty()) {
-    fmt::format_to(
-        svg, "<g class=\"clock-bands\" fill=\"#2563eb\" fill-opacity=\"0.25\">\n{}</g>\n", d.bands);
-  }
-  return !d.bands.empty();
-}
-
-// ---- the rest of the picture ----
-
-// Key labels go in rows above the plot, so labels that fall together stack.
-constexpr int kLabelRows = 6;
-constexpr double kLabelRowHeight = 11, kLabelWidth = 7 * 8.0;
+namespace svg_internal {
 
 std::string Escape(const std::string& text) {
   std::string out;
@@ -172,6 +35,18 @@ std::string Escape(const std::string& text) {
   }
   return out;
 }
+
+}  // namespace svg_internal
+
+namespace {
+
+using namespace svg_internal;
+
+// ---- the rest of the picture ----
+
+// Key labels go in rows above the plot, so labels that fall together stack.
+constexpr int kLabelRows = 6;
+constexpr double kLabelRowHeight = 11, kLabelWidth = 7 * 8.0;
 
 // Along the foot: the game's events (a span, or a moment), the saves of the
 // settings file, and the pad presses.
@@ -446,55 +321,6 @@ void Marks(Out svg, const Scale& scale, const std::vector<Mark>& marks, double t
   }
 }
 
-// ---- the legends ----
-
-// A legend's entries, flowed into rows right-aligned at the right margin,
-// each row as wide as fits from the left edge: a character counted 0.6 em
-// wide, more than the sans-serif's average, so that a row's text fits.
-constexpr double kLegendCharPx = 0.6 * 11, kLegendRowHeight = 12, kLegendLeft = 4;
-
-std::vector<std::string> LegendRows(const std::vector<std::string>& entries) {
-  constexpr std::string_view kBetween = " - ";
-  std::vector<std::string> rows;
-  for (const std::string& entry : entries) {
-    const double wide =
-        static_cast<double>(rows.empty() ? 0 : rows.back().size() + kBetween.size() + entry.size());
-    if (!rows.empty() && wide * kLegendCharPx <= kWidth - kRight - kLegendLeft) {
-      rows.back().append(kBetween).append(entry);
-    } else {
-      rows.push_back(entry);
-    }
-  }
-  return rows;
-}
-
-double LegendHeight(const std::vector<std::string>& rows) {
-  return kLegendRowHeight * static_cast<double>(rows.size() - 1);
-}
-
-void Legend(Out svg, const std::vector<std::string>& rows, double firstY) {
-  for (std::size_t row = 0; row < rows.size(); ++row) {
-    fmt::format_to(svg,
-                   "<text class=\"legend\" x=\"{}\" y=\"{}\" text-anchor=\"end\" "
-                   "fill=\"#555\">{}</text>\n",
-                   kWidth - kRight, firstY + kLegendRowHeight * static_cast<double>(row),
-                   Escape(rows[row]));
-  }
-}
-
-// What the clock's part of the picture holds, and what the strip below does.
-std::vector<std::string> LegendOfTheClock(bool banded, bool nightsOwnPace) {
-  std::vector<std::string> entries = {"blue: game clock (time of day), dots: glide steps",
-                                      "yellow: notice on screen", "grey: clock paused",
-                                      "green/red dashes: key acted on/dropped"};
-  if (banded) entries.emplace_back("blue band: days too fast to draw");
-  if (nightsOwnPace) entries.emplace_back("shaded: night hours");
-  return LegendRows(entries);
-}
-const std::vector<std::string> kLegendOfTheStrip = LegendRows(
-    {"below: the game's events (purple), saves of the settings file (teal), pad presses (green "
-     "acted on, red not)"});
-
 }  // namespace
 
 std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& result) {
@@ -507,7 +333,7 @@ std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& re
   const std::vector<std::string> legend = LegendOfTheClock(banded, result.nightsOwnPace);
   const double stripTop = kHeight + LegendHeight(legend);
   const double height =
-      stripTop + (marks.empty() ? 0 : kMarksHeight + LegendHeight(kLegendOfTheStrip));
+      stripTop + (marks.empty() ? 0 : kMarksHeight + LegendHeight(LegendOfTheStrip()));
   std::string text;
   const Out svg = std::back_inserter(text);
   fmt::format_to(svg,
@@ -527,7 +353,8 @@ std::string SimulateSvg(const SimulateOptions& options, const SimulateResult& re
   Keys(svg, scale, result);
   Marks(svg, scale, marks, stripTop);
   Legend(svg, legend, kHeight - 2);
-  if (!marks.empty()) Legend(svg, kLegendOfTheStrip, height - 4 - LegendHeight(kLegendOfTheStrip));
+  if (!marks.empty())
+    Legend(svg, LegendOfTheStrip(), height - 4 - LegendHeight(LegendOfTheStrip()));
   fmt::format_to(svg, "</svg>\n");
   return text;
 }
