@@ -19,6 +19,7 @@
 #include "tools/common/tool_files.h"
 #include "tools/common/tool_text.h"
 #include "tools/simulate/simulate_facts.h"
+#include "tools/simulate/simulate_plan.h"
 
 namespace hourvane::simulate_internal {
 
@@ -290,74 +291,15 @@ void WatchTheScript(Session& s) {
   });
 }
 
-// What the session plans after its end is warned of, and not done.
-bool AfterTheEnd(Session& s, const std::string& what, std::uint64_t atMs, const char* notDone) {
-  const std::uint64_t endMs = s.options.startMs + s.options.forMs;
-  if (atMs <= endMs) return false;
-  s.facts.warnings.push_back(fmt::format("{} at {} is after the session ends at {}: {}", what,
-                                         Seconds(atMs), Seconds(endMs), notDone));
-  return true;
-}
-
-// The game's own events at their times: missions (the kind that holds its
-// hour), camps, deaths (waking in camp), the pause menu, loads.
-void ScheduleGameEvents(Session& s) {
+// The saves of the settings file: at each, the plug-in is served the saved
+// file's content as the settings file's.
+void ScheduleSaves(Session& s) {
   const SimulateOptions& o = s.options;
-  const std::uint64_t endMs = o.startMs + o.forMs;
-  for (const SimulateGameEvent& event : o.game) {
-    const std::string name = HappeningName(event.what);
-    if (AfterTheEnd(s, name, event.atMs, "not played")) continue;
-    if (event.what != Happening::Death && event.atMs + event.lengthMs > endMs) {
-      s.facts.warnings.push_back(fmt::format(
-          "{} at {} lasts past the session's end at {}: what comes after the end is not played",
-          name, Seconds(event.atMs), Seconds(endMs)));
-    }
-    const std::uint64_t at = event.atMs - o.startMs, until = at + event.lengthMs;
-    SimScheduleGame({.atMs = at,
-                     .what = event.what,
-                     .lengthMs = event.lengthMs,
-                     .holdHour = true,
-                     .wakeInCamp = true});
-    // A mission and a camp end of themselves.
-    if (event.what == Happening::MissionStarts) {
-      SimScheduleGame({.atMs = until, .what = Happening::MissionEnds});
-    }
-    if (event.what == Happening::CampStarts) {
-      SimScheduleGame({.atMs = until, .what = Happening::CampEnds});
-    }
-  }
-}
-
-// Key presses (pressed a moment before, released at the planned time), pad
-// presses (held for a short press), changes of device, saves.
-void SchedulePlayer(Session& s) {
-  const SimulateOptions& o = s.options;
-  for (const SimulateKey& key : o.keys) {
-    if (AfterTheEnd(s, KeyText(key.key), key.atMs, "not pressed")) continue;
-    const std::uint64_t at = key.atMs - o.startMs;
-    SimScheduleKey({at >= 40 ? at - 40 : 0, key.key, 0, 0, 0});
-    SimScheduleKey({at, key.key, 0, 1, 1});
-  }
-  std::uint32_t number = 0;  // the presses', for the game's record
-  for (const SimulateButtons& press : o.buttons) {
-    ++number;
-    if (AfterTheEnd(s, ComboText(press.combo), press.atMs, "not pressed")) continue;
-    const std::uint64_t at = press.atMs - o.startMs;
-    for (std::size_t i = 0; i < press.combo.count; ++i) {
-      const std::uint32_t control = PadButtonOf(press.combo.buttons[i]).control;
-      SimSchedulePad({at, SimPadEvent::Kind::Control, control, true, number});
-      SimSchedulePad({at + kButtonPressMs, SimPadEvent::Kind::Control, control, false, number});
-    }
-  }
-  for (const SimulateDevice& device : o.devices) {
-    const char* change =
-        device.keyboardAndMouse ? "the change to keyboard and mouse" : "the change to the pad";
-    if (AfterTheEnd(s, change, device.atMs, "not made")) continue;
-    SimSchedulePad(
-        {device.atMs - o.startMs, SimPadEvent::Kind::KeyboardAndMouse, 0, device.keyboardAndMouse});
-  }
   for (const SimulateSave& save : o.saves) {
-    if (AfterTheEnd(s, fmt::format("the save of {}", save.file), save.atMs, "not saved")) continue;
+    if (AfterTheEnd(o, s.facts.warnings, fmt::format("the save of {}", save.file), save.atMs,
+                    "not saved")) {
+      continue;
+    }
     SimScheduleCall(save.atMs - o.startMs, [&s, &save] {
       // The saved file is served where it is; one that cannot be read now
       // leaves the settings file as it was, saved all the same.
@@ -367,43 +309,6 @@ void SchedulePlayer(Session& s) {
       s.facts.saves.push_back({SimTick(), save.file, file ? "" : SystemReason(errno)});
     });
   }
-}
-
-// The settings file and the files the saves save, each once.
-std::vector<std::string> InputFiles(const SimulateOptions& options) {
-  std::vector<std::string> files;
-  if (options.ini) files.push_back(*options.ini);
-  for (const SimulateSave& save : options.saves) {
-    if (std::find(files.begin(), files.end(), save.file) == files.end()) files.push_back(save.file);
-  }
-  return files;
-}
-
-// What check says of each file, as warnings.
-void LintTheFiles(Session& s) {
-  for (const std::string& file : InputFiles(s.options)) {
-    const SettingsFileLint lint = LintSettingsFile(file);
-    for (const Finding& f : lint.report.findings) {
-      if (f.level == FindingLevel::Note) continue;
-      s.facts.warnings.push_back(fmt::format("{}:{}: {}", file, f.line, f.message));
-    }
-    for (const FindingsNotKept& more : lint.report.NotKept()) {
-      if (more.level == FindingLevel::Note) continue;
-      s.facts.warnings.push_back(
-          fmt::format("{}: {} more like the one at line {} not shown (the first {} are above)",
-                      file, more.count, more.firstLine, kShownPerKind));
-    }
-  }
-}
-
-// Why the session cannot start: a file it reads that cannot be read.
-std::optional<std::string> CannotStart(const SimulateOptions& options) {
-  for (const std::string& path : InputFiles(options)) {
-    if (auto why = NotASettingsFile(path)) return fmt::format("{} {}", path, *why);
-    const OwnedFile file{OpenFileForReading(path.c_str())};
-    if (!file) return fmt::format("cannot read {}: {}", path, SystemReason(errno));
-  }
-  return std::nullopt;
 }
 
 // Runs the session to its end; the facts it gathered, or the game's fault.
@@ -424,9 +329,10 @@ std::optional<std::string> RunSession(Session& s) {
   const auto module = reinterpret_cast<ModuleHandle>(std::uintptr_t{0x180000000});
   DllMain(module, kProcessAttach, nullptr);
   scriptRegister(module, SessionScript);
-  ScheduleGameEvents(s);
-  SchedulePlayer(s);
-  LintTheFiles(s);
+  ScheduleGameEvents(o, s.facts.warnings);
+  SchedulePresses(o, s.facts.warnings);
+  ScheduleSaves(s);
+  LintTheFiles(o, s.facts.warnings);
   WatchTheScript(s);
   g_session = &s;
   SimRunScript(o.forMs);
