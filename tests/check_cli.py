@@ -4,6 +4,7 @@ never harm, output it cannot write, arguments it turns down, and the session
 picture being well-formed SVG holding the expected glides and key marks."""
 import os
 import re
+import resource
 import signal
 import socket
 import stat
@@ -34,6 +35,17 @@ def session_under_way(ini, tmp, *args):
     while proc.poll() is None and time.time() < deadline and cpu_seconds(proc.pid) < 0.3:
         time.sleep(0.01)
     return proc
+
+
+def hours_of_a_second():
+    """How many hours of 1 ms frames this build of the tool simulates in about
+    a second of processor time (at least one): a session that runs on well
+    past session_under_way's wait, in every build, and no longer."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    run("simulate", "--for", "1h", "--frame", "1ms")
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    hour = (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
+    return max(1, round(1.0 / max(hour, 0.01)))
 
 
 def cpu_seconds(pid):
@@ -165,12 +177,13 @@ with tempfile.TemporaryDirectory() as work:
             s.bind(path)
 
     late = os.path.join(work, "late.svg")
+    long_enough = hours_of_a_second()
     with tempfile.TemporaryDirectory() as tmp:
         for plant, is_kept, message in (
                 (os.mkfifo, lambda p: stat.S_ISFIFO(os.lstat(p).st_mode), "is not a regular file (a device or a pipe)"),
                 (lambda p: os.symlink(victim, p), os.path.islink, "is a symbolic link: refused"),
                 (make_socket, lambda p: stat.S_ISSOCK(os.lstat(p).st_mode), "is not a regular file (a device or a pipe)")):
-            proc = session_under_way(ini, tmp, "--for", "6h", "--frame", "1ms", "--svg", late)
+            proc = session_under_way(ini, tmp, "--for", f"{long_enough}h", "--frame", "1ms", "--svg", late)
             plant(late)
             out, err = proc.communicate(timeout=120)
             check(proc.returncode == 2 and out.startswith("Session from") and "Picture written" not in out
