@@ -1195,6 +1195,8 @@ TEST(SimulateArgs, BadArgumentsAreNamed) {
       {{"--game", "mission@20s"}, "--game takes mission@FROM-TO"},
       {{"--game", "mission@30s-20s"}, "a mission ends after it starts"},
       {{"--game", "menu@30s"}, "--game takes"},
+      {{"--game", "load@12s+0s"}, "--game takes"},
+      {{"--game", "menu@12s+0s"}, "--game takes"},
       {{"--game", "nap@30s"},
        "--game: 'nap' is not an event the game plays (the events: mission, camp, death, load, "
        "menu"},

@@ -212,7 +212,8 @@ Error ParseGameEvent(const std::string& item, SimulateOptions& options) {
       options.game.push_back({event->what, *time, 0});
       return std::nullopt;
     case Shape::OptionalLength:
-      if (split != std::string::npos && !length) return form;
+      // A loading takes time, as the menu is open for some: +0s is no length.
+      if (split != std::string::npos && (!length || *length == 0)) return form;
       options.game.push_back({event->what, *time, length ? *length : kDefaultLoadingMs});
       return std::nullopt;
     case Shape::Length:
