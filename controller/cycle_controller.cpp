@@ -53,10 +53,13 @@ HOURVANE_ALWAYS_INLINE inline bool AcceptRelease(const CycleController& c, KeyCo
   const KeyReleaseTest test = TestKeyRelease(key.value, now);
   outcome.release = test.release;
   if (!test.reported) {
-    // A key no test looked at when it came: a reload made it the action's since.
-    const bool other = test.otherThan.cycle != 0;
-    if (test.stale) outcome.fate = other ? PressFate::NotABinding : PressFate::TooOld;
-    outcome.otherThan = test.otherThan;
+    // A key no test looked at when it came: a reload made it the action's
+    // since. The keys are read only then: copied on every pass, the load
+    // of the test's record just written waited on its stores (10 ns a pass).
+    if (test.stale) {
+      outcome.fate = test.otherThan.cycle != 0 ? PressFate::NotABinding : PressFate::TooOld;
+      outcome.otherThan = test.otherThan;
+    }
     return false;
   }
   return PassesDebounce(c, now, outcome);

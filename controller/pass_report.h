@@ -61,7 +61,10 @@ inline void BeginReport(FramePassReport& report) {
   report.padRead = report.keyboardInUse = report.missionAsked = report.missionRunning = false;
   report.pauseHeld = kNone;
   report.pace = {};
-  report.banner = report.notice = {};
+  // Each cleared on its own: copied from the other, just cleared, the copy
+  // would wait on those stores.
+  report.banner = {};
+  report.notice = {};
   // Most passes note nothing of the clock: one test.
   if (report.clock.noted) ClearClockReport(report.clock);
   report.over = false;
