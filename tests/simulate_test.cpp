@@ -1103,9 +1103,13 @@ TEST_F(SimulateTool, ThePictureDrawsTheClockAsItWent) {
   // after each step: each step down from it is a jump, not a day gone round.
   EXPECT_EQ(count(svgOf({"--clock", "20:00", "--keys", "F1@20s", "--for", "20s"}), "<polyline"),
             2u);
-  EXPECT_EQ(
-      count(svgOf({"--keys", "F1@12s", "--game", "mission@13s-16s", "--for", "10s"}), "<polyline"),
-      1u);
+  // So with the clock on screen, whose glide waits frame by frame.
+  WriteFileBytes("shown.ini", "ShowClock=1\n");
+  for (const std::string ini : {"", "shown.ini"}) {
+    std::vector<std::string> args{"--keys", "F1@12s", "--game", "mission@13s-16s", "--for", "10s"};
+    if (!ini.empty()) args.insert(args.end(), {"--ini", ini});
+    EXPECT_EQ(count(svgOf(args), "<polyline"), 1u) << ini;
+  }
 
   WriteFileBytes("two.ini", "Time1=6,0\nTime2=18,0\n");
   const std::string cut =

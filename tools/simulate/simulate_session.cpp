@@ -274,8 +274,10 @@ void WatchTheScript(Session& s) {
       s.facts.runs.push_back({{}, FileHeld(), UntestedReleases()});
       s.runStarting = true;
     }
-    if (!s.inPass) s.passFirstFrame = SimGame().frame;
-    if (milliseconds != 0 && milliseconds != kScriptStarts) return;
+    // A pass begins: not a glide's frame, which waits frame by frame too
+    // while the clock is on screen.
+    if (s.inPass || (milliseconds != 0 && milliseconds != kScriptStarts)) return;
+    s.passFirstFrame = SimGame().frame;
     s.gamePausedAtStart = SimGame().paused;
     s.padsHeld = PadsHeldNow();
     ReadTheClock(s);
