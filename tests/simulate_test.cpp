@@ -28,6 +28,16 @@ std::optional<SimulateResult> SimulateWithArgs(const std::vector<std::string>& a
   return Simulate(options, error);
 }
 
+// The picture of the session `args` give; empty when it cannot run.
+std::string SvgOf(const std::vector<std::string>& args) {
+  SimulateOptions options;
+  EXPECT_FALSE(ParseSimulateArgs(args, options));
+  std::string error;
+  const auto result = Simulate(options, error);
+  EXPECT_TRUE(result) << error;
+  return result ? SimulateSvg(options, *result) : std::string{};
+}
+
 // The timeline, for a failure's message.
 std::string Told(const SimulateResult& result) {
   std::string told;
@@ -1044,11 +1054,7 @@ TEST_F(SimulateTool, ThePictureMarksTheGamesEventsSavesAndPadPresses) {
   EXPECT_NE(svg.find("height=\"444\""), std::string::npos)
       << "the marks have a strip of their own below the plot";
 
-  SimulateOptions plain;
-  ASSERT_FALSE(ParseSimulateArgs({"--keys", "F1@20s", "--for", "30s"}, plain));
-  const auto quiet = Simulate(plain, error);
-  ASSERT_TRUE(quiet) << error;
-  const std::string plainSvg = SimulateSvg(plain, *quiet);
+  const std::string plainSvg = SvgOf({"--keys", "F1@20s", "--for", "30s"});
   EXPECT_EQ(plainSvg.find("class=\"mark\""), std::string::npos);
   EXPECT_NE(plainSvg.find("height=\"400\""), std::string::npos);
 }
@@ -1058,13 +1064,7 @@ TEST_F(SimulateTool, ThePictureMarksTheGamesEventsSavesAndPadPresses) {
 TEST_F(SimulateTool, ThePictureShowsWhenTheClockWasOnScreen) {
   for (const bool shown : {true, false}) {
     WriteFileBytes("clock.ini", shown ? "ShowClock=1\n" : "ClockKey=F3\n");
-    SimulateOptions options;
-    ASSERT_FALSE(ParseSimulateArgs({"--ini", "clock.ini", "--game", "load@20s+2s", "--for", "20s"},
-                                   options));
-    std::string error;
-    const auto result = Simulate(options, error);
-    ASSERT_TRUE(result) << error;
-    const std::string svg = SimulateSvg(options, *result);
+    const std::string svg = SvgOf({"--ini", "clock.ini", "--game", "load@20s+2s", "--for", "20s"});
     for (const char* span :
          {"class=\"clock-shown\" data-from-ms=\"10000\" data-until-ms=\"19984\"",
           "class=\"clock-shown\" data-from-ms=\"22000\" data-until-ms=\"29984\""}) {
@@ -1079,14 +1079,6 @@ TEST_F(SimulateTool, ThePictureShowsWhenTheClockWasOnScreen) {
 // a day too fast to follow at the picture's scale drawn as a band, and
 // followed as a line where it can be.
 TEST_F(SimulateTool, ThePictureDrawsTheClockAsItWent) {
-  const auto svgOf = [](const std::vector<std::string>& args) {
-    SimulateOptions options;
-    EXPECT_FALSE(ParseSimulateArgs(args, options));
-    std::string error;
-    const auto result = Simulate(options, error);
-    EXPECT_TRUE(result) << error;
-    return result ? SimulateSvg(options, *result) : std::string{};
-  };
   const auto count = [](const std::string& svg, const std::string& what) {
     std::size_t n = 0;
     for (std::size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1)) ++n;
@@ -1094,44 +1086,44 @@ TEST_F(SimulateTool, ThePictureDrawsTheClockAsItWent) {
   };
   // 6:00, the mission's 21:00 at 20 s (x 290), the respawn's 8:00 at 40 s (x 750).
   const std::string jumps =
-      svgOf({"--clock", "6:00", "--game", "mission@20s-30s,death@40s", "--for", "40s"});
+      SvgOf({"--clock", "6:00", "--game", "mission@20s-30s,death@40s", "--for", "40s"});
   EXPECT_EQ(count(jumps, "<polyline"), 1u) << jumps;
   EXPECT_NE(jumps.find("290.0,293.3 290.0,129.0 "), std::string::npos) << jumps;
   EXPECT_NE(jumps.find("750.0,128.3 750.0,272.0 "), std::string::npos) << jumps;
   // A glide forward past midnight goes up to 24:00 and on from 0:00; a
   // mission that starts during a glide and holds its 21:00 sets it back
   // after each step: each step down from it is a jump, not a day gone round.
-  EXPECT_EQ(count(svgOf({"--clock", "20:00", "--keys", "F1@20s", "--for", "20s"}), "<polyline"),
+  EXPECT_EQ(count(SvgOf({"--clock", "20:00", "--keys", "F1@20s", "--for", "20s"}), "<polyline"),
             2u);
   // So with the clock on screen, whose glide waits frame by frame.
   WriteFileBytes("shown.ini", "ShowClock=1\n");
   for (const std::string ini : {"", "shown.ini"}) {
     std::vector<std::string> args{"--keys", "F1@12s", "--game", "mission@13s-16s", "--for", "10s"};
     if (!ini.empty()) args.insert(args.end(), {"--ini", ini});
-    EXPECT_EQ(count(svgOf(args), "<polyline"), 1u) << ini;
+    EXPECT_EQ(count(SvgOf(args), "<polyline"), 1u) << ini;
   }
 
   WriteFileBytes("two.ini", "Time1=6,0\nTime2=18,0\n");
   const std::string cut =
-      svgOf({"--ini", "two.ini", "--keys", "F1@11.5s", "--game", "load@12.5s+1s", "--for", "6s"});
+      SvgOf({"--ini", "two.ini", "--keys", "F1@11.5s", "--game", "load@12.5s+1s", "--for", "6s"});
   EXPECT_NE(cut.find("data-to=\"18:00\" data-start-ms=\"11504\" data-end-ms=\"12500\" "
                      "data-stopped=\"14:00\"><circle cx=\"443.3\" cy=\"206.0\""),
             std::string::npos)
       << cut;
 
   WriteFileBytes("fast.ini", "DayLength=1\n");
-  const std::string hours = svgOf({"--ini", "fast.ini", "--keys", "F2@1h", "--for", "2h"});
+  const std::string hours = SvgOf({"--ini", "fast.ini", "--keys", "F2@1h", "--for", "2h"});
   EXPECT_EQ(count(hours, "class=\"clock-band\""), 1u) << "until the pause, not after it";
   EXPECT_NE(hours.find("<title>a game day every 60.480 s here"), std::string::npos) << hours;
   EXPECT_EQ(count(hours, "height=\"264.0\"><title>a game day"), 1u) << "round the clock";
   // Days too fast to follow between nights slow enough to: each day's band
   // covers its hours, 6:00 (y 294) to 20:00 (y 140), and the nights are lines.
   WriteFileBytes("days.ini", "DayLength=1\nNightLength=24\n");
-  const std::string days = svgOf({"--ini", "days.ini", "--for", "2h"});
+  const std::string days = SvgOf({"--ini", "days.ini", "--for", "2h"});
   EXPECT_GT(count(days, "y=\"140.0\""), 5u) << days;
   EXPECT_EQ(count(days, "class=\"clock-band\""), count(days, "height=\"154.0\"><title>") + 1)
       << "all but the first, from 12:00";
-  const std::string minutes = svgOf({"--ini", "fast.ini", "--for", "10min"});
+  const std::string minutes = SvgOf({"--ini", "fast.ini", "--for", "10min"});
   EXPECT_EQ(count(minutes, "class=\"clock-band\""), 0u);
   EXPECT_EQ(count(minutes, "<polyline"), 11u) << "a line for each of the ten days and a bit";
 }
@@ -1151,12 +1143,8 @@ TEST_F(SimulateTool, TheLegendFitsThePicture) {
     return std::stod(svg.substr(at, svg.find('"', at) - at));
   };
   for (const auto& args : sessions) {
-    SimulateOptions options;
-    ASSERT_FALSE(ParseSimulateArgs(args, options));
-    std::string error;
-    const auto r = Simulate(options, error);
-    ASSERT_TRUE(r) << error;
-    const std::string svg = SimulateSvg(options, *r);
+    const std::string svg = SvgOf(args);
+    ASSERT_FALSE(svg.empty());
     SCOPED_TRACE(svg);
     const double width = number(svg, svg.find("<svg"), "width");
     const double height = number(svg, svg.find("<svg"), "height");

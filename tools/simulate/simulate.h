@@ -84,7 +84,7 @@ struct ClockPoint {
   std::uint64_t atMs;
   std::int32_t hour, minute;
   enum class How : std::uint8_t {
-    Set,     // by the plug-in (or the session's start): a step forward
+    Set,     // by the plug-in (or the session's start): a step forward from its own last
     Jumped,  // set by the game, from wherever the clock was
     Read     // read as the clock ran on since the point before
   } how = How::Set;
